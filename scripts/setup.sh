@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs every Debian package Morvandel needs to build, run and test.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
+  libimgui-dev libglfw3-dev libgl-dev libstb-dev
+  libicu-dev rapidjson-dev uuid-dev libexpat1-dev
+  librsvg2-dev libcairo2-dev libfontconfig-dev libgtk-3-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-ubuntu fonts-dejavu-core
+  xvfb xauth xdotool x11-utils libxml2-utils python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# fonts-ubuntu lives in the non-free component of the machine's own archive.
+enable_non_free() {
+  local changed=0 f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    if grep -q '^Components:' "$f" && ! grep -q '^Components:.*\bnon-free\b' "$f"; then
+      $SUDO sed -i -E '/^Components:/ s/$/ non-free/' "$f"
+      changed=1
+    fi
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    if grep -qE '^deb ' /etc/apt/sources.list && grep -E '^deb ' /etc/apt/sources.list | grep -qv 'non-free'; then
+      $SUDO sed -i -E '/^deb / { / non-free( |$)/! s/$/ non-free/ }' /etc/apt/sources.list
+      changed=1
+    fi
+  fi
+  return 0
+}
+
+enable_non_free
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,64 @@
+#pragma once
+// An id-to-position cache beside a list, repaired lazily by the lookups themselves.
+//
+// Entries may go stale (after removals or reorders of the list); a lookup never answers a
+// wrong position because every hit is checked against the list. Nothing ever removes a
+// single entry. The index is never stored and never compared.
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+
+#include "core/model/id.hpp"
+
+namespace morvandel {
+
+class IdIndex {
+public:
+    // Position of the item whose key (key_of(item)) equals `key`, or none.
+    template <class List, class KeyOf>
+    std::optional<std::size_t> position(const List& list, const Id& key, KeyOf key_of) const {
+        const std::size_t entries_before = map_.size();
+        bool stale = false;
+        if (!map_.empty()) {
+            auto it = map_.find(key);
+            if (it != map_.end()) {
+                const std::size_t p = it->second;
+                if (p < list.size() && key_of(list[p]) == key) return p;
+                stale = true;
+            }
+        }
+        std::size_t found = list.size();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (key_of(list[i]) == key) {
+                found = i;
+                break;
+            }
+        }
+        if (found == list.size()) return std::nullopt;
+        if (!stale && entries_before >= list.size() / 2) {
+            map_[key] = found;
+        } else {
+            map_.clear();
+            map_.reserve(list.size());
+            for (std::size_t j = 0; j < list.size(); ++j) map_[key_of(list[j])] = j;
+        }
+        return found;
+    }
+
+    // Enters one pair at once; the repository's appends call this just before appending.
+    void insert(const Id& key, std::size_t position) { map_[key] = position; }
+
+    // What the cache holds now (for checks of the repair rules).
+    std::size_t entry_count() const { return map_.size(); }
+    std::optional<std::size_t> cached(const Id& key) const {
+        auto it = map_.find(key);
+        if (it == map_.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    mutable std::unordered_map<Id, std::size_t, IdHash> map_;
+};
+
+}  // namespace morvandel
