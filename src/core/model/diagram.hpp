@@ -64,6 +64,13 @@ public:
     Connection* connection_mut(const Id& relationship);
 
     std::optional<std::size_t> node_position(const Id& element) const;
+
+    // Element ids of the nodes in painting order: sorted stably by nesting depth, enclosing
+    // nodes first. Parent cycles (possible in files) are cut: every walk takes at most as
+    // many steps as there are nodes.
+    std::vector<Id> draw_order() const;
+    // The topmost node whose rect holds the point (edges included), passing over `skip`.
+    std::optional<Id> topmost_node_at(const std::vector<Id>& skip, Point p) const;
     std::optional<std::size_t> connection_position(const Id& relationship) const;
 
     const IdIndex& node_index() const { return node_index_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "core/model/document.hpp"
 
@@ -116,4 +117,37 @@ TEST(IdIndex, RandomisedAgainstLinearScan) {
             ASSERT_EQ(m.element_position(key), expect) << "step " << step;
         }
     }
+}
+
+TEST(DrawOrder, DepthFirstStableAndCycleSafe) {
+    Diagram d = Diagram::make("v");
+    Id a = Id::new_random(), b = Id::new_random(), c = Id::new_random(), x = Id::new_random(),
+       y = Id::new_random(), s = Id::new_random(), orphan = Id::new_random();
+    auto node = [](Id e, std::optional<Id> parent, Rect r = {}) { return Node{e, r, parent, {}, {}, {}}; };
+    d.nodes = {node(c, b), node(b, a), node(a, {}), node(x, y), node(y, x), node(s, s),
+               node(orphan, Id::new_random())};
+    auto order = d.draw_order();
+    ASSERT_EQ(order.size(), 7u);
+    auto pos = [&](Id id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    EXPECT_EQ(order[0], a);
+    EXPECT_LT(pos(a), pos(b));
+    EXPECT_LT(pos(b), pos(c));
+    // A parent with no node counts 0: the orphan sits at depth 1, with b.
+    EXPECT_LT(pos(b), pos(orphan));
+    // Cycles end; every node appears once.
+    std::set<Id> unique(order.begin(), order.end());
+    EXPECT_EQ(unique.size(), 7u);
+}
+
+TEST(DrawOrder, TopmostNodeAtPrefersNestedAndLaterAndSkips) {
+    Diagram d = Diagram::make("v");
+    EXPECT_EQ(d.topmost_node_at({}, {0, 0}), std::nullopt);
+    Id outer = Id::new_random(), inner = Id::new_random(), right = Id::new_random();
+    d.nodes = {Node{inner, Rect{{10, 10}, {50, 50}}, outer, {}, {}, {}},
+               Node{outer, Rect{{0, 0}, {100, 100}}, {}, {}, {}, {}},
+               Node{right, Rect{{100, 0}, {200, 100}}, {}, {}, {}, {}}};
+    EXPECT_EQ(d.topmost_node_at({}, {20, 20}), inner);
+    EXPECT_EQ(d.topmost_node_at({inner}, {20, 20}), outer);
+    EXPECT_EQ(d.topmost_node_at({}, {100, 50}), right);  // shared edge: the later one
+    EXPECT_EQ(d.topmost_node_at({}, {300, 50}), std::nullopt);
 }
