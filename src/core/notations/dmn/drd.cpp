@@ -1,0 +1,137 @@
+#include "core/notations/dmn/drd.hpp"
+
+#include <algorithm>
+
+#include "core/model/relationship_rules.hpp"
+
+namespace morvandel {
+
+namespace {
+
+bool is_decision(ElementType k) { return k == ElementType::Process || k == ElementType::Function; }
+bool is_data(ElementType k) { return k == ElementType::BusinessObject || k == ElementType::DataObject; }
+bool is_authority(ElementType k) { return k == ElementType::Principle || k == ElementType::Requirement; }
+
+// The relationship of a requirement before the relationship table is consulted, or none.
+std::optional<DrdRelationship> requirement_relationship(DrdRequirementKind kind, ElementType from, ElementType to) {
+    switch (kind) {
+        case DrdRequirementKind::Information:
+            if (is_decision(from) && is_decision(to)) return DrdRelationship{RelationshipKind::Flow, false};
+            if (is_data(from) && is_decision(to))
+                return DrdRelationship{RelationshipType::make_access(AccessKind::Read), true};
+            return std::nullopt;
+        case DrdRequirementKind::Knowledge:
+            if ((from == ElementType::Function || from == ElementType::Service) && is_decision(to))
+                return DrdRelationship{RelationshipKind::Serving, false};
+            return std::nullopt;
+        case DrdRequirementKind::Authority:
+            if (!is_authority(from)) return std::nullopt;
+            if (is_authority(to)) return DrdRelationship{RelationshipKind::Influence, false};
+            return DrdRelationship{RelationshipKind::Realization, true};
+        case DrdRequirementKind::Association:
+            return DrdRelationship{RelationshipType::make_association(false), false};
+    }
+    return std::nullopt;
+}
+
+std::string_view refusal_text(DrdRequirementKind kind) {
+    switch (kind) {
+        case DrdRequirementKind::Information:
+            return "Een information requirement loopt van input data of een decision naar een decision";
+        case DrdRequirementKind::Knowledge:
+            return "Een knowledge requirement loopt van een kennismodel of decision service naar een decision of "
+                   "kennismodel";
+        case DrdRequirementKind::Authority:
+            return "Een authority requirement loopt vanuit een knowledge source (naar een decision, kennismodel, "
+                   "input data of bron)";
+        case DrdRequirementKind::Association:
+            break;
+    }
+    return "";
+}
+
+// Whether a decision requirement diagram shows this relationship between these kinds.
+bool shown_in_drd(const RelationshipType& kind, ElementType source, ElementType target) {
+    switch (kind.kind) {
+        case RelationshipKind::Access:
+            return is_decision(source) && kind.access != AccessKind::Write && is_data(target);
+        case RelationshipKind::Flow:
+            return is_decision(source) && is_decision(target);
+        case RelationshipKind::Serving:
+            return is_decision(target);
+        case RelationshipKind::Realization:
+            return is_authority(target);
+        case RelationshipKind::Influence:
+            return is_authority(source) && is_authority(target);
+        case RelationshipKind::Association:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string_view display_name(DrdRequirementKind kind) {
+    switch (kind) {
+        case DrdRequirementKind::Information: return "Information requirement";
+        case DrdRequirementKind::Knowledge: return "Knowledge requirement";
+        case DrdRequirementKind::Authority: return "Authority requirement";
+        case DrdRequirementKind::Association: return "Associatie";
+    }
+    return "";
+}
+
+Result<DrdRelationship> drd_requirement_rule(DrdRequirementKind kind, ElementType from, ElementType to) {
+    const auto rel = requirement_relationship(kind, from, to);
+    if (!rel) return fail(std::string(refusal_text(kind)));
+    const ElementType source = rel->reversed ? to : from;
+    const ElementType target = rel->reversed ? from : to;
+    if (!relationship_allowed(rel->kind, source, target))
+        return fail(std::string(display_name(kind)) + ": een " + std::string(display_name(rel->kind)) + " van " +
+                    std::string(display_name(source)) + " naar " + std::string(display_name(target)) +
+                    " mag niet in ArchiMate");
+    return *rel;
+}
+
+bool drd_requirement_allowed(DrdRequirementKind kind, ElementType from, ElementType to) {
+    return drd_requirement_rule(kind, from, to).ok();
+}
+
+void add_drd_connections(const Model& model, Diagram& view, const Id& element, Routing routing) {
+    const Element* self = model.element(element);
+    if (!self) return;
+    const Node* own_node = view.node(element);
+    const std::optional<Id> own_nesting = own_node ? own_node->nesting : std::nullopt;
+    for (const Relationship& rel : model.relationships) {
+        if (rel.source != element && rel.target != element) continue;
+        const Id& other_id = rel.source == element ? rel.target : rel.source;
+        const Element* other = model.element(other_id);
+        const Node* other_node = view.node(other_id);
+        if (!other || !other_node) continue;
+        const ElementType source_kind = rel.source == element ? self->kind : other->kind;
+        const ElementType target_kind = rel.target == element ? self->kind : other->kind;
+        if (!shown_in_drd(rel.kind, source_kind, target_kind)) continue;
+        if (other_node->nesting == rel.id || own_nesting == rel.id) continue;
+        if (view.connection(rel.id)) continue;
+        view.connections.push_back(Connection{rel.id, routing, {}});
+    }
+}
+
+std::vector<std::string> decision_input_names(const Model& model, const Id& element) {
+    std::vector<std::string> names;
+    for (const Relationship& rel : model.relationships) {
+        const Id* input = nullptr;
+        if (rel.kind.kind == RelationshipKind::Access && rel.source == element && rel.kind.access != AccessKind::Write)
+            input = &rel.target;
+        else if (rel.kind.kind == RelationshipKind::Flow && rel.target == element)
+            input = &rel.source;
+        if (!input) continue;
+        const Element* e = model.element(*input);
+        if (!e || !(is_decision(e->kind) || is_data(e->kind))) continue;
+        if (std::find(names.begin(), names.end(), e->name) == names.end()) names.push_back(e->name);
+    }
+    return names;
+}
+
+}  // namespace morvandel
