@@ -17,7 +17,8 @@ struct RuleSpec {
 };
 
 // A table with input clauses "Leeftijd" and "Klant" and the given output labels.
-DecisionTable make_table(HitPolicy policy, std::vector<std::string> output_labels, std::vector<RuleSpec> rules,
+DecisionTable make_table(HitPolicy policy, std::vector<std::string> output_labels,
+                         std::vector<RuleSpec> rules,
                          CollectAggregation aggregation = CollectAggregation::List) {
     DecisionTable t;
     t.hit_policy = policy;
@@ -87,16 +88,14 @@ TEST(DecisionEvaluation, HitPolicies) {
     };
     // Priority by the allowed values of the first output clause.
     const std::vector<RuleSpec> prioritised = {
-        {{"-", "-"}, {"laag", "1"}},
-        {{"-", "-"}, {"\"hoog\"", "2"}},
-        {{"-", "-"}, {"onbekend", "3"}},
-        {{"-", "-"}, {"hoog", "4"}},
-        {{">100", "-"}, {"hoog", "5"}},
+        {{"-", "-"}, {"laag", "1"}}, {{"-", "-"}, {"\"hoog\"", "2"}}, {{"-", "-"}, {"onbekend", "3"}},
+        {{"-", "-"}, {"hoog", "4"}}, {{">100", "-"}, {"hoog", "5"}},
     };
     auto with_allowed = [](DecisionTable t, std::string allowed) {
         t.outputs[0].allowed = std::move(allowed);
         return t;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"First: the first hit's outputs, every hit listed",
          make_table(HitPolicy::First, {"Groep", "Code"}, two_hits), {"30", "ja"},
@@ -176,6 +175,7 @@ TEST(DecisionEvaluation, HitPolicies) {
          make_table(HitPolicy::RuleOrder, {"Bedrag"}, {{{"-"}, {"1"}}, {{"-"}, {"2"}}}, CollectAggregation::Sum),
          {""}, {"Regel 1, 2 past.", "* Bedrag: [1, 2]"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(line_texts(c.table, c.values), c.lines);
@@ -184,14 +184,14 @@ TEST(DecisionEvaluation, HitPolicies) {
 
 TEST(DecisionEvaluation, CellsAreParsedLazily) {
     // Rule 1's second cell does not parse; it is reached only when the first cell matches.
-    const DecisionTable t = make_table(HitPolicy::First, {"Uit"}, {{{"5", "[1"}, {"een"}}, {{"-", "-"}, {"twee"}}});
+    const DecisionTable t =
+        make_table(HitPolicy::First, {"Uit"}, {{{"5", "[1"}, {"een"}}, {{"-", "-"}, {"twee"}}});
     EXPECT_EQ(line_texts(t, {"3", ""}), (Lines{"Regel 2 past.", "* Uit: twee"}));
     EXPECT_EQ(line_texts(t, {"5", ""}), Lines{"! Regel 1: \"[1\" is geen geldig bereik, zoals [1..10]"});
     const DecisionOutcome failed = evaluate_decision_table(t, {"5", ""});
     EXPECT_TRUE(failed.hits.empty());
     EXPECT_TRUE(failed.results.empty());
-    EXPECT_EQ(check_decision_table(t),
-              Lines{"Regel 1, Klant: \"[1\" is geen geldig bereik, zoals [1..10]"});
+    EXPECT_EQ(check_decision_table(t), Lines{"Regel 1, Klant: \"[1\" is geen geldig bereik, zoals [1..10]"});
 }
 
 TEST(DecisionEvaluation, MissingAndEmptyTestInputsAreNull) {
@@ -201,7 +201,8 @@ TEST(DecisionEvaluation, MissingAndEmptyTestInputsAreNull) {
     };
     for (const auto& [cell, hit] : cells) {
         const DecisionTable t = make_table(HitPolicy::First, {"Uit"}, {{{"-", cell}, {"x"}}});
-        for (const DecisionTableTestValues& values : {DecisionTableTestValues{"1"}, DecisionTableTestValues{"1", " "}})
+        for (const DecisionTableTestValues& values :
+             {DecisionTableTestValues{"1"}, DecisionTableTestValues{"1", " "}})
             EXPECT_EQ(evaluate_decision_table(t, values).hits.size(), hit ? 1u : 0u) << cell;
     }
     // A rule without cells matches everything.
@@ -234,11 +235,25 @@ TEST(DecisionEvaluation, JoinsAndNumberTexts) {
 
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<double, std::string>> numbers = {
-        {3, "3"}, {-3, "-3"}, {3.5, "3.5"}, {-2.5, "-2.5"}, {-0.0, "0"}, {0.1 + 0.2, "0.30000000000000004"},
-        {999999999999999.0, "999999999999999"}, {1e15, "1000000000000000"}, {1e16, "10000000000000000"},
-        {1e15 + 0.5, "1000000000000000.5"}, {1e-7, "0.0000001"}, {inf, "inf"}, {-inf, "-inf"},
-        {std::nan(""), "NaN"}, {1e300, "1" + std::string(300, '0')}, {1e23, "1" + std::string(23, '0')},
-        {-1.5e-7, "-0.00000015"}, {123456789012345678.0, "123456789012345680"}, {2.5e15, "2500000000000000"},
+        {3, "3"},
+        {-3, "-3"},
+        {3.5, "3.5"},
+        {-2.5, "-2.5"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1000000000000000"},
+        {1e16, "10000000000000000"},
+        {1e15 + 0.5, "1000000000000000.5"},
+        {1e-7, "0.0000001"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {std::nan(""), "NaN"},
+        {1e300, "1" + std::string(300, '0')},
+        {1e23, "1" + std::string(23, '0')},
+        {-1.5e-7, "-0.00000015"},
+        {123456789012345678.0, "123456789012345680"},
+        {2.5e15, "2500000000000000"},
         {5e-324, "0." + std::string(323, '0') + "5"},
     };
     for (const auto& [value, text] : numbers) EXPECT_EQ(format_collect_number(value), text) << text;

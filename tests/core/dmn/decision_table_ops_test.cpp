@@ -100,5 +100,6 @@ TEST(DecisionTableOps, FittingCellsAndTestValues) {
 TEST(DecisionTableOps, InputNamesWithoutClause) {
     DecisionTable t = new_decision_table_for_decision("Besluit", {" Leeftijd ", "Klant"});
     EXPECT_TRUE(input_names_without_clause(t, {"Leeftijd", "Klant\u00a0"}).empty());
-    EXPECT_EQ(input_names_without_clause(t, {"Inkomen", "Klant", "klant", " Inkomen"}), (Texts{"Inkomen", "klant"}));
+    EXPECT_EQ(input_names_without_clause(t, {"Inkomen", "Klant", "klant", " Inkomen"}),
+              (Texts{"Inkomen", "klant"}));
 }

@@ -15,9 +15,11 @@ using R = DrdRequirementKind;
 const std::string kInformation =
     "Een information requirement loopt van input data of een decision naar een decision";
 const std::string kKnowledge =
-    "Een knowledge requirement loopt van een kennismodel of decision service naar een decision of kennismodel";
+    "Een knowledge requirement loopt van een kennismodel of decision service naar een decision of "
+    "kennismodel";
 const std::string kAuthority =
-    "Een authority requirement loopt vanuit een knowledge source (naar een decision, kennismodel, input data of "
+    "Een authority requirement loopt vanuit een knowledge source (naar een decision, kennismodel, input data "
+    "of "
     "bron)";
 
 // A repository with named elements and a DMN view, built for one test.
@@ -72,8 +74,8 @@ TEST(DrdRules, EveryRequirementRow) {
         {R::Association, K::Goal, K::Stakeholder, association, false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(display_name(row.kind)) + " " + std::string(display_name(row.from)) + " -> " +
-                     std::string(display_name(row.to)));
+        SCOPED_TRACE(std::string(display_name(row.kind)) + " " + std::string(display_name(row.from)) +
+                     " -> " + std::string(display_name(row.to)));
         const auto got = drd_requirement_rule(row.kind, row.from, row.to);
         ASSERT_TRUE(got.ok()) << got.error();
         EXPECT_EQ(*got, (DrdRelationship{row.rel, row.reversed}));
@@ -169,12 +171,13 @@ TEST(DrdInputs, DecisionInputNames) {
     d.relate(RelationshipKind::Flow, score, decision);
     d.relate(RelationshipType::make_access(AccessKind::Read), decision, a);
     d.relate(RelationshipType::make_access(AccessKind::Access), decision, a2);
-    d.relate(RelationshipType::make_access(AccessKind::Write), decision, written);   // Write: no input
-    d.relate(RelationshipKind::Flow, decision, next);                                // outgoing flow
-    d.relate(RelationshipType::make_access(AccessKind::Read), next, both);           // another decision's input
-    d.relate(RelationshipKind::Flow, actor, decision);                               // not input data or a decision
+    d.relate(RelationshipType::make_access(AccessKind::Write), decision, written);  // Write: no input
+    d.relate(RelationshipKind::Flow, decision, next);                               // outgoing flow
+    d.relate(RelationshipType::make_access(AccessKind::Read), next, both);  // another decision's input
+    d.relate(RelationshipKind::Flow, actor, decision);                      // not input data or a decision
     d.relate(RelationshipType::make_access(AccessKind::ReadWrite), decision, both);
-    d.relate(RelationshipKind::Flow, Id::new_random(), decision);                     // missing element
-    EXPECT_EQ(decision_input_names(d.model, decision), (std::vector<std::string>{"Score", "Aanvraag", "Dossier"}));
+    d.relate(RelationshipKind::Flow, Id::new_random(), decision);  // missing element
+    EXPECT_EQ(decision_input_names(d.model, decision),
+              (std::vector<std::string>{"Score", "Aanvraag", "Dossier"}));
     EXPECT_TRUE(decision_input_names(d.model, actor).empty());
 }

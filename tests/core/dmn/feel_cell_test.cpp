@@ -14,10 +14,14 @@ namespace {
 
 std::string describe(const FeelValue& v) {
     switch (v.variant()) {
-        case FeelValue::Variant::Null: return "Null";
-        case FeelValue::Variant::Number: return "Number " + std::to_string(v.as_number());
-        case FeelValue::Variant::Bool: return v.as_bool() ? "Bool true" : "Bool false";
-        case FeelValue::Variant::Str: return "Str «" + v.as_str() + "»";
+        case FeelValue::Variant::Null:
+            return "Null";
+        case FeelValue::Variant::Number:
+            return "Number " + std::to_string(v.as_number());
+        case FeelValue::Variant::Bool:
+            return v.as_bool() ? "Bool true" : "Bool false";
+        case FeelValue::Variant::Str:
+            return "Str «" + v.as_str() + "»";
     }
     return "?";
 }
@@ -32,13 +36,18 @@ struct CellCase {
 };
 CellCase yes(std::string cell, std::string input) { return {std::move(cell), std::move(input), true, {}}; }
 CellCase no(std::string cell, std::string input) { return {std::move(cell), std::move(input), false, {}}; }
-CellCase err(std::string cell, std::string message) { return {std::move(cell), {}, std::nullopt, std::move(message)}; }
+CellCase err(std::string cell, std::string message) {
+    return {std::move(cell), {}, std::nullopt, std::move(message)};
+}
 
-std::string bad_range(const std::string& test) { return "\"" + test + "\" is geen geldig bereik, zoals [1..10]"; }
+std::string bad_range(const std::string& test) {
+    return "\"" + test + "\" is geen geldig bereik, zoals [1..10]";
+}
 
 }  // namespace
 
 TEST(FeelCell, GrammarAndMatching) {
+    // clang-format off
     const std::vector<CellCase> cases = {
         // empty cells and "-" match everything, Null and not-a-number included
         yes("", "18"), yes("-", ""), yes("  -  ", "nan"), yes("\t", "tekst"),
@@ -99,6 +108,7 @@ TEST(FeelCell, GrammarAndMatching) {
         err("not()", "\"not()\" is geen test"), err("not( , )", "\"not( , )\" is geen test"),
         err(" , ", "\",\" is geen test"), err("1, \"x", "aanhalingsteken mist in \"x"),
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE("cell «" + c.cell + "», input «" + c.input + "»");
         const auto cell = parse_input_cell(c.cell);
@@ -155,8 +165,8 @@ TEST(FeelCell, SplitAndUnquote) {
         {"\"a,b\",c", {"\"a,b\"", "c"}},
         {"[1,5..2], 3", {"[1,5..2]", "3"}},
         {"(1,2],[3,4)", {"(1,2]", "[3,4)"}},
-        {")a,b", {")a", "b"}},   // the depth may go below zero and still splits
-        {"(a,b", {"(a,b"}},      // an unclosed bracket keeps the rest together
+        {")a,b", {")a", "b"}},  // the depth may go below zero and still splits
+        {"(a,b", {"(a,b"}},     // an unclosed bracket keeps the rest together
         {"\"a,(b\",c", {"\"a,(b\"", "c"}},
         {"\"a\"b,\"c", {"\"a\"b", "\"c"}},
         {"\u00a0x\u00a0,\u2003y", {"x", "y"}},  // Unicode white space is trimmed
@@ -167,22 +177,35 @@ TEST(FeelCell, SplitAndUnquote) {
     }
 
     const std::vector<std::pair<std::string, std::string>> unquotes = {
-        {" \"a\" ", "a"}, {"\"\"", ""}, {"\"", "\""}, {"\"a", "\"a"}, {"a\"", "a\""},
-        {"\" a \"", " a "}, {"\"a\\\"\"", "a\\\""}, {"\"\"x\"\"", "\"x\""}, {"plain", "plain"},
+        {" \"a\" ", "a"},       {"\"\"", ""},           {"\"", "\""},
+        {"\"a", "\"a"},         {"a\"", "a\""},         {"\" a \"", " a "},
+        {"\"a\\\"\"", "a\\\""}, {"\"\"x\"\"", "\"x\""}, {"plain", "plain"},
     };
     for (const auto& [text, expected] : unquotes) EXPECT_EQ(unquote(text), expected) << text;
 }
 
 TEST(FeelCell, Literals) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "Null"}, {"  ", "Null"}, {"null", "Null"}, {"Null", "Str «Null»"}, {"\"null\"", "Str «null»"},
-        {"1,5", "Number 1.500000"}, {"1,000", "Number 1.000000"}, {" +5 ", "Number 5.000000"},
-        {"1,5,3", "Str «1,5,3»"}, {"ja", "Bool true"}, {"waar", "Bool true"}, {"onwaar", "Bool false"},
-        {"\"ja\"", "Str «ja»"}, {"JA", "Str «JA»"},
+        {"", "Null"},
+        {"  ", "Null"},
+        {"null", "Null"},
+        {"Null", "Str «Null»"},
+        {"\"null\"", "Str «null»"},
+        {"1,5", "Number 1.500000"},
+        {"1,000", "Number 1.000000"},
+        {" +5 ", "Number 5.000000"},
+        {"1,5,3", "Str «1,5,3»"},
+        {"ja", "Bool true"},
+        {"waar", "Bool true"},
+        {"onwaar", "Bool false"},
+        {"\"ja\"", "Str «ja»"},
+        {"JA", "Str «JA»"},
         // a test input never fails: an unpaired quote stays in the text
-        {"\"abc", "Str «\"abc»"}, {"\"", "Str «\"»"},
+        {"\"abc", "Str «\"abc»"},
+        {"\"", "Str «\"»"},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(describe(parse_feel_literal(text)), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(describe(parse_feel_literal(text)), expected) << text;
 
     EXPECT_EQ(parse_feel_value("  ").error(), "waarde ontbreekt");
     EXPECT_EQ(describe(*parse_feel_value(" \"x\" ")), "Str «x»");
@@ -195,11 +218,29 @@ TEST(FeelCell, NumberReading) {
     const std::string max_text = "17976931348623157" + std::string(292, '0');
     const std::string beyond_max_text = "17976931348623159" + std::string(292, '0');
     const std::vector<std::pair<std::string, double>> accepted = {
-        {"+5", 5}, {"-5", -5}, {".5", 0.5}, {"5.", 5}, {"-.5", -0.5}, {"1e3", 1000}, {"1E+3", 1000},
-        {"25e-1", 2.5}, {"007", 7}, {"inf", inf}, {"Infinity", inf}, {"-INF", -inf}, {"+inf", inf},
-        {"1e400", inf}, {"-1e400", -inf}, {huge, inf}, {"1e99999999999999999999", inf},
-        {"1e-400", 0}, {tiny, 0}, {"0e99999999999999999999", 0}, {"4.9e-324", 4.9e-324},
-        {max_text, 1.7976931348623157e308}, {beyond_max_text, inf},
+        {"+5", 5},
+        {"-5", -5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-.5", -0.5},
+        {"1e3", 1000},
+        {"1E+3", 1000},
+        {"25e-1", 2.5},
+        {"007", 7},
+        {"inf", inf},
+        {"Infinity", inf},
+        {"-INF", -inf},
+        {"+inf", inf},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {huge, inf},
+        {"1e99999999999999999999", inf},
+        {"1e-400", 0},
+        {tiny, 0},
+        {"0e99999999999999999999", 0},
+        {"4.9e-324", 4.9e-324},
+        {max_text, 1.7976931348623157e308},
+        {beyond_max_text, inf},
     };
     for (const auto& [text, value] : accepted) {
         const auto got = parse_feel_number(text);
@@ -210,8 +251,9 @@ TEST(FeelCell, NumberReading) {
     EXPECT_TRUE(std::isnan(*parse_feel_number("nan")));
     EXPECT_TRUE(std::isnan(*parse_feel_number("-NaN")));
 
-    for (const std::string text : {"", "+", "-", ".", "-.", "e3", ".e3", "1e", "1e+", "1.5.3", " 5", "5 ",
-                                   "0x10", "1_000", "--5", "+-5", "1,5", "nan(1)", "infinit", "infinityy",
-                                   "in", "5f", "1e3.5", "\xe2\x88\x9e"})
+    for (const std::string text :
+         {"",    "+",      "-",       ".",         "-.",   "e3",    ".e3",   "1e",
+          "1e+", "1.5.3",  " 5",      "5 ",        "0x10", "1_000", "--5",   "+-5",
+          "1,5", "nan(1)", "infinit", "infinityy", "in",   "5f",    "1e3.5", "\xe2\x88\x9e"})
         EXPECT_FALSE(parse_feel_number(text).has_value()) << text;
 }

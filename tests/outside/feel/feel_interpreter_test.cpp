@@ -60,9 +60,9 @@ Sample text(const std::string& s) { return {FeelValue::str(s), "\"" + s + "\"", 
 
 const std::vector<Sample>& numbers() {
     static const std::vector<Sample> v = {
-        number(-3, "-3"), number(-1.5, "-1.5"), number(0, "0"),    number(0.5, ".5"),  number(1, "1"),
-        number(2, "2"),   number(2.5, "2.5"),   number(10, "10"),  number(18, "18"),   number(65, "65"),
-        number(100, "100"), number(0.25, "0.25"),
+        number(-3, "-3"), number(-1.5, "-1.5"), number(0, "0"),     number(0.5, ".5"),
+        number(1, "1"),   number(2, "2"),       number(2.5, "2.5"), number(10, "10"),
+        number(18, "18"), number(65, "65"),     number(100, "100"), number(0.25, "0.25"),
     };
     return v;
 }
@@ -70,9 +70,9 @@ const std::vector<Sample>& numbers() {
 // and operators inside the quotes are part of the text.
 const std::vector<Sample>& texts() {
     static const std::vector<Sample> v = {
-        text(""),    text("a"),       text("b"),   text("m"),    text("Zeta"), text("lz"), text("ab"),
-        text("a,b"), text("x (y)"),   text("<5"),  text("[1]"),  text("-"),    text("18"), text(" a "),
-        text("n.b"), text("not(1)"),  text("A"),
+        text(""),   text("a"),   text("b"),     text("m"),      text("Zeta"), text("lz"),
+        text("ab"), text("a,b"), text("x (y)"), text("<5"),     text("[1]"),  text("-"),
+        text("18"), text(" a "), text("n.b"),   text("not(1)"), text("A"),
     };
     return v;
 }
@@ -96,7 +96,9 @@ std::string unary_test(Dice& dice, std::vector<Sample>& seen, std::vector<FeelVa
     switch (dice.below(4)) {
         case 0: {  // a plain value of any kind
             const int kind = static_cast<int>(dice.below(3));
-            const Sample& s = kind == 0 ? dice.pick(numbers()) : kind == 1 ? dice.pick(texts()) : dice.pick(others());
+            const Sample& s = kind == 0   ? dice.pick(numbers())
+                              : kind == 1 ? dice.pick(texts())
+                                          : dice.pick(others());
             seen.push_back(s);
             return s.feel;
         }
@@ -160,7 +162,9 @@ std::vector<Question> generate(std::size_t cells) {
         std::vector<Sample> inputs = seen;
         for (int k = 0; k < 4; ++k) {
             const int kind = static_cast<int>(dice.below(3));
-            inputs.push_back(kind == 0 ? dice.pick(numbers()) : kind == 1 ? dice.pick(texts()) : dice.pick(others()));
+            inputs.push_back(kind == 0   ? dice.pick(numbers())
+                             : kind == 1 ? dice.pick(texts())
+                                         : dice.pick(others()));
         }
         for (const auto& input : inputs)
             if (comparable(input, ordered)) questions.push_back({cell, input});

@@ -34,7 +34,8 @@ DecisionOutcome failed(std::string message) {
 // The result texts of the picked rows under the table's aggregation.
 Result<std::vector<std::string>> result_texts(const DecisionTable& table, const std::vector<Row>& rows) {
     if (table.hit_policy == HitPolicy::Collect && table.aggregation != CollectAggregation::List) {
-        if (table.aggregation == CollectAggregation::Count) return std::vector<std::string>{std::to_string(rows.size())};
+        if (table.aggregation == CollectAggregation::Count)
+            return std::vector<std::string>{std::to_string(rows.size())};
         auto numbers = collect_numbers(rows);
         if (!numbers) return fail(numbers.error());
         if (numbers->empty()) return std::vector<std::string>{"null"};
@@ -110,14 +111,14 @@ DecisionOutcome evaluate_decision_table(const DecisionTable& table, const Decisi
         case HitPolicy::Unique:
             if (hits.size() >= 2)
                 return failed("Unique, maar er passen " + std::to_string(hits.size()) +
-                                        " regels: " + join_rule_numbers(hits));
+                              " regels: " + join_rule_numbers(hits));
             picked = hits;
             break;
         case HitPolicy::Any:
             for (std::size_t k = 0; k + 1 < hits.size(); ++k)
                 if (table.rules[hits[k]].outputs != table.rules[hits[k + 1]].outputs)
                     return failed("Any, maar de passende regels " + join_rule_numbers(hits) +
-                                            " geven verschillende uitkomsten");
+                                  " geven verschillende uitkomsten");
             if (!hits.empty()) picked = {hits.front()};
             break;
         case HitPolicy::Priority:
@@ -146,11 +147,13 @@ DecisionOutcome evaluate_decision_table(const DecisionTable& table, const Decisi
 std::vector<std::string> decision_allowed_list(const DecisionTable& table) {
     std::vector<std::string> allowed;
     if (table.outputs.empty()) return allowed;
-    for (const auto& piece : split_cell_list(table.outputs.front().allowed)) allowed.push_back(unquote(piece));
+    for (const auto& piece : split_cell_list(table.outputs.front().allowed))
+        allowed.push_back(unquote(piece));
     return allowed;
 }
 
-std::size_t rule_priority_key(const DecisionTable& table, const std::vector<std::string>& allowed, std::size_t rule) {
+std::size_t rule_priority_key(const DecisionTable& table, const std::vector<std::string>& allowed,
+                              std::size_t rule) {
     constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
     if (rule >= table.rules.size() || table.rules[rule].outputs.empty()) return largest;
     const std::string first = unquote(table.rules[rule].outputs.front());
@@ -158,13 +161,15 @@ std::size_t rule_priority_key(const DecisionTable& table, const std::vector<std:
     return it == allowed.end() ? largest : static_cast<std::size_t>(it - allowed.begin());
 }
 
-std::vector<std::size_t> order_hits_by_priority(const DecisionTable& table, const std::vector<std::size_t>& hits) {
+std::vector<std::size_t> order_hits_by_priority(const DecisionTable& table,
+                                                const std::vector<std::size_t>& hits) {
     if (table.outputs.empty()) return hits;
     const std::vector<std::string> allowed = decision_allowed_list(table);
     std::vector<std::pair<std::size_t, std::size_t>> keyed;  // (key, rule)
     keyed.reserve(hits.size());
     for (std::size_t r : hits) keyed.emplace_back(rule_priority_key(table, allowed, r), r);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::size_t> out;
     out.reserve(keyed.size());
     for (const auto& [key, r] : keyed) out.push_back(r);
@@ -217,7 +222,8 @@ std::string format_collect_number(double value) {
     // The shortest round-trip digits, written out without exponent: the digits, then zeros
     // up to the point (1e23 is a 1 and 23 zeros, not the exact binary value's digits).
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc()) return "NaN";  // not reached: every double fits the buffer
     const std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = sci.find('e');
@@ -246,7 +252,8 @@ std::string format_collect_number(double value) {
 std::vector<ResultLine> decision_result_lines(const DecisionTable& table, const DecisionOutcome& outcome) {
     if (outcome.error) return {{ResultLineStyle::Error, *outcome.error}};
     if (outcome.hits.empty()) return {{ResultLineStyle::Plain, "Geen regel past."}};
-    std::vector<ResultLine> lines{{ResultLineStyle::Plain, "Regel " + join_rule_numbers(outcome.hits) + " past."}};
+    std::vector<ResultLine> lines{
+        {ResultLineStyle::Plain, "Regel " + join_rule_numbers(outcome.hits) + " past."}};
     if (outcome.results.size() == table.outputs.size()) {
         for (std::size_t c = 0; c < outcome.results.size(); ++c)
             lines.push_back({ResultLineStyle::Strong, table.outputs[c].label + ": " + outcome.results[c]});

@@ -39,7 +39,8 @@ std::vector<std::string> decision_allowed_list(const DecisionTable& table);
 std::size_t rule_priority_key(const DecisionTable& table, const std::vector<std::string>& allowed,
                               std::size_t rule);
 // The given rule positions stably sorted by priority.
-std::vector<std::size_t> order_hits_by_priority(const DecisionTable& table, const std::vector<std::size_t>& hits);
+std::vector<std::size_t> order_hits_by_priority(const DecisionTable& table,
+                                                const std::vector<std::size_t>& hits);
 
 // Rule numbers (positions plus one) joined with ", ".
 std::string join_rule_numbers(const std::vector<std::size_t>& rules);

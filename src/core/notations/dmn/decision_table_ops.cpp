@@ -43,7 +43,8 @@ void remove_input_clause(DecisionTable& table, std::size_t index) {
     if (index >= table.inputs.size()) return;
     table.inputs.erase(table.inputs.begin() + static_cast<std::ptrdiff_t>(index));
     for (auto& rule : table.rules)
-        if (index < rule.inputs.size()) rule.inputs.erase(rule.inputs.begin() + static_cast<std::ptrdiff_t>(index));
+        if (index < rule.inputs.size())
+            rule.inputs.erase(rule.inputs.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 bool remove_output_clause(DecisionTable& table, std::size_t index) {
@@ -56,7 +57,8 @@ bool remove_output_clause(DecisionTable& table, std::size_t index) {
 }
 
 void remove_rule(DecisionTable& table, std::size_t index) {
-    if (index < table.rules.size()) table.rules.erase(table.rules.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < table.rules.size())
+        table.rules.erase(table.rules.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void swap_rules(DecisionTable& table, std::size_t a, std::size_t b) {

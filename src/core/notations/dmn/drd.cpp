@@ -13,7 +13,8 @@ bool is_data(ElementType k) { return k == ElementType::BusinessObject || k == El
 bool is_authority(ElementType k) { return k == ElementType::Principle || k == ElementType::Requirement; }
 
 // The relationship of a requirement before the relationship table is consulted, or none.
-std::optional<DrdRelationship> requirement_relationship(DrdRequirementKind kind, ElementType from, ElementType to) {
+std::optional<DrdRelationship> requirement_relationship(DrdRequirementKind kind, ElementType from,
+                                                        ElementType to) {
     switch (kind) {
         case DrdRequirementKind::Information:
             if (is_decision(from) && is_decision(to)) return DrdRelationship{RelationshipKind::Flow, false};
@@ -39,10 +40,12 @@ std::string_view refusal_text(DrdRequirementKind kind) {
         case DrdRequirementKind::Information:
             return "Een information requirement loopt van input data of een decision naar een decision";
         case DrdRequirementKind::Knowledge:
-            return "Een knowledge requirement loopt van een kennismodel of decision service naar een decision of "
+            return "Een knowledge requirement loopt van een kennismodel of decision service naar een "
+                   "decision of "
                    "kennismodel";
         case DrdRequirementKind::Authority:
-            return "Een authority requirement loopt vanuit een knowledge source (naar een decision, kennismodel, "
+            return "Een authority requirement loopt vanuit een knowledge source (naar een decision, "
+                   "kennismodel, "
                    "input data of bron)";
         case DrdRequirementKind::Association:
             break;
@@ -74,10 +77,14 @@ bool shown_in_drd(const RelationshipType& kind, ElementType source, ElementType 
 
 std::string_view display_name(DrdRequirementKind kind) {
     switch (kind) {
-        case DrdRequirementKind::Information: return "Information requirement";
-        case DrdRequirementKind::Knowledge: return "Knowledge requirement";
-        case DrdRequirementKind::Authority: return "Authority requirement";
-        case DrdRequirementKind::Association: return "Associatie";
+        case DrdRequirementKind::Information:
+            return "Information requirement";
+        case DrdRequirementKind::Knowledge:
+            return "Knowledge requirement";
+        case DrdRequirementKind::Authority:
+            return "Authority requirement";
+        case DrdRequirementKind::Association:
+            return "Associatie";
     }
     return "";
 }
@@ -88,9 +95,9 @@ Result<DrdRelationship> drd_requirement_rule(DrdRequirementKind kind, ElementTyp
     const ElementType source = rel->reversed ? to : from;
     const ElementType target = rel->reversed ? from : to;
     if (!relationship_allowed(rel->kind, source, target))
-        return fail(std::string(display_name(kind)) + ": een " + std::string(display_name(rel->kind)) + " van " +
-                    std::string(display_name(source)) + " naar " + std::string(display_name(target)) +
-                    " mag niet in ArchiMate");
+        return fail(std::string(display_name(kind)) + ": een " + std::string(display_name(rel->kind)) +
+                    " van " + std::string(display_name(source)) + " naar " +
+                    std::string(display_name(target)) + " mag niet in ArchiMate");
     return *rel;
 }
 
@@ -122,7 +129,8 @@ std::vector<std::string> decision_input_names(const Model& model, const Id& elem
     std::vector<std::string> names;
     for (const Relationship& rel : model.relationships) {
         const Id* input = nullptr;
-        if (rel.kind.kind == RelationshipKind::Access && rel.source == element && rel.kind.access != AccessKind::Write)
+        if (rel.kind.kind == RelationshipKind::Access && rel.source == element &&
+            rel.kind.access != AccessKind::Write)
             input = &rel.target;
         else if (rel.kind.kind == RelationshipKind::Flow && rel.target == element)
             input = &rel.source;

@@ -136,8 +136,8 @@ std::optional<double> parse_feel_number(std::string_view text) {
     // from_chars takes no leading plus sign; the grammar is checked above already.
     const std::string_view digits = text.substr(negative ? 0 : int_begin);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                           std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (ec == std::errc() && ptr == digits.data() + digits.size()) return value;
     if (ec != std::errc::result_out_of_range) return std::nullopt;
 
@@ -276,8 +276,8 @@ bool unary_test_matches(const UnaryTest& test, const FeelValue& value) {
     if (const auto* eq = std::get_if<UnaryTest::Equal>(&test.test))
         return feel_order(value, eq->value) == std::partial_ordering::equivalent;
     if (const auto* cmp = std::get_if<UnaryTest::Compare>(&test.test)) {
-        const auto side =
-            cmp->ordering == CompareOrdering::Less ? std::partial_ordering::less : std::partial_ordering::greater;
+        const auto side = cmp->ordering == CompareOrdering::Less ? std::partial_ordering::less
+                                                                 : std::partial_ordering::greater;
         return on_side(feel_order(value, cmp->value), side, cmp->inclusive);
     }
     const auto& range = std::get<UnaryTest::Range>(test.test);
