@@ -13,6 +13,8 @@
 
 namespace morvandel {
 
+class Model;
+
 struct Node {
     Id element;
     Rect rect;
@@ -64,6 +66,42 @@ public:
     Connection* connection_mut(const Id& relationship);
 
     std::optional<std::size_t> node_position(const Id& element) const;
+
+    // --- Operations on one view; none fails, a missing target changes nothing. Every walk
+    // along parent links ends, also on a cycle read from a file: each node is visited at
+    // most once.
+
+    // The relationship's connection, appended with `routing` and no bendpoints if missing
+    // (an existing one is returned unchanged). Good until the connection list next changes.
+    Connection& ensure_connection(const Id& relationship, Routing routing);
+    // Appends a connection for every relationship of the element whose other end has a node
+    // here and that has no connection yet, in the model's order.
+    void add_connections_for_element(const Model& model, const Id& element, Routing routing);
+    // Appends a 140 x 60 reference to the view, centred on the point.
+    void add_view_ref(const Id& view, Point center);
+    // The element, then everything nested in it, breadth first in node-list order.
+    std::vector<Id> subtree(const Id& element) const;
+    // Moves the rects of the element's node and everything nested in it by the offset.
+    void move_subtree(const Id& element, Point offset);
+    // Widens every enclosing node to hold its nested node plus 10 on every side (a lane sits
+    // flush in its parent); rects never shrink.
+    void grow_ancestors(const Id& element);
+    // The union of the rooms taken by the node's direct children: a child's rect widened by
+    // 10, or for a lane the bounds of its own children (min to min + (80, 40) when it has
+    // none); none without children.
+    std::optional<Rect> children_bounds(const Id& element) const;
+    // Removes the nodes of the element's subtree and answers the subtree. Connections stay:
+    // prune_connections removes those that lost an end.
+    std::vector<Id> remove_subtree(const Id& element);
+    // Removes the relationship's connections; nodes nested through it lose nesting and parent.
+    void remove_connection(const Id& relationship);
+    // As remove_connection for each of the relationships, in one pass.
+    void remove_connections(const std::vector<Id>& relationships);
+    // Removes, with the nesting repair of remove_connection, every connection whose
+    // relationship is missing from the model or whose ends lack a node here.
+    void prune_connections(const Model& model);
+    // Shifts the bendpoints of connections whose source and target are both in `moved`.
+    void translate_bendpoints(const std::vector<Id>& moved, const Model& model, Point offset);
 
     // Element ids of the nodes in painting order: sorted stably by nesting depth, enclosing
     // nodes first. Parent cycles (possible in files) are cut: every walk takes at most as

@@ -3,13 +3,41 @@
 // them.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model/id_index.hpp"
 #include "core/model/records.hpp"
+#include "core/result.hpp"
 
 namespace morvandel {
+
+// Why a relationship cannot be added or given a kind.
+struct RelationshipError {
+    enum class Variant : std::uint8_t { UnknownElement, NotAllowed };
+    Variant variant = Variant::UnknownElement;
+    Id element;                     // UnknownElement: the id that names nothing
+    ElementType source{};           // NotAllowed: the source type,
+    ElementType target{};           // the target type
+    RelationshipType relationship;  // and the refused kind with its payload
+
+    static RelationshipError unknown_element(const Id& id);
+    static RelationshipError not_allowed(ElementType source, ElementType target, RelationshipType kind);
+
+    // "element {} bestaat niet" or "{} van {} naar {} is niet toegestaan".
+    std::string to_string() const;
+    friend bool operator==(const RelationshipError&, const RelationshipError&) = default;
+};
+
+// The RACI role of a letter (a, c, i, r) or word ("accountable", ...), ASCII case ignored,
+// white space around it ignored.
+std::optional<RaciRole> raci_role_from_text(std::string_view text);
+// The criticality of a Dutch word ("geen", "beperkt", "gemiddeld", "hoog", "extreem"),
+// letter case and white space around it ignored.
+std::optional<Criticality> criticality_from_dutch(std::string_view text);
 
 class Model {
 public:
@@ -31,6 +59,34 @@ public:
     Element* element_mut(const Id& id);
     const Relationship* relationship(const Id& id) const;
     Relationship* relationship_mut(const Id& id);
+
+    std::optional<std::pair<Id, Id>> relationship_ends(const Id& id) const;
+    // The first relationship from `source` to `target` whose kind has the variant of `kind`
+    // (payload not compared); only Composition, Aggregation, Assignment, Realization, Access
+    // and Specialization can match.
+    std::optional<Id> find_nesting_relationship(const Id& source, const Id& target,
+                                                RelationshipType kind) const;
+
+    // A new element with a fresh id; the name is taken as given.
+    Id add_element(ElementType kind, std::string name);
+    // Both ends must exist and the table must allow the kind between their types.
+    Expected<Id, RelationshipError> add_relationship(RelationshipType kind, const Id& source,
+                                                     const Id& target);
+    // Gives the relationship a new kind (name, RACI letter and cardinality kept) when the
+    // table allows it between its ends; nothing changes on failure.
+    Expected<void, RelationshipError> change_relationship_kind(const Id& relationship, RelationshipType kind);
+    // Every relationship checked as add_relationship checks a new one; the first failure.
+    Expected<void, RelationshipError> check_relationships() const;
+    // Retypes the element unless one of its relationships would no longer be allowed; the
+    // failure names the first such relationship's kind.
+    Result<void> change_element_kind(const Id& element, ElementType kind);
+    // Removes the element(s) with that id, clears column references to it and removes every
+    // relationship that starts or ends at it. Views are not touched.
+    void remove_element(const Id& id);
+    // As remove_element for each id, in one pass over the lists.
+    void remove_elements(std::span<const Id> ids);
+    // Removes every relationship with that id. Views are not touched.
+    void remove_relationship(const Id& id);
 
     const IdIndex& element_index() const { return element_index_; }
     const IdIndex& relationship_index() const { return relationship_index_; }

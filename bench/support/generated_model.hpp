@@ -1,0 +1,28 @@
+#pragma once
+// Generated documents for benchmarks: random but repeatable (one seed), every relationship
+// allowed by the table, views showing random elements with some nesting and the
+// connections among them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/model/document.hpp"
+
+namespace morvandel::bench {
+
+struct ModelShape {
+    std::size_t elements = 0;
+    std::size_t relationships = 0;
+    std::size_t views = 0;
+    std::size_t nodes_per_view = 0;
+    std::size_t connections_per_view = 0;
+    std::uint32_t seed = 1;
+};
+
+Document generate_document(const ModelShape& shape);
+
+// A view of `nodes` nodes of fresh ids (not in any model): `roots` top-level nodes and the
+// rest nested below them up to `depth` levels, in a shuffled list order.
+Diagram generate_nested_view(std::size_t nodes, std::size_t roots, std::size_t depth, std::uint32_t seed = 1);
+
+}  // namespace morvandel::bench

@@ -1,0 +1,38 @@
+#pragma once
+// Finding elements by the words of their name, type and documentation.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/model/id.hpp"
+#include "core/model/records.hpp"
+#include "core/model/types.hpp"
+
+namespace morvandel {
+
+class Model;
+
+// No filter (tag 0), the elements of one layer (tag 1) or of one element type (tag 2); the
+// tag is the variant's index.
+using SearchFilter = std::variant<std::monostate, Layer, ElementType>;
+
+struct SearchState {
+    std::string query;                       // as typed
+    std::optional<std::string> replacement;  // none: the replace row is hidden
+    std::size_t hit = 0;                     // the shown match in the current view
+    SearchFilter filter;
+    bool focus_request = false;
+};
+
+// The element passes the filter and every white-space separated word of the lower-cased
+// query occurs in the lower-cased text "name\nkind label\ndocumentation". A query without
+// words matches every element that passes the filter.
+bool element_matches_search(const SearchState& search, const Element& element);
+
+// Keeps, in order, the ids of existing elements that match the search.
+void keep_ids_matching_search(std::vector<Id>& ids, const Model& model, const SearchState& search);
+
+}  // namespace morvandel
