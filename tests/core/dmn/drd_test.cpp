@@ -181,3 +181,195 @@ TEST(DrdInputs, DecisionInputNames) {
               (std::vector<std::string>{"Score", "Aanvraag", "Dossier"}));
     EXPECT_TRUE(decision_input_names(d.model, actor).empty());
 }
+
+TEST(DrdRequirements, MakeOrReuseTheRelationship) {
+    Drd d;
+    const Id decision = d.element(K::Process, "Besluit");
+    const Id other = d.element(K::Function, "Kennismodel");
+    const Id data = d.element(K::BusinessObject, "Aanvraag");
+    const Id written = d.element(K::DataObject, "Dossier");
+    const Id plain = d.element(K::DataObject, "Register");
+    const Id service = d.element(K::Service, "Dienst");
+    const Id rule = d.element(K::Requirement, "Regel");
+    const Id principle = d.element(K::Principle, "Principe");
+    const Id principle2 = d.element(K::Principle, "Ander principe");
+    const Id goal = d.element(K::Goal, "Doel");
+
+    auto only = [&](const Id& id) { return *d.model.relationship(id); };
+
+    // Information from input data: Access Read from the decision to the data, reused later.
+    const auto read = add_drd_requirement(d.model, R::Information, data, decision);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(only(*read).kind, RelationshipType::make_access(AccessKind::Read));
+    EXPECT_EQ(only(*read).source, decision);
+    EXPECT_EQ(only(*read).target, data);
+    const std::size_t count = d.model.relationships.size();
+    EXPECT_EQ(*add_drd_requirement(d.model, R::Information, data, decision), *read);
+    EXPECT_EQ(d.model.relationships.size(), count);
+
+    // An existing access gains reading.
+    for (auto [before, after] : {std::pair{AccessKind::Write, AccessKind::ReadWrite},
+                                 std::pair{AccessKind::Access, AccessKind::Read},
+                                 std::pair{AccessKind::ReadWrite, AccessKind::ReadWrite}}) {
+        const Id target = before == AccessKind::Access ? plain : written;
+        d.model.relationships.clear();
+        const Id existing = d.relate(RelationshipType::make_access(before), decision, target);
+        const auto got = add_drd_requirement(d.model, R::Information, target, decision);
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(*got, existing);
+        EXPECT_EQ(d.model.relationships.size(), 1u);
+        EXPECT_EQ(only(existing).kind.access, after);
+    }
+
+    struct Made {
+        R kind;
+        Id from, to;
+        RelationshipType rel;
+        Id source, target;
+    };
+    const std::vector<Made> made = {
+        {R::Information, other, decision, RelationshipKind::Flow, other, decision},
+        {R::Knowledge, service, other, RelationshipKind::Serving, service, other},
+        {R::Authority, rule, decision, RelationshipKind::Realization, decision, rule},
+        {R::Authority, principle, principle2, RelationshipKind::Influence, principle, principle2},
+        {R::Association, goal, data, RelationshipType::make_association(false), goal, data},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(std::string(display_name(m.kind)));
+        const auto got = add_drd_requirement(d.model, m.kind, m.from, m.to);
+        ASSERT_TRUE(got.ok()) << got.error();
+        EXPECT_EQ(only(*got).kind, m.rel);
+        EXPECT_EQ(only(*got).source, m.source);
+        EXPECT_EQ(only(*got).target, m.target);
+    }
+
+    // An existing association is reused whatever its direction flag.
+    const Id directed = d.relate(RelationshipType::make_association(true), decision, service);
+    EXPECT_EQ(*add_drd_requirement(d.model, R::Association, decision, service), directed);
+    EXPECT_TRUE(only(directed).kind.directed);
+
+    // Refusals change nothing.
+    const Model before = d.model;
+    struct Refused {
+        R kind;
+        Id from, to;
+        std::string message;
+    };
+    const std::vector<Refused> refused = {
+        {R::Information, decision, data, kInformation},
+        {R::Knowledge, rule, other, kKnowledge},
+        {R::Authority, decision, rule, kAuthority},
+        {R::Authority, principle, goal,
+         "Authority requirement: een Realization van Goal naar Principle mag niet in ArchiMate"},
+        {R::Association, decision, Id::new_random(), "element bestaat niet"},
+        {R::Information, Id::new_random(), decision, "element bestaat niet"},
+    };
+    for (const auto& r : refused) {
+        const auto got = add_drd_requirement(d.model, r.kind, r.from, r.to);
+        ASSERT_FALSE(got.ok());
+        EXPECT_EQ(got.error(), r.message);
+    }
+    EXPECT_EQ(d.model, before);
+}
+
+TEST(DmnNesting, IntoAndOutOfContainers) {
+    Drd d;
+    const Id service = d.element(K::Service, "Dienst", DmnKind::DecisionService);
+    const Id group = d.element(K::Grouping, "Groep", DmnKind::Group);
+    const Id decision = d.element(K::Process, "Besluit", DmnKind::Decision);
+    const Id input = d.element(K::BusinessObject, "Aanvraag", DmnKind::InputData);
+    const Id note = d.element(K::Grouping, "Toelichting", DmnKind::Annotation);
+    const Id stakeholder = d.element(K::Stakeholder, "Raad", DmnKind::Decision);  // the table forbids the realization
+    const Id other_service = d.element(K::Service, "Andere dienst", DmnKind::DecisionService);
+    const Id unplaced = d.element(K::Process, "Elders", DmnKind::Decision, false);
+    const std::vector<Id> keep_none;
+
+    auto node = [&](const Id& id) { return *d.view.node(id); };
+    auto count = [&] { return d.model.relationships.size(); };
+
+    // A decision into a decision service: a Realization of the service, shown straight.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, service, keep_none), std::nullopt);
+    ASSERT_EQ(count(), 1u);
+    const Relationship realization = d.model.relationships[0];
+    EXPECT_EQ(realization.kind, RelationshipType(RelationshipKind::Realization));
+    EXPECT_EQ(realization.source, decision);
+    EXPECT_EQ(realization.target, service);
+    EXPECT_EQ(node(decision).parent, service);
+    EXPECT_EQ(node(decision).nesting, realization.id);
+    ASSERT_NE(d.view.connection(realization.id), nullptr);
+    EXPECT_EQ(d.view.connection(realization.id)->routing, Routing::Straight);
+
+    // Into the same parent again: nothing changes.
+    const Diagram view_before = d.view;
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, service, keep_none), std::nullopt);
+    EXPECT_EQ(d.view, view_before);
+    EXPECT_EQ(count(), 1u);
+
+    // Out again, the relationship kept because another view shows it.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, std::nullopt, {realization.id}), std::nullopt);
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(d.view.connection(realization.id), nullptr);
+    EXPECT_EQ(node(decision).parent, std::nullopt);
+    EXPECT_EQ(node(decision).nesting, std::nullopt);
+
+    // In again reuses it; out without keeping deletes it.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, service, keep_none), std::nullopt);
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(node(decision).nesting, realization.id);
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, std::nullopt, keep_none), std::nullopt);
+    EXPECT_EQ(count(), 0u);
+    EXPECT_TRUE(d.view.connections.empty());
+
+    // Input data and annotations nest without a relationship; so does a decision the
+    // relationship table will not let realize the service.
+    for (const Id& id : {input, stakeholder}) {
+        EXPECT_EQ(apply_dmn_nesting(d.model, d.view, id, service, keep_none), std::nullopt);
+        EXPECT_EQ(node(id).parent, service);
+        EXPECT_EQ(node(id).nesting, std::nullopt);
+    }
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, note, group, keep_none), std::nullopt);
+    EXPECT_EQ(node(note).parent, group);
+    EXPECT_EQ(count(), 0u);
+
+    // Into a group: an Aggregation from the group; moving on to a service replaces it.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, group, keep_none), std::nullopt);
+    ASSERT_EQ(count(), 1u);
+    const Id aggregation = d.model.relationships[0].id;
+    EXPECT_EQ(d.model.relationships[0].kind, RelationshipType(RelationshipKind::Aggregation));
+    EXPECT_EQ(d.model.relationships[0].source, group);
+    EXPECT_EQ(d.model.relationships[0].target, decision);
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, decision, other_service, keep_none), std::nullopt);
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(d.model.relationships[0].kind, RelationshipType(RelationshipKind::Realization));
+    EXPECT_EQ(d.model.relationships[0].target, other_service);
+    EXPECT_EQ(d.view.connection(aggregation), nullptr);
+    EXPECT_EQ(node(decision).parent, other_service);
+
+    // A drop onto something that is no container takes the node out.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, input, decision, keep_none), std::nullopt);
+    EXPECT_EQ(node(input).parent, std::nullopt);
+
+    // A decision service dropped onto a group is taken out, not nested.
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, service, group, keep_none), std::nullopt);
+    EXPECT_EQ(node(service).parent, std::nullopt);
+    d.view.node_mut(service)->parent = group;
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, service, group, keep_none), std::nullopt);
+    EXPECT_EQ(node(service).parent, std::nullopt);
+
+    // An existing aggregation is reused, and its connection too.
+    const Id existing = d.relate(RelationshipKind::Aggregation, group, input);
+    d.view.connections.push_back(Connection{existing, Routing::Orthogonal, {}});
+    const std::size_t relationships = count(), connections = d.view.connections.size();
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, input, group, keep_none), std::nullopt);
+    EXPECT_EQ(node(input).nesting, existing);
+    EXPECT_EQ(count(), relationships);
+    EXPECT_EQ(d.view.connections.size(), connections);
+    EXPECT_EQ(d.view.connection(existing)->routing, Routing::Orthogonal);
+
+    // No node in the view: nothing happens.
+    const Model model_before = d.model;
+    const Diagram view_after = d.view;
+    EXPECT_EQ(apply_dmn_nesting(d.model, d.view, unplaced, group, keep_none), std::nullopt);
+    EXPECT_EQ(d.model, model_before);
+    EXPECT_EQ(d.view, view_after);
+}

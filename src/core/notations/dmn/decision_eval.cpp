@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/text/unicode.hpp"
+
 namespace morvandel {
 
 namespace {
@@ -205,7 +207,7 @@ Result<std::vector<double>> collect_numbers(const std::vector<std::vector<std::s
     std::vector<double> numbers;
     for (const auto& row : rows) {
         if (row.empty()) continue;
-        std::string text(trim_unicode(row.front()));
+        std::string text(trim_white_space(row.front()));
         std::replace(text.begin(), text.end(), ',', '.');
         const auto number = parse_feel_number(text);
         if (!number) return fail("\"" + row.front() + "\" is geen getal");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/notations/dmn/feel_cell.hpp"
+#include "core/text/unicode.hpp"
 
 namespace morvandel {
 
@@ -79,10 +79,10 @@ void fit_test_values(DecisionTableTestValues& values, const DecisionTable& table
 std::vector<std::string> input_names_without_clause(const DecisionTable& table,
                                                     const std::vector<std::string>& input_names) {
     std::vector<std::string_view> labels;
-    for (const auto& clause : table.inputs) labels.push_back(trim_unicode(clause.label));
+    for (const auto& clause : table.inputs) labels.push_back(trim_white_space(clause.label));
     std::vector<std::string> missing;
     for (const auto& name : input_names) {
-        const std::string_view wanted = trim_unicode(name);
+        const std::string_view wanted = trim_white_space(name);
         if (std::find(labels.begin(), labels.end(), wanted) != labels.end()) continue;
         missing.push_back(name);
         labels.push_back(wanted);  // a second name with the same trimmed text adds no second column

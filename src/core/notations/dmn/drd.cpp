@@ -73,6 +73,42 @@ bool shown_in_drd(const RelationshipType& kind, ElementType source, ElementType 
     }
 }
 
+// The first relationship from `source` to `target` of the kind's variant (payload not compared).
+Relationship* find_relationship(Model& model, const Id& source, const Id& target, RelationshipKind kind) {
+    for (Relationship& r : model.relationships)
+        if (r.source == source && r.target == target && r.kind.kind == kind) return &r;
+    return nullptr;
+}
+
+AccessKind with_reading(AccessKind access) {
+    switch (access) {
+        case AccessKind::Access: return AccessKind::Read;
+        case AccessKind::Write: return AccessKind::ReadWrite;
+        default: return access;
+    }
+}
+
+// The relationship a nesting in a DMN view expresses, from its source to its target; none
+// when the nesting expresses none.
+struct NestingRelationship {
+    RelationshipType kind;
+    Id source;
+    Id target;
+};
+std::optional<NestingRelationship> dmn_nesting_relationship(const Model& model, const Node& child, const Node& parent) {
+    if (!child.dmn || *child.dmn == DmnKind::Annotation) return std::nullopt;
+    std::optional<NestingRelationship> rel;
+    if (parent.dmn == DmnKind::Group)
+        rel = NestingRelationship{RelationshipKind::Aggregation, parent.element, child.element};
+    else if (parent.dmn == DmnKind::DecisionService && *child.dmn == DmnKind::Decision)
+        rel = NestingRelationship{RelationshipKind::Realization, child.element, parent.element};
+    if (!rel) return std::nullopt;
+    const Element* source = model.element(rel->source);
+    const Element* target = model.element(rel->target);
+    if (!source || !target || !relationship_allowed(rel->kind, source->kind, target->kind)) return std::nullopt;
+    return rel;
+}
+
 }  // namespace
 
 std::string_view display_name(DrdRequirementKind kind) {
@@ -105,6 +141,23 @@ bool drd_requirement_allowed(DrdRequirementKind kind, ElementType from, ElementT
     return drd_requirement_rule(kind, from, to).ok();
 }
 
+Result<Id> add_drd_requirement(Model& model, DrdRequirementKind kind, const Id& from, const Id& to) {
+    const Element* from_element = model.element(from);
+    const Element* to_element = model.element(to);
+    if (!from_element || !to_element) return fail("element bestaat niet");
+    auto rule = drd_requirement_rule(kind, from_element->kind, to_element->kind);
+    if (!rule) return fail(rule.error());
+    const Id& source = rule->reversed ? to : from;
+    const Id& target = rule->reversed ? from : to;
+    if (Relationship* existing = find_relationship(model, source, target, rule->kind.kind)) {
+        if (existing->kind.kind == RelationshipKind::Access) existing->kind.access = with_reading(existing->kind.access);
+        return existing->id;
+    }
+    auto added = model.add_relationship(rule->kind, source, target);
+    if (!added) return fail(std::string(display_name(kind)) + ": " + added.error().to_string());
+    return added.value();
+}
+
 void add_drd_connections(const Model& model, Diagram& view, const Id& element, Routing routing) {
     const Element* self = model.element(element);
     if (!self) return;
@@ -123,6 +176,43 @@ void add_drd_connections(const Model& model, Diagram& view, const Id& element, R
         if (view.connection(rel.id)) continue;
         view.connections.push_back(Connection{rel.id, routing, {}});
     }
+}
+
+std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const Id& element,
+                                             const std::optional<Id>& new_parent, const std::vector<Id>& keep) {
+    const Node* node = view.node(element);
+    if (!node) return std::nullopt;
+    const Node* parent = new_parent ? view.node(*new_parent) : nullptr;
+    const bool nesting = parent && (parent->dmn == DmnKind::Group || parent->dmn == DmnKind::DecisionService) &&
+                         node->dmn != DmnKind::DecisionService;
+    if (nesting ? node->parent == new_parent : !node->parent) return std::nullopt;
+
+    // Out of the former parent.
+    if (const std::optional<Id> former = node->nesting) {
+        view.remove_connection(*former);
+        if (std::find(keep.begin(), keep.end(), *former) == keep.end()) model.remove_relationship(*former);
+    }
+    Node* moved = view.node_mut(element);
+    moved->parent.reset();
+    moved->nesting.reset();
+    if (!nesting) return std::nullopt;
+
+    // Into the new one.
+    std::optional<Id> expressed;
+    if (const auto rel = dmn_nesting_relationship(model, *moved, *view.node(*new_parent))) {
+        if (const Relationship* existing = find_relationship(model, rel->source, rel->target, rel->kind.kind)) {
+            expressed = existing->id;
+        } else {
+            auto added = model.add_relationship(rel->kind, rel->source, rel->target);
+            if (!added) return added.error().to_string();
+            expressed = added.value();
+        }
+        view.ensure_connection(*expressed, Routing::Straight);
+    }
+    moved = view.node_mut(element);
+    moved->parent = new_parent;
+    moved->nesting = expressed;
+    return std::nullopt;
 }
 
 std::vector<std::string> decision_input_names(const Model& model, const Id& element) {

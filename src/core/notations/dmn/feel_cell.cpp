@@ -1,13 +1,12 @@
 #include "core/notations/dmn/feel_cell.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "core/text/unicode.hpp"
 
 namespace morvandel {
 
@@ -68,29 +67,6 @@ std::partial_ordering feel_order(const FeelValue& a, const FeelValue& b) {
         }
     }
     return std::partial_ordering::unordered;
-}
-
-std::string_view trim_unicode(std::string_view text) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(
-        text.size(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
-    std::int32_t begin = 0;
-    while (begin < length) {
-        std::int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(s, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    std::int32_t end = length;
-    while (end > begin) {
-        std::int32_t prev = end;
-        UChar32 c;
-        U8_PREV(s, begin, prev, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = prev;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 std::optional<double> parse_feel_number(std::string_view text) {
@@ -166,7 +142,7 @@ std::vector<std::string> split_cell_list(std::string_view text) {
     long depth = 0;
     std::size_t start = 0;
     auto finish = [&](std::size_t end) {
-        const std::string_view piece = trim_unicode(text.substr(start, end - start));
+        const std::string_view piece = trim_white_space(text.substr(start, end - start));
         if (!piece.empty()) pieces.emplace_back(piece);
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -189,13 +165,13 @@ std::vector<std::string> split_cell_list(std::string_view text) {
 }
 
 std::string unquote(std::string_view text) {
-    std::string_view t = trim_unicode(text);
+    std::string_view t = trim_white_space(text);
     if (t.size() > 1 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     return std::string(t);
 }
 
 FeelValue parse_feel_literal(std::string_view text) {
-    const std::string_view t = trim_unicode(text);
+    const std::string_view t = trim_white_space(text);
     if (t.empty() || t == "null") return FeelValue::null();
     if (auto number = parse_feel_number(commas_to_points(t))) return FeelValue::number(*number);
     if (t == "ja" || t == "true" || t == "waar") return FeelValue::boolean(true);
@@ -204,14 +180,14 @@ FeelValue parse_feel_literal(std::string_view text) {
 }
 
 Result<FeelValue> parse_feel_value(std::string_view text) {
-    const std::string_view t = trim_unicode(text);
+    const std::string_view t = trim_white_space(text);
     if (t.empty()) return fail("waarde ontbreekt");
     if (quotes_unpaired(t)) return fail("aanhalingsteken mist in " + std::string(t));
     return parse_feel_literal(t);
 }
 
 Result<UnaryTest> parse_unary_test(std::string_view text) {
-    const std::string_view t = trim_unicode(text);
+    const std::string_view t = trim_white_space(text);
     struct Operator {
         std::string_view symbol;
         CompareOrdering ordering;
@@ -254,7 +230,7 @@ Result<UnaryTest> parse_unary_test(std::string_view text) {
 }
 
 Result<InputCell> parse_input_cell(std::string_view cell) {
-    const std::string_view t = trim_unicode(cell);
+    const std::string_view t = trim_white_space(cell);
     if (t.empty() || t == "-") return InputCell{};
     InputCell out;
     out.any = false;

@@ -75,10 +75,6 @@ struct InputCell {
     bool negated = false;
 };
 
-// Unicode white space removed at both ends (the text must be UTF-8; a broken sequence at
-// an end is kept).
-std::string_view trim_unicode(std::string_view text);
-
 // A decimal number: an optional sign, then digits with an optional fraction (either side of
 // the point may be empty, not both) and an optional exponent, or one of the words inf,
 // infinity and nan in any letter case. The whole text must match; nothing is trimmed.
