@@ -279,7 +279,8 @@ TEST(DmnNesting, IntoAndOutOfContainers) {
     const Id decision = d.element(K::Process, "Besluit", DmnKind::Decision);
     const Id input = d.element(K::BusinessObject, "Aanvraag", DmnKind::InputData);
     const Id note = d.element(K::Grouping, "Toelichting", DmnKind::Annotation);
-    const Id stakeholder = d.element(K::Stakeholder, "Raad", DmnKind::Decision);  // the table forbids the realization
+    const Id stakeholder =
+        d.element(K::Stakeholder, "Raad", DmnKind::Decision);  // the table forbids the realization
     const Id other_service = d.element(K::Service, "Andere dienst", DmnKind::DecisionService);
     const Id unplaced = d.element(K::Process, "Elders", DmnKind::Decision, false);
     const std::vector<Id> keep_none;

@@ -82,9 +82,12 @@ Relationship* find_relationship(Model& model, const Id& source, const Id& target
 
 AccessKind with_reading(AccessKind access) {
     switch (access) {
-        case AccessKind::Access: return AccessKind::Read;
-        case AccessKind::Write: return AccessKind::ReadWrite;
-        default: return access;
+        case AccessKind::Access:
+            return AccessKind::Read;
+        case AccessKind::Write:
+            return AccessKind::ReadWrite;
+        default:
+            return access;
     }
 }
 
@@ -95,7 +98,8 @@ struct NestingRelationship {
     Id source;
     Id target;
 };
-std::optional<NestingRelationship> dmn_nesting_relationship(const Model& model, const Node& child, const Node& parent) {
+std::optional<NestingRelationship> dmn_nesting_relationship(const Model& model, const Node& child,
+                                                            const Node& parent) {
     if (!child.dmn || *child.dmn == DmnKind::Annotation) return std::nullopt;
     std::optional<NestingRelationship> rel;
     if (parent.dmn == DmnKind::Group)
@@ -105,7 +109,8 @@ std::optional<NestingRelationship> dmn_nesting_relationship(const Model& model, 
     if (!rel) return std::nullopt;
     const Element* source = model.element(rel->source);
     const Element* target = model.element(rel->target);
-    if (!source || !target || !relationship_allowed(rel->kind, source->kind, target->kind)) return std::nullopt;
+    if (!source || !target || !relationship_allowed(rel->kind, source->kind, target->kind))
+        return std::nullopt;
     return rel;
 }
 
@@ -150,7 +155,8 @@ Result<Id> add_drd_requirement(Model& model, DrdRequirementKind kind, const Id& 
     const Id& source = rule->reversed ? to : from;
     const Id& target = rule->reversed ? from : to;
     if (Relationship* existing = find_relationship(model, source, target, rule->kind.kind)) {
-        if (existing->kind.kind == RelationshipKind::Access) existing->kind.access = with_reading(existing->kind.access);
+        if (existing->kind.kind == RelationshipKind::Access)
+            existing->kind.access = with_reading(existing->kind.access);
         return existing->id;
     }
     auto added = model.add_relationship(rule->kind, source, target);
@@ -179,11 +185,13 @@ void add_drd_connections(const Model& model, Diagram& view, const Id& element, R
 }
 
 std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const Id& element,
-                                             const std::optional<Id>& new_parent, const std::vector<Id>& keep) {
+                                             const std::optional<Id>& new_parent,
+                                             const std::vector<Id>& keep) {
     const Node* node = view.node(element);
     if (!node) return std::nullopt;
     const Node* parent = new_parent ? view.node(*new_parent) : nullptr;
-    const bool nesting = parent && (parent->dmn == DmnKind::Group || parent->dmn == DmnKind::DecisionService) &&
+    const bool nesting = parent &&
+                         (parent->dmn == DmnKind::Group || parent->dmn == DmnKind::DecisionService) &&
                          node->dmn != DmnKind::DecisionService;
     if (nesting ? node->parent == new_parent : !node->parent) return std::nullopt;
 
@@ -200,7 +208,8 @@ std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const 
     // Into the new one.
     std::optional<Id> expressed;
     if (const auto rel = dmn_nesting_relationship(model, *moved, *view.node(*new_parent))) {
-        if (const Relationship* existing = find_relationship(model, rel->source, rel->target, rel->kind.kind)) {
+        if (const Relationship* existing =
+                find_relationship(model, rel->source, rel->target, rel->kind.kind)) {
             expressed = existing->id;
         } else {
             auto added = model.add_relationship(rel->kind, rel->source, rel->target);

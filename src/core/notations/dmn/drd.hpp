@@ -49,7 +49,8 @@ void add_drd_connections(const Model& model, Diagram& view, const Id& element, R
 // Answers the message of a nesting relationship the model refused. `new_parent` must not lie
 // inside the dropped node's own subtree.
 std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const Id& element,
-                                             const std::optional<Id>& new_parent, const std::vector<Id>& keep);
+                                             const std::optional<Id>& new_parent,
+                                             const std::vector<Id>& keep);
 
 // The names of the input data and decisions that reach the decision through an information
 // requirement, in model order, each name once.
