@@ -50,7 +50,9 @@ void write_decision_table_json(JsonWriter& w, const DecisionTable& table) {
 }
 
 Result<HitPolicy> read_hit_policy(JsonValue v) { return read_enum_json<HitPolicy>(v); }
-Result<CollectAggregation> read_collect_aggregation(JsonValue v) { return read_enum_json<CollectAggregation>(v); }
+Result<CollectAggregation> read_collect_aggregation(JsonValue v) {
+    return read_enum_json<CollectAggregation>(v);
+}
 
 Result<std::vector<std::string>> read_text_list(JsonValue v) {
     return read_list_json<std::string>(v, read_string_json);
@@ -73,7 +75,8 @@ const std::array<FieldRule<Rule>, 3> kRuleFields = {{
 const RecordRules<Rule> kRuleRules{"struct Rule", "struct Rule", 2, kRuleFields};
 
 const std::array<FieldRule<DecisionTable>, 5> kTableFields = {{
-    {"hit_policy", true, [](JsonValue v, DecisionTable& t) { return store(t.hit_policy, read_hit_policy(v)); }},
+    {"hit_policy", true,
+     [](JsonValue v, DecisionTable& t) { return store(t.hit_policy, read_hit_policy(v)); }},
     {"aggregation", false,
      [](JsonValue v, DecisionTable& t) { return store(t.aggregation, read_collect_aggregation(v)); }},
     {"inputs", true, [](JsonValue v, DecisionTable& t) { return store(t.inputs, read_clause_list(v)); }},

@@ -48,7 +48,8 @@ void write_columns_field(JsonWriter& w, std::string_view key, const std::vector<
     w.end_array();
 }
 
-void write_decision_table_field(JsonWriter& w, std::string_view key, const std::optional<DecisionTable>& table) {
+void write_decision_table_field(JsonWriter& w, std::string_view key,
+                                const std::optional<DecisionTable>& table) {
     w.key(key);
     if (table)
         write_decision_table_json(w, *table);
@@ -112,7 +113,8 @@ const std::array<FieldRule<Element>, 10> kElementFields = {{
     {"id", true, [](JsonValue v, Element& e) { return store(e.id, read_lenient_id(v, kIdPrefixModel)); }},
     {"kind", true, [](JsonValue v, Element& e) { return store(e.kind, read_element_type_json(v)); }},
     {"name", true, [](JsonValue v, Element& e) { return store(e.name, read_string_json(v)); }},
-    {"documentation", true, [](JsonValue v, Element& e) { return store(e.documentation, read_string_json(v)); }},
+    {"documentation", true,
+     [](JsonValue v, Element& e) { return store(e.documentation, read_string_json(v)); }},
     {"criticality", false,
      [](JsonValue v, Element& e) { return store(e.criticality, read_optional_criticality_json(v)); }},
     {"owner", false, [](JsonValue v, Element& e) { return store(e.owner, read_string_json(v)); }},

@@ -23,7 +23,8 @@ void write_criticality_field(JsonWriter& w, std::string_view key, const std::opt
 void write_cost_field(JsonWriter& w, std::string_view key, const std::optional<double>& cost);
 void write_columns_field(JsonWriter& w, std::string_view key, const std::vector<Column>& columns);
 // The decision table, or null when none.
-void write_decision_table_field(JsonWriter& w, std::string_view key, const std::optional<DecisionTable>& table);
+void write_decision_table_field(JsonWriter& w, std::string_view key,
+                                const std::optional<DecisionTable>& table);
 
 void write_column_json(JsonWriter& w, const Column& column);
 // The members of the element object, for a writer that has opened the object already.

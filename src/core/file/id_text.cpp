@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include <uuid/uuid.h>
 
@@ -32,7 +33,8 @@ Result<Id> parse_hyphenated(std::string_view text, std::string_view body, std::s
     std::size_t groups = 1;
     for (char c : body) groups += c == '-';
     if (groups != 5)
-        return id_fault(text, "expected 5 groups of digits separated by hyphens, found " + std::to_string(groups));
+        return id_fault(text,
+                        "expected 5 groups of digits separated by hyphens, found " + std::to_string(groups));
     std::size_t start = 0;
     for (std::size_t g = 0; g < 5; ++g) {
         std::size_t end = body.find('-', start);
@@ -69,7 +71,38 @@ bool starts_with_urn_prefix(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        t['a' + c] = static_cast<std::int8_t>(10 + c);
+        t['A' + c] = static_cast<std::int8_t>(10 + c);
+    }
+    return t;
+}();
+
+// The common case, the hyphenated text, without the detail of a fault.
+bool parse_hyphenated_fast(std::string_view text, Id& id) {
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    static constexpr std::array<std::uint8_t, 16> starts = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                            19, 21, 24, 26, 28, 30, 32, 34};
+    int bad = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        int h = kHexValues[static_cast<unsigned char>(text[starts[i]])];
+        int l = kHexValues[static_cast<unsigned char>(text[starts[i] + 1])];
+        bad |= h | l;
+        id.bytes[i] = static_cast<std::uint8_t>((h << 4) | (l & 0xF));
+    }
+    return bad >= 0;
+}
+
+}  // namespace
+
 Result<Id> parse_id_text(std::string_view text) {
+    if (Id id; text.size() == 36 && parse_hyphenated_fast(text, id)) return id;
     switch (text.size()) {
         case 32: {
             Id id;
@@ -82,7 +115,8 @@ Result<Id> parse_id_text(std::string_view text) {
             }
             return id;
         }
-        case 36: return parse_hyphenated(text, text, 0);
+        case 36:
+            return parse_hyphenated(text, text, 0);
         case 38:
             if (text.front() != '{' || text.back() != '}')
                 return id_fault(text, "expected the 36-character form between braces");
@@ -91,7 +125,8 @@ Result<Id> parse_id_text(std::string_view text) {
             if (!starts_with_urn_prefix(text)) return id_fault(text, "expected the prefix urn:uuid:");
             return parse_hyphenated(text, text.substr(9), 9);
         default:
-            return id_fault(text, "expected 32, 36, 38 or 45 characters, found " + std::to_string(text.size()));
+            return id_fault(text,
+                            "expected 32, 36, 38 or 45 characters, found " + std::to_string(text.size()));
     }
 }
 
@@ -108,12 +143,19 @@ Id derive_id_from_number(std::string_view prefix, std::uint64_t n) {
 
 namespace {
 
+// The two lower-case hexadecimal digits of every byte value.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    constexpr char hex[] = "0123456789abcdef";
+    std::array<std::array<char, 2>, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = {hex[b >> 4], hex[b & 0xF]};
+    return t;
+}();
+
 void format_id(const Id& id, char* out) {
-    static constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
-        *out++ = hex[id.bytes[i] >> 4];
-        *out++ = hex[id.bytes[i] & 0xF];
+        std::memcpy(out, kHexPairs[id.bytes[i]].data(), 2);
+        out += 2;
     }
 }
 
@@ -126,11 +168,11 @@ void append_id_text(std::string& out, const Id& id) {
 }
 
 void write_uuid_json(JsonWriter& w, const Id& id) {
-    char buf[38];
-    buf[0] = '"';
-    format_id(id, buf + 1);
-    buf[37] = '"';
-    w.raw_value(std::string_view(buf, sizeof buf));
+    char* p = w.begin_value(38);
+    *p = '"';
+    format_id(id, p + 1);
+    p[37] = '"';
+    w.finish_value(p + 38);
 }
 
 Result<Id> read_lenient_id(JsonValue v, std::string_view prefix) {

@@ -23,8 +23,8 @@ inline constexpr std::string_view kIdPrefixMap = "map";      // folders
 inline constexpr std::string_view kIdPrefixViewWithoutNumber = "view-zonder-nummer";
 
 // The namespace of every id derived from a number: 4a1af467-6404-4d25-9e34-47851a032191.
-inline constexpr Id kFileIdNamespace{{0x4a, 0x1a, 0xf4, 0x67, 0x64, 0x04, 0x4d, 0x25, 0x9e, 0x34, 0x47, 0x85,
-                                      0x1a, 0x03, 0x21, 0x91}};
+inline constexpr Id kFileIdNamespace{
+    {0x4a, 0x1a, 0xf4, 0x67, 0x64, 0x04, 0x4d, 0x25, 0x9e, 0x34, 0x47, 0x85, 0x1a, 0x03, 0x21, 0x91}};
 
 // Reads an id written as 32 hexadecimal digits, as the hyphenated 8-4-4-4-12 text, as that
 // text between braces, or after "urn:uuid:"; digits and prefix in either letter case.

@@ -10,8 +10,10 @@ namespace morvandel {
 std::string describe_json_value(JsonValue v) {
     std::string out;
     switch (v.kind()) {
-        case JsonKind::Null: return "null";
-        case JsonKind::Bool: return v.as_bool() ? "boolean `true`" : "boolean `false`";
+        case JsonKind::Null:
+            return "null";
+        case JsonKind::Bool:
+            return v.as_bool() ? "boolean `true`" : "boolean `false`";
         case JsonKind::Integer:
             out = "integer `";
             if (v.is_u64())
@@ -29,8 +31,10 @@ std::string describe_json_value(JsonValue v) {
             out = "string ";
             append_json_string(out, v.as_string());
             return out;
-        case JsonKind::Array: return "sequence";
-        case JsonKind::Object: return "map";
+        case JsonKind::Array:
+            return "sequence";
+        case JsonKind::Object:
+            return "map";
     }
     return out;
 }
@@ -160,7 +164,8 @@ Result<float> read_f32_json(JsonValue v) {
     constexpr double to_infinity = 0x1p128 - 0x1p103;
     constexpr double largest = std::numeric_limits<float>::max();
     if (std::fabs(d) >= to_infinity)
-        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(std::copysign(1.0, d)));
+        return std::copysign(std::numeric_limits<float>::infinity(),
+                             static_cast<float>(std::copysign(1.0, d)));
     if (std::fabs(d) > largest) return static_cast<float>(std::copysign(largest, d));
     return static_cast<float>(d);
 }

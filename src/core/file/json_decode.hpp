@@ -14,6 +14,7 @@
 // - An enumeration value is its variant name as a string, or an object with exactly one
 //   member named by the variant; a number never stands for a variant.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -137,6 +138,8 @@ struct RecordRules {
     std::span<const FieldRule<R>> fields;
     // Unknown keys fail instead of being skipped.
     bool deny_unknown_fields = false;
+    // The array form is accepted.
+    bool allow_array = true;
 };
 
 // "struct Node with 6 elements", "struct variant Line::Model with 1 element"
@@ -172,6 +175,7 @@ Result<void> decode_record(JsonValue v, const RecordRules<R>& rules, R& out) {
         std::uint64_t seen = 0;
         std::size_t count = v.size();
         std::size_t n = rules.fields.size();
+        assert(n <= 64);
         for (std::size_t m = 0; m < count; ++m) {
             JsonValue::Member member = v.member(m);
             std::size_t i = 0;
@@ -193,7 +197,7 @@ Result<void> decode_record(JsonValue v, const RecordRules<R>& rules, R& out) {
                 return missing_field(rules.fields[i].key);
         return {};
     }
-    if (v.is_array()) return decode_record_items(v, 0, rules, out);
+    if (v.is_array() && rules.allow_array) return decode_record_items(v, 0, rules, out);
     return invalid_type(v, rules.expecting);
 }
 

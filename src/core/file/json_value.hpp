@@ -28,13 +28,19 @@ public:
 
     JsonKind kind() const {
         switch (v_->GetType()) {
-            case rapidjson::kNullType: return JsonKind::Null;
+            case rapidjson::kNullType:
+                return JsonKind::Null;
             case rapidjson::kFalseType:
-            case rapidjson::kTrueType: return JsonKind::Bool;
-            case rapidjson::kStringType: return JsonKind::String;
-            case rapidjson::kArrayType: return JsonKind::Array;
-            case rapidjson::kObjectType: return JsonKind::Object;
-            case rapidjson::kNumberType: break;
+            case rapidjson::kTrueType:
+                return JsonKind::Bool;
+            case rapidjson::kStringType:
+                return JsonKind::String;
+            case rapidjson::kArrayType:
+                return JsonKind::Array;
+            case rapidjson::kObjectType:
+                return JsonKind::Object;
+            case rapidjson::kNumberType:
+                break;
         }
         return v_->IsDouble() ? JsonKind::Float : JsonKind::Integer;
     }

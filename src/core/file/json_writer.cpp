@@ -1,13 +1,16 @@
 #include "core/file/json_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace morvandel {
 
 namespace {
+
+// The most bytes a number takes.
+constexpr std::size_t kNumberRoom = 40;
 
 // 0: copied as it is; otherwise the letter after the reverse solidus ('u': \u00xx).
 constexpr std::array<char, 256> kEscapes = [] {
@@ -35,24 +38,23 @@ inline bool word_needs_escape(std::uint64_t w) {
     return ((below_space | is_quote | is_backslash) & highs) != 0;
 }
 
+// Writes the number at `p` (room for kNumberRoom bytes) and returns its end.
 template <class F>
-void append_float(std::string& out, F v) {
+char* format_float(char* p, F v) {
     if (!std::isfinite(v)) {
-        out.append("null");
-        return;
+        std::memcpy(p, "null", 4);
+        return p + 4;
     }
+    char* const limit = p + kNumberRoom;
     // Below this magnitude every whole value is exact, and its digits are its shortest text.
     constexpr F exact_limit = sizeof(F) == 4 ? F(16777216.0) : F(9007199254740992.0);
     F magnitude = std::fabs(v);
-    char buf[64];
     if (magnitude < exact_limit && v == std::trunc(v)) {
-        char* p = buf;
         if (std::signbit(v)) *p++ = '-';
-        p = std::to_chars(p, buf + sizeof buf, static_cast<std::uint64_t>(magnitude)).ptr;
+        p = std::to_chars(p, limit, static_cast<std::uint64_t>(magnitude)).ptr;
         *p++ = '.';
         *p++ = '0';
-        out.append(buf, static_cast<std::size_t>(p - buf));
-        return;
+        return p;
     }
     if constexpr (sizeof(F) == 4) {
         // Readers take every number with a fraction or an exponent through the nearest double.
@@ -62,69 +64,123 @@ void append_float(std::string& out, F v) {
         // with this formatting found no other such value.
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        if ((bits & 0x7FFFFFFFu) == 0x15AE43FDu) {
-            auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 8);
-            out.append(buf, static_cast<std::size_t>(r.ptr - buf));
-            return;
-        }
+        if ((bits & 0x7FFFFFFFu) == 0x15AE43FDu)
+            return std::to_chars(p, limit, v, std::chars_format::scientific, 8).ptr;
     }
     bool plain = magnitude >= F(1e-5) && magnitude < F(1e16);
-    auto r = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::scientific);
-    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
-    if (plain && std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)) == nullptr) out.append(".0");
+    char* start = p;
+    p = std::to_chars(p, limit, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
+    if (plain && std::memchr(start, '.', static_cast<std::size_t>(p - start)) == nullptr) {
+        *p++ = '.';
+        *p++ = '0';
+    }
+    return p;
 }
 
 }  // namespace
 
-void append_json_string(std::string& out, std::string_view text) {
+JsonWriter::JsonWriter(std::string buffer) : buf_(std::move(buffer)) {
+    std::size_t start = buf_.size();
+    buf_.resize(std::max(buf_.capacity(), start + 256));
+    pos_ = buf_.data() + start;
+    end_ = buf_.data() + buf_.size();
+}
+
+void JsonWriter::grow(std::size_t n) {
+    std::size_t at = used();
+    buf_.resize(std::max(buf_.size() * 2, at + n));
+    pos_ = buf_.data() + at;
+    end_ = buf_.data() + buf_.size();
+}
+
+void JsonWriter::reserve(std::size_t bytes) { room(bytes); }
+
+std::string JsonWriter::take() && {
+    buf_.resize(used());
+    return std::move(buf_);
+}
+
+void JsonWriter::write_escaped(std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    out.reserve(out.size() + text.size() + 2);
-    out.push_back('"');
-    const char* p = text.data();
-    const char* end = p + text.size();
-    const char* run = p;
-    while (p < end) {
-        if (end - p >= 8) {
+    const char* src = s.data();
+    const char* const end = src + s.size();
+    char* p = room(s.size() + 2);
+    *p++ = '"';
+    const char* run = src;
+    while (src < end) {
+        if (end - src >= 8) {
             std::uint64_t w;
-            std::memcpy(&w, p, 8);
+            std::memcpy(&w, src, 8);
             if (!word_needs_escape(w)) {
-                p += 8;
+                src += 8;
                 continue;
             }
         }
-        char e = kEscapes[static_cast<unsigned char>(*p)];
+        char e = kEscapes[static_cast<unsigned char>(*src)];
         if (e == 0) {
-            ++p;
+            ++src;
             continue;
         }
-        out.append(run, static_cast<std::size_t>(p - run));
+        std::size_t n = static_cast<std::size_t>(src - run);
+        copy(p, run, n);
+        pos_ = p + n;
+        // The escape, what is left of the text and the closing quotation mark.
+        p = room(6 + static_cast<std::size_t>(end - src));
+        *p++ = '\\';
+        *p++ = e;
         if (e == 'u') {
-            unsigned char c = static_cast<unsigned char>(*p);
-            char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            out.append(esc, 6);
-        } else {
-            char esc[2] = {'\\', e};
-            out.append(esc, 2);
+            unsigned char c = static_cast<unsigned char>(*src);
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 0xF];
         }
-        run = ++p;
+        run = ++src;
     }
-    out.append(run, static_cast<std::size_t>(end - run));
-    out.push_back('"');
+    std::size_t n = static_cast<std::size_t>(end - run);
+    copy(p, run, n);
+    p += n;
+    *p++ = '"';
+    pos_ = p;
+}
+
+void JsonWriter::int_value(std::int64_t v) {
+    char* p = begin_value(kNumberRoom);
+    finish_value(std::to_chars(p, p + kNumberRoom, v).ptr);
+}
+
+void JsonWriter::uint_value(std::uint64_t v) {
+    char* p = begin_value(kNumberRoom);
+    finish_value(std::to_chars(p, p + kNumberRoom, v).ptr);
+}
+
+void JsonWriter::f64_value(double v) { finish_value(format_float(begin_value(kNumberRoom), v)); }
+void JsonWriter::f32_value(float v) { finish_value(format_float(begin_value(kNumberRoom), v)); }
+
+void append_json_string(std::string& out, std::string_view text) {
+    JsonWriter w(std::move(out));
+    w.string_value(text);
+    out = std::move(w).take();
 }
 
 void append_json_int(std::string& out, std::int64_t v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    char buf[kNumberRoom];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 void append_json_uint(std::string& out, std::uint64_t v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    char buf[kNumberRoom];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-void append_json_f64(std::string& out, double v) { append_float(out, v); }
-void append_json_f32(std::string& out, float v) { append_float(out, v); }
+void append_json_f64(std::string& out, double v) {
+    char buf[kNumberRoom];
+    out.append(buf, format_float(buf, v));
+}
+
+void append_json_f32(std::string& out, float v) {
+    char buf[kNumberRoom];
+    out.append(buf, format_float(buf, v));
+}
 
 }  // namespace morvandel

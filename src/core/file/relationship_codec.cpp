@@ -23,7 +23,8 @@ void write_relationship_type_json(JsonWriter& w, const RelationshipType& kind) {
             w.end_object();
             w.end_object();
             return;
-        default: write_enum_json(w, kind.kind);
+        default:
+            write_enum_json(w, kind.kind);
     }
 }
 
@@ -70,16 +71,19 @@ struct AssociationValue {
 const std::array<FieldRule<AssociationValue>, 1> kAssociationFields = {{
     {"directed", true, [](JsonValue v, AssociationValue& a) { return store(a.directed, read_bool_json(v)); }},
 }};
-const RecordRules<AssociationValue> kAssociationRules{"struct variant", "struct variant RelationshipType::Association",
-                                                      1, kAssociationFields};
+const RecordRules<AssociationValue> kAssociationRules{
+    "struct variant", "struct variant RelationshipType::Association", 1, kAssociationFields};
 
 const std::array<FieldRule<Cardinality>, 2> kCardinalityFields = {{
     {"source", true, [](JsonValue v, Cardinality& c) { return store(c.source, read_multiplicity(v)); }},
     {"target", true, [](JsonValue v, Cardinality& c) { return store(c.target, read_multiplicity(v)); }},
 }};
-const RecordRules<Cardinality> kCardinalityRules{"struct Cardinality", "struct Cardinality", 2, kCardinalityFields};
+const RecordRules<Cardinality> kCardinalityRules{"struct Cardinality", "struct Cardinality", 2,
+                                                 kCardinalityFields};
 
-Result<std::optional<RaciRole>> read_optional_raci_role(JsonValue v) { return read_optional_enum_json<RaciRole>(v); }
+Result<std::optional<RaciRole>> read_optional_raci_role(JsonValue v) {
+    return read_optional_enum_json<RaciRole>(v);
+}
 
 Result<std::optional<Cardinality>> read_optional_cardinality(JsonValue v) {
     if (v.is_null()) return std::optional<Cardinality>{};
@@ -89,7 +93,8 @@ Result<std::optional<Cardinality>> read_optional_cardinality(JsonValue v) {
 }
 
 const std::array<FieldRule<Relationship>, 7> kRelationshipFields = {{
-    {"id", true, [](JsonValue v, Relationship& r) { return store(r.id, read_lenient_id(v, kIdPrefixModel)); }},
+    {"id", true,
+     [](JsonValue v, Relationship& r) { return store(r.id, read_lenient_id(v, kIdPrefixModel)); }},
     {"kind", true, [](JsonValue v, Relationship& r) { return store(r.kind, read_relationship_type(v)); }},
     {"source", true,
      [](JsonValue v, Relationship& r) { return store(r.source, read_lenient_id(v, kIdPrefixModel)); }},

@@ -75,8 +75,12 @@ Result<Notation> read_notation(JsonValue v) { return read_enum_json<Notation>(v)
 Result<Routing> read_routing(JsonValue v) { return read_enum_json<Routing>(v); }
 Result<BpmnKind> read_bpmn_kind(JsonValue v) { return read_enum_json<BpmnKind>(v); }
 Result<DmnKind> read_dmn_kind(JsonValue v) { return read_enum_json<DmnKind>(v); }
-Result<std::optional<BpmnKind>> read_optional_bpmn_kind(JsonValue v) { return read_optional_enum_json<BpmnKind>(v); }
-Result<std::optional<DmnKind>> read_optional_dmn_kind(JsonValue v) { return read_optional_enum_json<DmnKind>(v); }
+Result<std::optional<BpmnKind>> read_optional_bpmn_kind(JsonValue v) {
+    return read_optional_enum_json<BpmnKind>(v);
+}
+Result<std::optional<DmnKind>> read_optional_dmn_kind(JsonValue v) {
+    return read_optional_enum_json<DmnKind>(v);
+}
 
 namespace {
 
@@ -93,7 +97,8 @@ const std::array<FieldRule<Rect>, 2> kRectFields = {{
 const RecordRules<Rect> kRectRules{"struct Rect", "struct Rect", 2, kRectFields};
 
 const std::array<FieldRule<Node>, 6> kNodeFields = {{
-    {"element", true, [](JsonValue v, Node& n) { return store(n.element, read_lenient_id(v, kIdPrefixModel)); }},
+    {"element", true,
+     [](JsonValue v, Node& n) { return store(n.element, read_lenient_id(v, kIdPrefixModel)); }},
     {"rect", true, [](JsonValue v, Node& n) { return store(n.rect, read_rect(v)); }},
     {"parent", false,
      [](JsonValue v, Node& n) { return store(n.parent, read_optional_lenient_id(v, kIdPrefixModel)); }},
@@ -108,9 +113,11 @@ const std::array<FieldRule<Connection>, 3> kConnectionFields = {{
     {"relationship", true,
      [](JsonValue v, Connection& c) { return store(c.relationship, read_lenient_id(v, kIdPrefixModel)); }},
     {"routing", true, [](JsonValue v, Connection& c) { return store(c.routing, read_routing(v)); }},
-    {"bendpoints", true, [](JsonValue v, Connection& c) { return store(c.bendpoints, read_bendpoint_list(v)); }},
+    {"bendpoints", true,
+     [](JsonValue v, Connection& c) { return store(c.bendpoints, read_bendpoint_list(v)); }},
 }};
-const RecordRules<Connection> kConnectionRules{"struct Connection", "struct Connection", 3, kConnectionFields};
+const RecordRules<Connection> kConnectionRules{"struct Connection", "struct Connection", 3,
+                                               kConnectionFields};
 
 const std::array<FieldRule<ViewRef>, 2> kViewRefFields = {{
     {"view", true, [](JsonValue v, ViewRef& r) { return store(r.view, read_lenient_id(v, kIdPrefixView)); }},
@@ -138,7 +145,9 @@ Result<std::vector<Node>> read_node_list(JsonValue v) { return read_list_json<No
 Result<std::vector<Connection>> read_connection_list(JsonValue v) {
     return read_list_json<Connection>(v, read_connection);
 }
-Result<std::vector<ViewRef>> read_view_ref_list(JsonValue v) { return read_list_json<ViewRef>(v, read_view_ref); }
+Result<std::vector<ViewRef>> read_view_ref_list(JsonValue v) {
+    return read_list_json<ViewRef>(v, read_view_ref);
+}
 Result<std::vector<Note>> read_note_list(JsonValue v) { return read_list_json<Note>(v, read_note); }
 
 }  // namespace morvandel

@@ -53,6 +53,8 @@ std::vector<EnumCase> enum_cases() {
     };
 }
 
+void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.name; }
+
 class EnumRule : public ::testing::TestWithParam<EnumCase> {};
 
 TEST_P(EnumRule, EveryNameReadsAsAStringOrAsAnObjectOfOneMember) {
@@ -70,7 +72,8 @@ TEST_P(EnumRule, EveryNameReadsAsAStringOrAsAnObjectOfOneMember) {
 TEST_P(EnumRule, OtherValuesAreRefusedWithWhatWasExpected) {
     const EnumCase& c = GetParam();
     std::string list = "one of ";
-    for (std::size_t i = 0; i < c.names.size(); ++i) list += (i ? ", `" : "`") + std::string(c.names[i]) + "`";
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+        list += (i ? ", `" : "`") + std::string(c.names[i]) + "`";
     std::string first(c.names[0]);
     std::string lower = first;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(ch));
@@ -83,7 +86,8 @@ TEST_P(EnumRule, OtherValuesAreRefusedWithWhatWasExpected) {
         {"true", "invalid type: boolean `true`, expected string or map"},
         {"[\"" + first + "\"]", "invalid type: sequence, expected string or map"},
         {"{}", "invalid value: map, expected map with a single key"},
-        {"{\"" + first + "\":null,\"" + first + "\":null}", "invalid value: map, expected map with a single key"},
+        {"{\"" + first + "\":null,\"" + first + "\":null}",
+         "invalid value: map, expected map with a single key"},
         {"{\"" + first + "\":1}", "invalid type: integer `1`, expected unit"},
         {"{\"" + first + "\":\"x\"}", "invalid type: string \"x\", expected unit"},
         {"{\"" + first + "\":{\"a\":null}}", "invalid type: map, expected unit"},
@@ -132,7 +136,8 @@ TEST(RelationshipKindRule, KindsReadWithTheirPayloadsAndAreWrittenInOneForm) {
          "`Association`"},
     };
     for (const auto& [json, expected] : cases)
-        EXPECT_EQ(testing::reread(json, read_relationship_type, write_relationship_type_json), expected) << json;
+        EXPECT_EQ(testing::reread(json, read_relationship_type, write_relationship_type_json), expected)
+            << json;
 }
 
 TEST(RelationshipKindRule, EveryKindIsWrittenAsItsNameOrWithItsPayload) {

@@ -31,16 +31,18 @@ TEST(JsonReader, EveryBadTextGivesAFaultText) {
         {"misspelt literal", "tru", "Invalid value."},
         {"NaN literal", "NaN", "Invalid value."},
         {"leading zero", "01", "must not be followed"},
-        {"invalid UTF-8 in a string", "\"a\xFF\"", "Invalid encoding in string."},
-        {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Invalid encoding in string."},
+        {"invalid UTF-8 in a string", "\"a\xFF\"", "Invalid UTF-8. (offset 2)"},
+        {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Invalid UTF-8. (offset 1)"},
         {"UTF-8 outside a string", "\xC3\xA9", "Invalid value."},
         {"lone surrogate escape", "\"\\ud800\"", "surrogate"},
         {"raw line feed in a string", "\"a\nb\"", "in string."},
         {"number beyond 64-bit floats", "1e400", "Number too big"},
         {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
         {"whole number of 400 digits", "1" + std::string(400, '0'), "Number too big"},
-        {"nesting of 129 arrays", std::string(129, '[') + std::string(129, ']'), "Nesting deeper than 128 levels."},
-        {"nesting of 129 objects", [] {
+        {"nesting of 129 arrays", std::string(129, '[') + std::string(129, ']'),
+         "Nesting deeper than 128 levels."},
+        {"nesting of 129 objects",
+         [] {
              std::string s;
              for (int i = 0; i < 128; ++i) s += "{\"a\":";
              s += "{}";
@@ -91,7 +93,8 @@ TEST(JsonReader, StringsAreReadByLength) {
 
 TEST(JsonReader, NumbersKeepTheirKindAndSign) {
     JsonParser parser;
-    auto r = parser.parse("[0,-0,1.0,1e2,-0.0,18446744073709551615,-9223372036854775808,18446744073709551616]");
+    auto r =
+        parser.parse("[0,-0,1.0,1e2,-0.0,18446744073709551615,-9223372036854775808,18446744073709551616]");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->item(0).kind(), JsonKind::Integer);
     // "-0" is written without a fraction but keeps its sign, so it reads as a float.
@@ -105,6 +108,30 @@ TEST(JsonReader, NumbersKeepTheirKindAndSign) {
     EXPECT_TRUE(r->item(6).is_i64());
     EXPECT_FALSE(r->item(6).is_u64());
     EXPECT_EQ(r->item(7).kind(), JsonKind::Float) << "beyond 64 bits a whole number is a float";
+}
+
+TEST(JsonReader, NumbersReadAsTheNearestDouble) {
+    const std::pair<std::string, double> cases[] = {
+        {"0.1", 0.1},
+        {"1e2", 100.0},
+        {"12345678901234567890123", 1.2345678901234568e22},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"4.9e-324", 4.9406564584124654e-324},
+        {"2e-324", 0.0},
+        {"-1e-400", -0.0},
+        // These two once crashed the reader's own conversion or gave a wrong value.
+        {"1.3883393333334168e-335", 0.0},
+        {"3333.3883393333334168e-330", 0.0},
+        {"0." + std::string(500, '0') + "1e300", 1e-201},
+        {"9007199254740993." + std::string(600, '0') + "1", 9007199254740994.0},
+    };
+    JsonParser parser;
+    for (const auto& [text, value] : cases) {
+        auto r = parser.parse(text);
+        ASSERT_TRUE(r.ok()) << text << ": " << r.error();
+        EXPECT_EQ(r->as_f64(), value) << text;
+        EXPECT_EQ(std::signbit(r->as_f64()), std::signbit(value)) << text;
+    }
 }
 
 TEST(JsonReader, AParserReadsTextAfterTextAndAfterAFault) {

@@ -27,10 +27,9 @@ auto read_text(std::string_view text, Read read) -> decltype(read(JsonValue{})) 
 // The compact JSON text `write` makes of `record`.
 template <class T, class Write>
 std::string write_text(const T& record, Write write) {
-    std::string out;
-    JsonWriter w(out);
+    JsonWriter w;
     write(w, record);
-    return out;
+    return std::move(w).take();
 }
 
 // Reads a record and writes it back: the written text, or the reader's fault text.

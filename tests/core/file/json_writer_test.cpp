@@ -134,8 +134,7 @@ TEST(JsonWriter, FloatsReadBackBitForBit) {
 }
 
 TEST(JsonWriter, PutsCommasBetweenMembersAndItemsOnly) {
-    std::string out = "prefix:";
-    JsonWriter w(out);
+    JsonWriter w(std::string("prefix:"));
     w.begin_object();
     w.key("a");
     w.begin_array();
@@ -152,7 +151,8 @@ TEST(JsonWriter, PutsCommasBetweenMembersAndItemsOnly) {
     w.key("c");
     w.bool_value(false);
     w.end_object();
-    EXPECT_EQ(out, R"(prefix:{"a":[-1,{},"x",[],18446744073709551615],"b":null,"c":false})");
+    EXPECT_EQ(w.text(), R"(prefix:{"a":[-1,{},"x",[],18446744073709551615],"b":null,"c":false})");
+    EXPECT_EQ(std::move(w).take(), R"(prefix:{"a":[-1,{},"x",[],18446744073709551615],"b":null,"c":false})");
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(CodecIds, EachKeyDerivesNumbersWithItsOwnPrefix) {
     auto node = read_text(R"([5,[[0,0],[1,1]],7,3])", read_node);
     auto connection = read_text(R"([3,"Manual",[]])", read_connection);
     auto view_ref = read_text(R"([5,[[0,0],[1,1]]])", read_view_ref);
-    ASSERT_TRUE(element.ok() && relationship.ok() && column.ok() && node.ok() && connection.ok() && view_ref.ok());
+    ASSERT_TRUE(element.ok() && relationship.ok() && column.ok() && node.ok() && connection.ok() &&
+                view_ref.ok());
     EXPECT_EQ(element->id, model(7));
     EXPECT_EQ(relationship->id, model(3));
     EXPECT_EQ(relationship->source, model(7));
@@ -187,8 +188,10 @@ public:
         return coin() ? std::optional<E>(pick<E>()) : std::nullopt;
     }
     std::string text() {
-        static const std::string_view pieces[] = {"a", "Z", " ", "\"", "\\", "\n", "\t", "\x01", "\x1f",
-                                                  "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "/", "0"};
+        static const std::string_view pieces[] = {
+            "a",  "Z",    " ",    "\"",       "\\",           "\n",
+            "\t", "\x01", "\x1f", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+            "/",  "0"};
         std::string s;
         for (std::size_t i = below(12); i > 0; --i) s += pieces[below(std::size(pieces))];
         if (below(10) == 0) s.push_back('\0');
@@ -297,7 +300,8 @@ TEST(RoundTrip, RandomRecordsReadBackEqualWithEveryBitOfTheirNumbers) {
         Connection c = random.connection();
         Connection c2 = write_and_read(c, write_connection_json, read_connection);
         ASSERT_EQ(c2, c);
-        for (std::size_t k = 0; k < c.bendpoints.size(); ++k) EXPECT_TRUE(same_bits(c2.bendpoints[k], c.bendpoints[k]));
+        for (std::size_t k = 0; k < c.bendpoints.size(); ++k)
+            EXPECT_TRUE(same_bits(c2.bendpoints[k], c.bendpoints[k]));
 
         ViewRef v = random.view_ref();
         ViewRef v2 = write_and_read(v, write_view_ref_json, read_view_ref);

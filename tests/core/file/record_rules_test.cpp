@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "core/file/decision_table_codec.hpp"
 #include "core/file/element_codec.hpp"
+#include "core/file/json_decode.hpp"
 #include "core/file/relationship_codec.hpp"
 #include "core/file/view_codec.hpp"
 #include "json_test_support.hpp"
@@ -93,9 +95,17 @@ std::vector<RecordCase> record_cases() {
          {},
          3,
          rereader(read_connection, write_connection_json)},
-        {"ViewRef", {{"view", kId1}, {"rect", kRect}}, {"view", "rect"}, {}, 2,
+        {"ViewRef",
+         {{"view", kId1}, {"rect", kRect}},
+         {"view", "rect"},
+         {},
+         2,
          rereader(read_view_ref, write_view_ref_json)},
-        {"Note", {{"rect", kRect}, {"text", R"("regel\nregel")"}}, {"rect", "text"}, {}, 2,
+        {"Note",
+         {{"rect", kRect}, {"text", R"("regel\nregel")"}},
+         {"rect", "text"},
+         {},
+         2,
          rereader(read_note, write_note_json)},
         {"Column",
          {{"name", R"("id")"},
@@ -166,9 +176,11 @@ std::vector<RecordCase> record_cases() {
     };
 }
 
-class RecordRules : public ::testing::TestWithParam<RecordCase> {};
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(RecordRules, KeysInAnyOrderAndUnknownKeysReadLikeTheWrittenForm) {
+class RecordRule : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordRule, KeysInAnyOrderAndUnknownKeysReadLikeTheWrittenForm) {
     const RecordCase& c = GetParam();
     const std::string written = object_of(c.members);
     EXPECT_EQ(c.reread(written), written);
@@ -189,7 +201,7 @@ TEST_P(RecordRules, KeysInAnyOrderAndUnknownKeysReadLikeTheWrittenForm) {
     EXPECT_EQ(c.reread(object_of(with_unknown)), written);
 }
 
-TEST_P(RecordRules, AKeyGivenTwiceIsRefusedByName) {
+TEST_P(RecordRule, AKeyGivenTwiceIsRefusedByName) {
     const RecordCase& c = GetParam();
     for (const auto& m : c.members) {
         Members twice = c.members;
@@ -198,7 +210,7 @@ TEST_P(RecordRules, AKeyGivenTwiceIsRefusedByName) {
     }
 }
 
-TEST_P(RecordRules, TheFirstMissingRequiredKeyIsNamedAndOptionalKeysMayBeMissing) {
+TEST_P(RecordRule, TheFirstMissingRequiredKeyIsNamedAndOptionalKeysMayBeMissing) {
     const RecordCase& c = GetParam();
     for (const auto& m : c.members) {
         Members without = c.members;
@@ -217,7 +229,7 @@ TEST_P(RecordRules, TheFirstMissingRequiredKeyIsNamedAndOptionalKeysMayBeMissing
     EXPECT_EQ(c.reread(object_of(only_optional)), "fault: missing field `" + c.required.front() + "`");
 }
 
-TEST_P(RecordRules, NullStandsForNoneInOptionalValuesOnly) {
+TEST_P(RecordRule, NullStandsForNoneInOptionalValuesOnly) {
     const RecordCase& c = GetParam();
     for (const auto& m : c.members) {
         Members with_null = c.members;
@@ -229,7 +241,7 @@ TEST_P(RecordRules, NullStandsForNoneInOptionalValuesOnly) {
     }
 }
 
-TEST_P(RecordRules, EveryKeyRefusesAValueOfTheWrongKind) {
+TEST_P(RecordRule, EveryKeyRefusesAValueOfTheWrongKind) {
     const RecordCase& c = GetParam();
     for (const auto& m : c.members) {
         for (std::string wrong : {"[[]]", R"({"":{}})"}) {
@@ -241,7 +253,7 @@ TEST_P(RecordRules, EveryKeyRefusesAValueOfTheWrongKind) {
     }
 }
 
-TEST_P(RecordRules, TheArrayFormHoldsTheValuesInKeyOrder) {
+TEST_P(RecordRule, TheArrayFormHoldsTheValuesInKeyOrder) {
     const RecordCase& c = GetParam();
     const std::size_t n = c.members.size();
     EXPECT_EQ(c.reread(array_of(c.members, n)), object_of(c.members));
@@ -251,12 +263,12 @@ TEST_P(RecordRules, TheArrayFormHoldsTheValuesInKeyOrder) {
     const std::string too_short = c.reread(array_of(c.members, c.min_items - 1));
     EXPECT_EQ(too_short, "fault: invalid length " + std::to_string(c.min_items - 1) + ", expected struct " +
                              c.name + " with " + std::to_string(n) + " elements");
-    EXPECT_EQ(c.reread(array_of(c.members, n + 1)),
-              "fault: invalid length " + std::to_string(n + 1) + ", expected " + std::to_string(n) +
-                  " elements in sequence");
+    EXPECT_EQ(c.reread(array_of(c.members, n + 1)), "fault: invalid length " + std::to_string(n + 1) +
+                                                        ", expected " + std::to_string(n) +
+                                                        " elements in sequence");
 }
 
-TEST_P(RecordRules, AValueThatIsNeitherObjectNorArrayIsRefused) {
+TEST_P(RecordRule, AValueThatIsNeitherObjectNorArrayIsRefused) {
     const RecordCase& c = GetParam();
     const std::pair<std::string, std::string> cases[] = {
         {"null", "null"},
@@ -269,8 +281,55 @@ TEST_P(RecordRules, AValueThatIsNeitherObjectNorArrayIsRefused) {
         EXPECT_EQ(c.reread(json), "fault: invalid type: " + found + ", expected struct " + c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRecord, RecordRules, ::testing::ValuesIn(record_cases()),
+INSTANTIATE_TEST_SUITE_P(EveryRecord, RecordRule, ::testing::ValuesIn(record_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// A record that refuses unknown keys and has no array form, with whole numbers in it.
+struct Header {
+    std::string format;
+    std::uint32_t version = 0;
+    std::int32_t offset = 0;
+};
+const std::array<FieldRule<Header>, 3> kHeaderFields = {{
+    {"format", true, [](JsonValue v, Header& h) { return store(h.format, read_string_json(v)); }},
+    {"version", true, [](JsonValue v, Header& h) { return store(h.version, read_u32_json(v)); }},
+    {"offset", false, [](JsonValue v, Header& h) { return store(h.offset, read_i32_json(v)); }},
+}};
+RecordRules<Header> header_rules(bool strict) {
+    return {"struct Header", "struct Header", 2, kHeaderFields, strict, !strict};
+}
+std::string read_header(std::string_view text, bool strict) {
+    auto h = testing::read_text(text, [&](JsonValue v) { return read_record(v, header_rules(strict)); });
+    if (!h) return "fault: " + h.error();
+    return h->format + " " + std::to_string(h->version) + " " + std::to_string(h->offset);
+}
+
+TEST(RecordOptions, AStrictRecordRefusesUnknownKeysAndTheArrayForm) {
+    EXPECT_EQ(read_header(R"({"version":2,"format":"f"})", true), "f 2 0");
+    EXPECT_EQ(read_header(R"({"format":"f","version":2,"type":"x"})", true),
+              "fault: unknown field `type`, expected one of `format`, `version`, `offset`");
+    EXPECT_EQ(read_header(R"(["f",2])", true), "fault: invalid type: sequence, expected struct Header");
+    EXPECT_EQ(read_header(R"({"format":"f","version":2,"type":"x"})", false), "f 2 0");
+    EXPECT_EQ(read_header(R"(["f",2,-7])", false), "f 2 -7");
+}
+
+TEST(RecordOptions, WholeNumbersMustBeWholeAndInRange) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"format":"f","version":4294967295,"offset":-2147483648})", "f 4294967295 -2147483648"},
+        {R"({"format":"f","version":0,"offset":2147483647})", "f 0 2147483647"},
+        {R"({"format":"f","version":4294967296})",
+         "fault: invalid value: integer `4294967296`, expected u32"},
+        {R"({"format":"f","version":-1})", "fault: invalid value: integer `-1`, expected u32"},
+        {R"({"format":"f","version":2.0})", "fault: invalid type: floating point `2.0`, expected u32"},
+        {R"({"format":"f","version":2e0})", "fault: invalid type: floating point `2.0`, expected u32"},
+        {R"({"format":"f","version":"2"})", R"(fault: invalid type: string "2", expected u32)"},
+        {R"({"format":"f","version":1,"offset":2147483648})",
+         "fault: invalid value: integer `2147483648`, expected i32"},
+        {R"({"format":"f","version":1,"offset":1.5})",
+         "fault: invalid type: floating point `1.5`, expected i32"},
+    };
+    for (const auto& [json, result] : cases) EXPECT_EQ(read_header(json, false), result) << json;
+}
 
 // The lists inside records: arrays only, read item by item, the first bad item failing all.
 TEST(RecordLists, ListsMustBeArraysAndFailAtTheirFirstBadItem) {
