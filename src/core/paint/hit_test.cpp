@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/paint/id_lookup.hpp"
 #include "core/paint/point_math.hpp"
 #include "core/paint/routing.hpp"
 
@@ -26,13 +27,14 @@ std::optional<Id> connection_at_point(const Model& model, const Diagram& view, P
     std::vector<Id> nesting;
     for (const Node& node : view.nodes)
         if (node.nesting) nesting.push_back(*node.nesting);
-    std::sort(nesting.begin(), nesting.end());
+    const FlatIdSet nested(nesting);
 
+    const ViewRouter router(model, view);
     RelationshipType kind;
     std::vector<Point> route;
     for (auto it = view.connections.rbegin(); it != view.connections.rend(); ++it) {
-        if (std::binary_search(nesting.begin(), nesting.end(), it->relationship)) continue;
-        if (!connection_route_in_view(model, view, it->relationship, kind, route)) continue;
+        if (nested.contains(it->relationship)) continue;
+        if (!router.route(*it, kind, route)) continue;
         if (distance_to_route(route, point) < tolerance) return it->relationship;
     }
     return std::nullopt;

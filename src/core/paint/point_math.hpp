@@ -11,7 +11,7 @@ inline Point add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 inline Point sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 inline Point mul(Point a, float k) { return {a.x * k, a.y * k}; }
 inline float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-inline float length(Point a) { return std::hypot(a.x, a.y); }
+inline float length(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 // The vector turned by 90°: (x, y) -> (-y, x).
 inline Point perp(Point a) { return {-a.y, a.x}; }
 

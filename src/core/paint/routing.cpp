@@ -118,6 +118,30 @@ std::vector<Point> route_connection(Routing routing, std::span<const Point> bend
     return out;
 }
 
+namespace {
+
+// The route of a connection whose relationship and end nodes were found.
+void route_found(const Model& model, const Diagram& view, const Relationship& rel, const Connection& conn,
+                 const Node& source, const Node& target, std::vector<Point>& out) {
+    if (view.notation == Notation::Organigram) {
+        const Element* se = model.element(rel.source);
+        const Element* te = se && se->kind == ElementType::BusinessActor ? model.element(rel.target) : nullptr;
+        if (te) {
+            const bool to_role = te->kind == ElementType::Role && rel.kind.kind == RelationshipKind::Assignment;
+            const bool to_department =
+                te->kind == ElementType::BusinessActor && rel.kind.kind == RelationshipKind::Composition;
+            if (to_role || to_department) {
+                out.clear();
+                department_route(source.rect, target.rect, to_role, out);
+                return;
+            }
+        }
+    }
+    route_connection(conn.routing, conn.bendpoints, source.rect, target.rect, out);
+}
+
+}  // namespace
+
 bool connection_route_in_view(const Model& model, const Diagram& view, const Id& relationship,
                               RelationshipType& kind, std::vector<Point>& out) {
     const Relationship* rel = model.relationship(relationship);
@@ -128,21 +152,31 @@ bool connection_route_in_view(const Model& model, const Diagram& view, const Id&
     const Node* target = view.node(rel->target);
     if (!source || !target) return false;
     kind = rel->kind;
-    if (view.notation == Notation::Organigram) {
-        const Element* se = model.element(rel->source);
-        const Element* te = model.element(rel->target);
-        if (se && te && se->kind == ElementType::BusinessActor) {
-            const bool to_role = te->kind == ElementType::Role && rel->kind.kind == RelationshipKind::Assignment;
-            const bool to_department =
-                te->kind == ElementType::BusinessActor && rel->kind.kind == RelationshipKind::Composition;
-            if (to_role || to_department) {
-                out.clear();
-                department_route(source->rect, target->rect, to_role, out);
-                return true;
-            }
-        }
-    }
-    route_connection(conn->routing, conn->bendpoints, source->rect, target->rect, out);
+    route_found(model, view, *rel, *conn, *source, *target, out);
+    return true;
+}
+
+ViewRouter::ViewRouter(const Model& model, const Diagram& view)
+    : model_(model), view_(view), nodes_(view.nodes.size()) {
+    for (std::size_t i = 0; i < view.nodes.size(); ++i)
+        nodes_.insert(view.nodes[i].element, static_cast<std::uint32_t>(i));
+}
+
+const Node* ViewRouter::node(const Id& element) const {
+    const std::uint32_t i = nodes_.find(element);
+    return i == FlatIdMap::kMissing ? nullptr : &view_.nodes[i];
+}
+
+bool ViewRouter::route(const Connection& connection, RelationshipType& kind, std::vector<Point>& out,
+                       const Relationship** relationship) const {
+    const Relationship* rel = model_.relationship(connection.relationship);
+    if (relationship) *relationship = rel;
+    if (!rel) return false;
+    const Node* source = node(rel->source);
+    const Node* target = node(rel->target);
+    if (!source || !target) return false;
+    kind = rel->kind;
+    route_found(model_, view_, *rel, connection, *source, *target, out);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/model/geometry.hpp"
 #include "core/model/model.hpp"
 #include "core/model/types.hpp"
+#include "core/paint/id_lookup.hpp"
 
 namespace morvandel {
 
@@ -37,5 +38,24 @@ std::optional<ConnectionRoute> connection_route_in_view(const Model& model, cons
 // The same into `out`; false (and `out` unspecified) when there is no route.
 bool connection_route_in_view(const Model& model, const Diagram& view, const Id& relationship,
                               RelationshipType& kind, std::vector<Point>& out);
+
+// Routes many connections of one view, indexing its nodes once: what the view painter, the
+// view bounds and the hit test use. Gives the same routes as `connection_route_in_view`.
+class ViewRouter {
+public:
+    ViewRouter(const Model& model, const Diagram& view);
+
+    // The route of one of the view's connections; false when its relationship or the node of
+    // either end is missing. `relationship`, when given, receives the relationship.
+    bool route(const Connection& connection, RelationshipType& kind, std::vector<Point>& out,
+               const Relationship** relationship = nullptr) const;
+    // The view's node of an element, or null.
+    const Node* node(const Id& element) const;
+
+private:
+    const Model& model_;
+    const Diagram& view_;
+    FlatIdMap nodes_;
+};
 
 }  // namespace morvandel

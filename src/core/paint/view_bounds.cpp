@@ -49,10 +49,11 @@ std::optional<Rect> view_content_bounds(const Model& model, const Diagram& view)
     for (const ViewRef& ref : view.view_refs) box.take(ref.rect);
     for (const Note& note : view.notes) box.take(note.rect);
 
+    const ViewRouter router(model, view);
     RelationshipType kind;
     std::vector<Point> route;
     for (const Connection& conn : view.connections) {
-        if (!connection_route_in_view(model, view, conn.relationship, kind, route)) continue;
+        if (!router.route(conn, kind, route)) continue;
         for (Point p : route) box.take(p);
     }
     if (box.max_x > box.min_x && box.max_y > box.min_y)

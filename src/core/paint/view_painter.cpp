@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/paint/bpmn_node_painter.hpp"
+#include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/routing.hpp"
@@ -96,17 +97,6 @@ bool rounded_box(ElementType kind) {
             return false;
     }
 }
-
-// A membership test over a list of ids, built once per paint.
-class IdSet {
-public:
-    explicit IdSet(std::span<const Id> ids) : ids_(ids.begin(), ids.end()) { std::sort(ids_.begin(), ids_.end()); }
-    bool contains(const Id& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
-    bool empty() const { return ids_.empty(); }
-
-private:
-    std::vector<Id> ids_;
-};
 
 // Wholly outside the clip rectangle grown by the margin.
 bool culled(const Rect& r, const Rect& clip, float margin) {
@@ -246,14 +236,16 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
     TextLayout text;
     const Context cx{painter, dimmed, style, text};
 
-    const IdSet extra(selection.extra_selected);
+    // Membership sets and the node table, built once per paint.
+    const FlatIdSet extra(selection.extra_selected);
     const bool searching = selection.highlight.has_value();
-    const IdSet highlight(searching ? *selection.highlight : std::span<const Id>{});
+    const FlatIdSet highlight(searching ? *selection.highlight : std::span<const Id>{});
+    const ViewRouter router(model, view);
     auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
 
     // Nodes, enclosing nodes first.
     for (const Id& id : view.draw_order()) {
-        const Node* node = view.node(id);
+        const Node* node = router.node(id);
         const Element* element = node ? model.element(id) : nullptr;
         if (!node || !element) continue;
         const Rect r = transform.apply(node->rect);
@@ -298,13 +290,14 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
     std::vector<Id> nesting;
     for (const Node& node : view.nodes)
         if (node.nesting) nesting.push_back(*node.nesting);
-    std::sort(nesting.begin(), nesting.end());
+    const FlatIdSet nested(nesting);
 
     RelationshipType kind;
     std::vector<Point> route;
+    const Relationship* rel = nullptr;
     for (const Connection& conn : view.connections) {
-        if (std::binary_search(nesting.begin(), nesting.end(), conn.relationship)) continue;
-        if (!connection_route_in_view(model, view, conn.relationship, kind, route)) continue;
+        if (nested.contains(conn.relationship)) continue;
+        if (!router.route(conn, kind, route, &rel)) continue;
         Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
         for (Point& q : route) {
             q = transform.apply(q);
@@ -315,10 +308,7 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         const bool selected = selection.relationship == conn.relationship;
         const Color color = selected ? colors::kSelection : style.line_color;
         bool shown = true;
-        if (searching) {
-            const Relationship* rel = model.relationship(conn.relationship);
-            shown = rel && highlight.contains(rel->source) && highlight.contains(rel->target);
-        }
+        if (searching) shown = highlight.contains(rel->source) && highlight.contains(rel->target);
         const Painter& p = painter_for(shown);
         if (view.notation == Notation::Organigram)
             paint_organigram_line(p, kind, route, selected, z, color, style.background);

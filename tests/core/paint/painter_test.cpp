@@ -96,6 +96,27 @@ TEST(Painter, OpacityCopiesMultiplyAlphaAndClipCopiesIntersect) {
     EXPECT_EQ(as<LineSegmentShape>(rec.shapes()[2]).stroke.color.a, 255);
 }
 
+TEST(Painter, CurvesAndTextAreRecordedWithTheirFadedColours) {
+    RecordingPainter rec(testing::test_metrics());
+    const Painter p = rec.painter().with_opacity(0.5f);
+    p.cubic_bezier({Point{0, 0}, Point{1, 1}, Point{2, 1}, Point{3, 0}}, true, Color::rgb(0xff0000), kLine);
+    p.quadratic_bezier({Point{0, 0}, Point{1, 1}, Point{2, 0}}, false, Color::transparent(), kLine);
+    const TextLayout t = layout_text(p.font_metrics(), "Tekst", 13);
+    p.text({5, 6}, t, colors::kBlack, 0.5f);
+    p.text({5, 6}, layout_text(p.font_metrics(), "", 13), colors::kBlack);  // no rows: nothing
+    ASSERT_EQ(rec.shapes().size(), 3u);
+    const auto& cubic = as<CubicBezierShape>(rec.shapes()[0]);
+    EXPECT_TRUE(cubic.closed);
+    EXPECT_EQ(cubic.fill.a, 128);
+    EXPECT_EQ(cubic.points[3], (Point{3, 0}));
+    EXPECT_FALSE(as<QuadraticBezierShape>(rec.shapes()[1]).closed);
+    const auto& text = as<TextShape>(rec.shapes()[2]);
+    EXPECT_EQ(text.anchor, (Point{5, 6}));
+    EXPECT_FLOAT_EQ(text.angle, 0.5f);
+    EXPECT_EQ(text.color.a, 128);
+    EXPECT_EQ(text.layout.row_text(text.layout.rows[0]), "Tekst");
+}
+
 TEST(Painter, ArcPointsIncludeBothEndAngles) {
     std::vector<Point> pts;
     push_arc_points_n({10, 10}, 4, 2, 0, 180, 16, 0, 16, pts);

@@ -103,6 +103,12 @@ TEST(ConnectionRouteInView, NoneWhenTheRelationshipItsConnectionOrAnEndNodeIsMis
     Scene without_node = s;
     without_node.view.nodes.pop_back();
     EXPECT_FALSE(connection_route_in_view(without_node.model, without_node.view, rel));
+    RelationshipType kind;
+    Pts points;
+    EXPECT_FALSE(ViewRouter(without_node.model, without_node.view).route(s.view.connections[0], kind, points));
+    Scene without_relationship = s;
+    without_relationship.model.relationships.clear();
+    EXPECT_FALSE(ViewRouter(without_relationship.model, s.view).route(s.view.connections[0], kind, points));
 }
 
 TEST(ConnectionRouteInView, OrganigramDepartmentLinesAreTreeShaped) {
@@ -136,6 +142,12 @@ TEST(ConnectionRouteInView, OrganigramDepartmentLinesAreTreeShaped) {
         const auto route = connection_route_in_view(s.model, s.view, rel);
         ASSERT_TRUE(route);
         EXPECT_EQ(route->points, c.route);
+        // The router the painter uses for whole views gives the same route.
+        RelationshipType kind;
+        Pts points;
+        ASSERT_TRUE(ViewRouter(s.model, s.view).route(s.view.connections[0], kind, points));
+        EXPECT_EQ(points, c.route);
+        EXPECT_EQ(kind, RelationshipType(c.kind));
     }
 }
 
