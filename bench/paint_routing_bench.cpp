@@ -34,7 +34,8 @@ BENCHMARK(BM_RouteAllConnections)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewContentBounds(benchmark::State& state) {
     const auto large = bench::make_large_view(2000, 4000);
-    for (auto _ : state) benchmark::DoNotOptimize(view_content_bounds(large.doc.model, large.doc.diagrams[0]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view_content_bounds(large.doc.model, large.doc.diagrams[0]));
 }
 BENCHMARK(BM_ViewContentBounds)->Unit(benchmark::kMicrosecond);
 

@@ -35,7 +35,8 @@ void BM_CanvasFrame(benchmark::State& state) {
     // The zoom that fits the whole grid on the display.
     const float zoom = std::clamp(std::min(1900.f / large.width, 1060.f / large.height), 0.2f, 4.f);
     std::vector<Id> highlight;
-    for (std::size_t i = 0; i < large.doc.model.elements.size(); i += 3) highlight.push_back(large.doc.model.elements[i].id);
+    for (std::size_t i = 0; i < large.doc.model.elements.size(); i += 3)
+        highlight.push_back(large.doc.model.elements[i].id);
     const Rect canvas{{0, 0}, {1920, 1080}};
 
     int vertices = 0;

@@ -13,7 +13,8 @@ LargeView make_large_view(int nodes, int connections, unsigned seed) {
     const auto kinds = all_values<ElementType>();
     std::vector<Id> ids;
     for (int i = 0; i < nodes; ++i) {
-        Element e = Element::make(kinds[static_cast<std::size_t>(i) % kinds.size()], "Element " + std::to_string(i));
+        Element e =
+            Element::make(kinds[static_cast<std::size_t>(i) % kinds.size()], "Element " + std::to_string(i));
         ids.push_back(e.id);
         Node n;
         n.element = e.id;
@@ -25,11 +26,17 @@ LargeView make_large_view(int nodes, int connections, unsigned seed) {
         view.nodes.push_back(n);
         out.doc.model.append_element(std::move(e));
     }
-    const RelationshipType kinds_of_lines[] = {
-        RelationshipKind::Composition, RelationshipKind::Aggregation, RelationshipKind::Assignment,
-        RelationshipKind::Realization, RelationshipKind::Serving, RelationshipType::make_access(AccessKind::ReadWrite),
-        RelationshipKind::Influence,   RelationshipKind::Triggering, RelationshipKind::Flow,
-        RelationshipKind::Specialization, RelationshipType::make_association(true)};
+    const RelationshipType kinds_of_lines[] = {RelationshipKind::Composition,
+                                               RelationshipKind::Aggregation,
+                                               RelationshipKind::Assignment,
+                                               RelationshipKind::Realization,
+                                               RelationshipKind::Serving,
+                                               RelationshipType::make_access(AccessKind::ReadWrite),
+                                               RelationshipKind::Influence,
+                                               RelationshipKind::Triggering,
+                                               RelationshipKind::Flow,
+                                               RelationshipKind::Specialization,
+                                               RelationshipType::make_association(true)};
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> near(-3, 3);
     for (int i = 0; i < connections; ++i) {
@@ -37,7 +44,8 @@ LargeView make_large_view(int nodes, int connections, unsigned seed) {
         int to = from + near(rng) + columns * near(rng);
         if (to < 0 || to >= nodes || to == from) to = (from + 1) % nodes;
         const RelationshipType kind = kinds_of_lines[static_cast<std::size_t>(i) % std::size(kinds_of_lines)];
-        Relationship r = Relationship::make(kind, ids[static_cast<std::size_t>(from)], ids[static_cast<std::size_t>(to)]);
+        Relationship r =
+            Relationship::make(kind, ids[static_cast<std::size_t>(from)], ids[static_cast<std::size_t>(to)]);
         Connection c{r.id, static_cast<Routing>(i % 3), {}};
         if (c.routing == Routing::Manual) {
             const Rect& a = view.nodes[static_cast<std::size_t>(from)].rect;

@@ -8,7 +8,7 @@ namespace morvandel::bench {
 
 struct LargeView {
     Document doc;
-    float width = 0;   // extent of the grid in view units
+    float width = 0;  // extent of the grid in view units
     float height = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <cmath>
 #include <numbers>
 
 namespace morvandel {
@@ -36,9 +36,11 @@ void path_rounded_rect(ImDrawList& list, ImVec2 a, ImVec2 b, const float r[4]) {
             list.PathArcTo(ImVec2(centre.x, centre.y), radius, from, from + kPi / 2);
     };
     corner(r[0], a, ImVec2(a.x + std::min(r[0], half), a.y + std::min(r[0], half)), kPi);
-    corner(r[1], ImVec2(b.x, a.y), ImVec2(b.x - std::min(r[1], half), a.y + std::min(r[1], half)), 1.5f * kPi);
+    corner(r[1], ImVec2(b.x, a.y), ImVec2(b.x - std::min(r[1], half), a.y + std::min(r[1], half)),
+           1.5f * kPi);
     corner(r[2], b, ImVec2(b.x - std::min(r[2], half), b.y - std::min(r[2], half)), 0);
-    corner(r[3], ImVec2(a.x, b.y), ImVec2(a.x + std::min(r[3], half), b.y - std::min(r[3], half)), 0.5f * kPi);
+    corner(r[3], ImVec2(a.x, b.y), ImVec2(a.x + std::min(r[3], half), b.y - std::min(r[3], half)),
+           0.5f * kPi);
 }
 
 void path_rect(ImDrawList& list, ImVec2 a, ImVec2 b, const CornerRadii& radii, float grow) {
@@ -118,7 +120,8 @@ void ImDrawListPainter::rect(const Rect& clip, const RectShape& s) {
         const float inset = s.placement == StrokePlacement::Inside    ? w / 2
                             : s.placement == StrokePlacement::Outside ? -w / 2
                                                                       : 0.f;
-        path_rect(*list_, ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), s.radii, -inset);
+        path_rect(*list_, ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), s.radii,
+                  -inset);
         list_->PathStroke(col32(s.stroke.color), ImDrawFlags_Closed, w);
     }
 }
@@ -254,7 +257,8 @@ void ImDrawListPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& s
     }
 }
 
-void ImDrawListPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
+void ImDrawListPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
+                             Color color) {
     if (color.is_transparent() || layout.empty()) return;
     const ImFont* font = fonts_->nearest(layout.font_size);
     if (!font) font = ImGui::GetFont();

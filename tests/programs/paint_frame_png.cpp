@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
                 PaintSelection selection;
                 selection.element = doc.model.elements[4].id;
                 if (shot.search) selection.highlight = std::span<const Id>(hits);
-                paint_view(painter, doc.model, doc.diagrams[shot.view], names, ViewTransform{shot.zoom, {20, 20}},
-                           style, selection);
+                paint_view(painter, doc.model, doc.diagrams[shot.view], names,
+                           ViewTransform{shot.zoom, {20, 20}}, style, selection);
             }
             ImGui::End();
             ImGui::Render();

@@ -85,13 +85,20 @@ inline Document sample_document() {
 
     // Every relationship kind once, as a legend.
     const RelationshipType legend[] = {
-        RelationshipKind::Composition,   RelationshipKind::Aggregation,
-        RelationshipKind::Assignment,    RelationshipKind::Realization,
-        RelationshipKind::Serving,       RelationshipType::make_access(AccessKind::Access),
-        RelationshipType::make_access(AccessKind::Read), RelationshipType::make_access(AccessKind::Write),
-        RelationshipType::make_access(AccessKind::ReadWrite), RelationshipKind::Influence,
-        RelationshipKind::Triggering,    RelationshipKind::Flow,
-        RelationshipKind::Specialization, RelationshipType::make_association(false),
+        RelationshipKind::Composition,
+        RelationshipKind::Aggregation,
+        RelationshipKind::Assignment,
+        RelationshipKind::Realization,
+        RelationshipKind::Serving,
+        RelationshipType::make_access(AccessKind::Access),
+        RelationshipType::make_access(AccessKind::Read),
+        RelationshipType::make_access(AccessKind::Write),
+        RelationshipType::make_access(AccessKind::ReadWrite),
+        RelationshipKind::Influence,
+        RelationshipKind::Triggering,
+        RelationshipKind::Flow,
+        RelationshipKind::Specialization,
+        RelationshipType::make_association(false),
         RelationshipType::make_association(true),
     };
     for (std::size_t i = 0; i < std::size(legend); ++i) {
@@ -101,7 +108,8 @@ inline Document sample_document() {
         b.connect(legend[i], from, to);
     }
 
-    b.view->notes.push_back(Note{Rect{{980, 40}, {1280, 110}}, "Een notitie bij de view: wat hier staat, loopt door over meer regels."});
+    b.view->notes.push_back(Note{Rect{{980, 40}, {1280, 110}},
+                                 "Een notitie bij de view: wat hier staat, loopt door over meer regels."});
     b.view->view_refs.push_back(ViewRef{Id{}, Rect{{980, 140}, {1160, 200}}});
 
     // The BPMN process.
@@ -112,16 +120,19 @@ inline Document sample_document() {
     const Id lane2 = b.node(ElementType::Role, 50, 230, 1170, 210, "Backoffice", BpmnKind::Lane);
     (void)pool, (void)lane, (void)lane2;
     const Id start = b.node(ElementType::Event, 100, 100, 36, 36, "Aanvraag ontvangen", BpmnKind::StartEvent);
-    const Id task = b.node(ElementType::Process, 190, 83, 120, 70, "Aanvraag registreren", BpmnKind::UserTask);
+    const Id task =
+        b.node(ElementType::Process, 190, 83, 120, 70, "Aanvraag registreren", BpmnKind::UserTask);
     const Id gate = b.node(ElementType::Junction, 360, 93, 50, 50, "Volledig?", BpmnKind::ExclusiveGateway);
     const Id script = b.node(ElementType::Process, 460, 83, 120, 70, "Leges berekenen", BpmnKind::ScriptTask);
     const Id par = b.node(ElementType::Junction, 630, 93, 50, 50, "", BpmnKind::ParallelGateway);
-    const Id sub = b.node(ElementType::Process, 560, 280, 160, 110, "Aanvraag beoordelen", BpmnKind::SubProcess);
+    const Id sub =
+        b.node(ElementType::Process, 560, 280, 160, 110, "Aanvraag beoordelen", BpmnKind::SubProcess);
     const Id call = b.node(ElementType::Process, 760, 83, 120, 70, "Betaling innen", BpmnKind::CallActivity);
     const Id incl = b.node(ElementType::Junction, 930, 93, 50, 50, "", BpmnKind::InclusiveGateway);
     const Id mid = b.node(ElementType::Event, 1030, 100, 36, 36, "Wachten", BpmnKind::IntermediateEvent);
     const Id end = b.node(ElementType::Event, 1130, 100, 36, 36, "Afgehandeld", BpmnKind::EndEvent);
-    const Id data = b.node(ElementType::DataObject, 200, 300, 40, 52, "Aanvraagformulier", BpmnKind::DataObject);
+    const Id data =
+        b.node(ElementType::DataObject, 200, 300, 40, 52, "Aanvraagformulier", BpmnKind::DataObject);
     const Id store = b.node(ElementType::DataObject, 360, 300, 54, 50, "Zaaksysteem", BpmnKind::DataStore);
     b.node(ElementType::BusinessObject, 900, 300, 46, 32, "Bericht", BpmnKind::Message);
     b.node(ElementType::Grouping, 820, 260, 360, 160, "Afronding", BpmnKind::Group);

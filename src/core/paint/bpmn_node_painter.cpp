@@ -32,7 +32,8 @@ bool is_event(BpmnKind k) {
 }
 
 bool is_gateway(BpmnKind k) {
-    return k == BpmnKind::ExclusiveGateway || k == BpmnKind::ParallelGateway || k == BpmnKind::InclusiveGateway;
+    return k == BpmnKind::ExclusiveGateway || k == BpmnKind::ParallelGateway ||
+           k == BpmnKind::InclusiveGateway;
 }
 
 // The width of the unselected stroke of a kind, sc being the zoom clamped to 0.5..2.
@@ -56,7 +57,8 @@ void paint_activity_marker(const Painter& p, BpmnKind kind, const Rect& r, float
     const float m = std::min(0.35f * h, 14 * z);
     switch (kind) {
         case BpmnKind::ScriptTask:
-            p.rect_stroke(Rect{{x0 + 0.12f * m, y0}, {x0 + 0.88f * m, y0 + m}}, CornerRadii::square(), marker);
+            p.rect_stroke(Rect{{x0 + 0.12f * m, y0}, {x0 + 0.88f * m, y0 + m}}, CornerRadii::square(),
+                          marker);
             for (float f : {0.3f, 0.5f, 0.7f})
                 p.line_segment({x0 + 0.28f * m, y0 + f * m}, {x0 + 0.72f * m, y0 + f * m}, marker);
             break;
@@ -78,7 +80,8 @@ void paint_activity_marker(const Painter& p, BpmnKind kind, const Rect& r, float
     }
 }
 
-void paint_gateway_marker(const Painter& p, BpmnKind kind, Point c, float w, float h, bool selected, float sc) {
+void paint_gateway_marker(const Painter& p, BpmnKind kind, Point c, float w, float h, bool selected,
+                          float sc) {
     const float mx = 0.4f * (w / 2);
     const float my = 0.4f * (h / 2);
     const Stroke s{selected ? 2.5f : 2.5f * sc, selected ? colors::kSelection : kNodeLine};
@@ -133,7 +136,8 @@ void paint_bpmn_node(const Painter& p, BpmnKind kind, const Rect& r, Point size,
     const float h = size.y;
     const float z = style.zoom;
     const float sc = std::clamp(z, 0.5f, 2.f);
-    const Stroke node = selected ? Stroke{2.5f, colors::kSelection} : Stroke{unselected_width(kind, sc), kNodeLine};
+    const Stroke node =
+        selected ? Stroke{2.5f, colors::kSelection} : Stroke{unselected_width(kind, sc), kNodeLine};
     const Point c = r.center();
     const CornerRadii square = CornerRadii::square();
 
@@ -155,7 +159,8 @@ void paint_bpmn_node(const Painter& p, BpmnKind kind, const Rect& r, Point size,
             return;
         }
         case BpmnKind::Group: {
-            const std::array<Point, 5> pts{r.min, Point{r.max.x, r.min.y}, r.max, Point{r.min.x, r.max.y}, r.min};
+            const std::array<Point, 5> pts{r.min, Point{r.max.x, r.min.y}, r.max, Point{r.min.x, r.max.y},
+                                           r.min};
             dashed_polyline(p, pts, 8.f, 3.f, node);
             if (!name.empty()) {
                 layout_text(p.font_metrics(), name, 12.5f * z, kNoWrap, TextAlign::Left, scratch);
@@ -179,9 +184,11 @@ void paint_bpmn_node(const Painter& p, BpmnKind kind, const Rect& r, Point size,
         p.rect_stroke(r, radius, node, StrokePlacement::Inside);
         paint_activity_marker(p, kind, r, h, z, node);
         if (!name.empty()) {
-            layout_text(p.font_metrics(), name, 12.5f * z, std::max(w - 10 * z, 1.f), TextAlign::Center, scratch);
+            layout_text(p.font_metrics(), name, 12.5f * z, std::max(w - 10 * z, 1.f), TextAlign::Center,
+                        scratch);
             const float x = c.x - scratch.size.x / 2;
-            const float y = kind == BpmnKind::SubProcess && h > 90 * z ? r.min.y + 6 * z : c.y - scratch.size.y / 2;
+            const float y =
+                kind == BpmnKind::SubProcess && h > 90 * z ? r.min.y + 6 * z : c.y - scratch.size.y / 2;
             p.text({x, y}, scratch, colors::kBlack);
         }
         return;
@@ -198,8 +205,8 @@ void paint_bpmn_node(const Painter& p, BpmnKind kind, const Rect& r, Point size,
         paint_gateway_marker(p, kind, c, w, h, selected, sc);
     } else if (kind == BpmnKind::DataObject) {
         const float f = 0.28f * std::min(w, h);
-        const std::array<Point, 5> page{r.min, Point{r.max.x - f, r.min.y}, Point{r.max.x, r.min.y + f}, r.max,
-                                        Point{r.min.x, r.max.y}};
+        const std::array<Point, 5> page{r.min, Point{r.max.x - f, r.min.y}, Point{r.max.x, r.min.y + f},
+                                        r.max, Point{r.min.x, r.max.y}};
         p.closed_path(page, colors::kWhite, node);
         const std::array<Point, 3> fold{Point{r.max.x - f, r.min.y}, Point{r.max.x - f, r.min.y + f},
                                         Point{r.max.x, r.min.y + f}};

@@ -27,7 +27,8 @@ Painter Painter::with_clip_rect(const Rect& clip) const {
     return p;
 }
 
-void Painter::rect(const Rect& r, CornerRadii radii, Color fill, Stroke stroke, StrokePlacement placement) const {
+void Painter::rect(const Rect& r, CornerRadii radii, Color fill, Stroke stroke,
+                   StrokePlacement placement) const {
     target_->rect(clip_, RectShape{r, radii, fade(fill), fade(stroke), placement});
 }
 void Painter::rect_filled(const Rect& r, CornerRadii radii, Color fill) const {
@@ -39,7 +40,9 @@ void Painter::rect_stroke(const Rect& r, CornerRadii radii, Stroke stroke, Strok
 void Painter::circle(Point center, float radius, Color fill, Stroke stroke) const {
     target_->circle(clip_, CircleShape{center, radius, fade(fill), fade(stroke)});
 }
-void Painter::circle_filled(Point center, float radius, Color fill) const { circle(center, radius, fill, {}); }
+void Painter::circle_filled(Point center, float radius, Color fill) const {
+    circle(center, radius, fill, {});
+}
 void Painter::circle_stroke(Point center, float radius, Stroke stroke) const {
     circle(center, radius, Color::transparent(), stroke);
 }
@@ -55,7 +58,8 @@ void Painter::polyline(std::span<const Point> points, Stroke stroke) const {
 void Painter::closed_path(std::span<const Point> points, Color fill, Stroke stroke) const {
     target_->path(clip_, points, true, fade(fill), fade(stroke));
 }
-void Painter::quadratic_bezier(const std::array<Point, 3>& points, bool closed, Color fill, Stroke stroke) const {
+void Painter::quadratic_bezier(const std::array<Point, 3>& points, bool closed, Color fill,
+                               Stroke stroke) const {
     target_->quadratic_bezier(clip_, QuadraticBezierShape{points, closed, fade(fill), fade(stroke)});
 }
 void Painter::cubic_bezier(const std::array<Point, 4>& points, bool closed, Color fill, Stroke stroke) const {
@@ -187,7 +191,8 @@ void push_arc_points_n(Point center, float rx, float ry, float a0_degrees, float
     if (steps <= 0) return;
     constexpr float deg = std::numbers::pi_v<float> / 180.f;
     for (int i = first; i <= last; ++i) {
-        const float theta = a0_degrees + static_cast<float>(i) * (a1_degrees - a0_degrees) / static_cast<float>(steps);
+        const float theta =
+            a0_degrees + static_cast<float>(i) * (a1_degrees - a0_degrees) / static_cast<float>(steps);
         out.push_back({center.x + rx * std::cos(theta * deg), center.y + ry * std::sin(theta * deg)});
     }
 }

@@ -116,8 +116,8 @@ void paint_element_glyph(const Painter& painter, ElementType kind, const Rect& r
             g.line(at(0.65f, 0.35f), at(0.65f, 0.65f));
             break;
         case E::Capability:
-            for (Point f : {Point{0.65f, 0.05f}, Point{0.35f, 0.35f}, Point{0.65f, 0.35f}, Point{0.05f, 0.65f},
-                            Point{0.35f, 0.65f}, Point{0.65f, 0.65f}}) {
+            for (Point f : {Point{0.65f, 0.05f}, Point{0.35f, 0.35f}, Point{0.65f, 0.35f},
+                            Point{0.05f, 0.65f}, Point{0.35f, 0.65f}, Point{0.65f, 0.65f}}) {
                 const Point p = at(f.x, f.y);
                 g.box(p, g.moved(p, 0.3f, 0.3f));
             }
@@ -212,7 +212,8 @@ void paint_element_glyph(const Painter& painter, ElementType kind, const Rect& r
         case E::CommunicationNetwork:
             g.poly({at(0.2f, 0.75f), at(0.35f, 0.25f), at(0.95f, 0.25f)});
             g.poly({at(0.05f, 0.75f), at(0.65f, 0.75f), at(0.8f, 0.25f)});
-            for (Point p : {at(0.2f, 0.75f), at(0.35f, 0.25f), at(0.65f, 0.75f), at(0.8f, 0.25f)}) g.dot(p, 0.07f);
+            for (Point p : {at(0.2f, 0.75f), at(0.35f, 0.25f), at(0.65f, 0.75f), at(0.8f, 0.25f)})
+                g.dot(p, 0.07f);
             break;
         case E::DistributionNetwork:
             g.line(at(0.1f, 0.4f), at(0.9f, 0.4f));
@@ -229,10 +230,12 @@ void paint_element_glyph(const Painter& painter, ElementType kind, const Rect& r
             break;
         case E::Facility:
             g.polygon({at(0.05f, 0.95f), at(0.05f, 0.1f), at(0.2f, 0.1f), at(0.2f, 0.55f), at(0.45f, 0.35f),
-                       at(0.45f, 0.55f), at(0.7f, 0.35f), at(0.7f, 0.55f), at(0.95f, 0.35f), at(0.95f, 0.95f)});
+                       at(0.45f, 0.55f), at(0.7f, 0.35f), at(0.7f, 0.55f), at(0.95f, 0.35f),
+                       at(0.95f, 0.95f)});
             break;
         case E::Artifact:
-            g.polygon({at(0.15f, 0.05f), at(0.6f, 0.05f), at(0.85f, 0.3f), at(0.85f, 0.95f), at(0.15f, 0.95f)});
+            g.polygon(
+                {at(0.15f, 0.05f), at(0.6f, 0.05f), at(0.85f, 0.3f), at(0.85f, 0.95f), at(0.15f, 0.95f)});
             g.poly({at(0.6f, 0.05f), at(0.6f, 0.3f), at(0.85f, 0.3f)});
             break;
         case E::Material: {

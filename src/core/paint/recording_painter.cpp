@@ -3,8 +3,12 @@
 namespace morvandel {
 
 void RecordingPainter::rect(const Rect& clip, const RectShape& shape) { shapes_.push_back({shape, clip}); }
-void RecordingPainter::circle(const Rect& clip, const CircleShape& shape) { shapes_.push_back({shape, clip}); }
-void RecordingPainter::ellipse(const Rect& clip, const EllipseShape& shape) { shapes_.push_back({shape, clip}); }
+void RecordingPainter::circle(const Rect& clip, const CircleShape& shape) {
+    shapes_.push_back({shape, clip});
+}
+void RecordingPainter::ellipse(const Rect& clip, const EllipseShape& shape) {
+    shapes_.push_back({shape, clip});
+}
 void RecordingPainter::line_segment(const Rect& clip, const LineSegmentShape& shape) {
     shapes_.push_back({shape, clip});
 }
@@ -18,7 +22,8 @@ void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierS
 void RecordingPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& shape) {
     shapes_.push_back({shape, clip});
 }
-void RecordingPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
+void RecordingPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
+                            Color color) {
     shapes_.push_back({TextShape{anchor, angle, color, layout}, clip});
 }
 

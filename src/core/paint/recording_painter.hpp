@@ -48,7 +48,8 @@ public:
     void circle(const Rect& clip, const CircleShape& shape) override;
     void ellipse(const Rect& clip, const EllipseShape& shape) override;
     void line_segment(const Rect& clip, const LineSegmentShape& shape) override;
-    void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override;
+    void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
+              Stroke stroke) override;
     void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override;
     void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) override;
     void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) override;

@@ -125,9 +125,11 @@ void route_found(const Model& model, const Diagram& view, const Relationship& re
                  const Node& source, const Node& target, std::vector<Point>& out) {
     if (view.notation == Notation::Organigram) {
         const Element* se = model.element(rel.source);
-        const Element* te = se && se->kind == ElementType::BusinessActor ? model.element(rel.target) : nullptr;
+        const Element* te =
+            se && se->kind == ElementType::BusinessActor ? model.element(rel.target) : nullptr;
         if (te) {
-            const bool to_role = te->kind == ElementType::Role && rel.kind.kind == RelationshipKind::Assignment;
+            const bool to_role =
+                te->kind == ElementType::Role && rel.kind.kind == RelationshipKind::Assignment;
             const bool to_department =
                 te->kind == ElementType::BusinessActor && rel.kind.kind == RelationshipKind::Composition;
             if (to_role || to_department) {

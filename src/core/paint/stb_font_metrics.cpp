@@ -37,7 +37,8 @@ struct StbFontMetrics::Faces {
 
 StbFontMetrics::StbFontMetrics() : StbFontMetrics(ubuntu_light_font(), dejavu_sans_font()) {}
 
-StbFontMetrics::StbFontMetrics(std::span<const unsigned char> primary, std::span<const unsigned char> fallback)
+StbFontMetrics::StbFontMetrics(std::span<const unsigned char> primary,
+                               std::span<const unsigned char> fallback)
     : faces_(std::make_unique<Faces>()) {
     faces_->primary = Faces::open(primary);
     faces_->fallback = Faces::open(fallback);

@@ -59,7 +59,8 @@ struct TextLayout {
 
     bool empty() const { return rows.empty(); }
     std::span<const LaidOutGlyph> row_glyphs(const TextRow& row) const {
-        return std::span<const LaidOutGlyph>(glyphs).subspan(row.glyph_begin, row.glyph_end - row.glyph_begin);
+        return std::span<const LaidOutGlyph>(glyphs).subspan(row.glyph_begin,
+                                                             row.glyph_end - row.glyph_begin);
     }
     std::string_view row_text(const TextRow& row) const {
         return std::string_view(text).substr(row.byte_begin, row.byte_end - row.byte_begin);

@@ -43,7 +43,8 @@ std::optional<Rect> view_content_bounds(const Model& model, const Diagram& view)
         box.take(node.rect);
         if (node.bpmn) {
             // Room for the labels under events, gateways and data items.
-            box.take(Rect{{node.rect.min.x - 40, node.rect.min.y + 20}, {node.rect.max.x + 40, node.rect.max.y + 20}});
+            box.take(Rect{{node.rect.min.x - 40, node.rect.min.y + 20},
+                          {node.rect.max.x + 40, node.rect.max.y + 20}});
         }
     }
     for (const ViewRef& ref : view.view_refs) box.take(ref.rect);

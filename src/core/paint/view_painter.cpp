@@ -112,8 +112,8 @@ struct Context {
     TextLayout& text;
 };
 
-void paint_archimate_box(const Context& cx, const Painter& p, const Element& element, const Rect& r, Point size,
-                         bool selected) {
+void paint_archimate_box(const Context& cx, const Painter& p, const Element& element, const Rect& r,
+                         Point size, bool selected) {
     const float w = size.x;
     const float h = size.y;
     const float z = cx.style.zoom;
@@ -126,7 +126,8 @@ void paint_archimate_box(const Context& cx, const Painter& p, const Element& ele
     const Stroke border =
         selected ? Stroke{2.5f, colors::kSelection} : Stroke{1.f, grouping ? cx.style.line_color : kBorder};
     if (grouping) {
-        const std::array<Point, 5> corners{r.min, Point{r.max.x, r.min.y}, r.max, Point{r.min.x, r.max.y}, r.min};
+        const std::array<Point, 5> corners{r.min, Point{r.max.x, r.min.y}, r.max, Point{r.min.x, r.max.y},
+                                           r.min};
         dashed_polyline(p, corners, 6.f, 4.f, border);
     } else {
         p.rect_stroke(r, radius, border, StrokePlacement::Inside);
@@ -140,7 +141,8 @@ void paint_archimate_box(const Context& cx, const Painter& p, const Element& ele
         paint_element_glyph(p, kind, Rect{at, {at.x + g, at.y + g}}, glyph_color);
     }
 
-    if (kind == ElementType::BusinessObject || kind == ElementType::Product || kind == ElementType::DataObject) {
+    if (kind == ElementType::BusinessObject || kind == ElementType::Product ||
+        kind == ElementType::DataObject) {
         const float y = r.min.y + std::min(0.3f * h, 18 * z);
         const float x_end = kind == ElementType::Product ? (r.min.x + r.max.x) / 2 : r.max.x;
         p.line_segment({r.min.x, y}, {x_end, y}, border);
@@ -154,8 +156,8 @@ void paint_archimate_box(const Context& cx, const Painter& p, const Element& ele
     p.text({x, y}, cx.text, name_color);
 }
 
-void paint_organigram_box(const Context& cx, const Painter& p, const Element& element, const Rect& r, Point size,
-                          bool selected) {
+void paint_organigram_box(const Context& cx, const Painter& p, const Element& element, const Rect& r,
+                          Point size, bool selected) {
     const float w = size.x;
     const float h = size.y;
     const float z = cx.style.zoom;
@@ -178,7 +180,8 @@ void paint_organigram_box(const Context& cx, const Painter& p, const Element& el
     p.text({c.x - cx.text.size.x / 2, c.y - cx.text.size.y / 2}, cx.text, colors::kBlack);
 }
 
-void paint_view_ref(const Context& cx, const Painter& p, std::string_view caption, const Rect& r, Point size) {
+void paint_view_ref(const Context& cx, const Painter& p, std::string_view caption, const Rect& r,
+                    Point size) {
     const float z = cx.style.zoom;
     const CornerRadii radius = CornerRadii::all(2);
     p.rect_filled(r, radius, Color::rgb(0xf4f4f8));
@@ -193,14 +196,16 @@ void paint_view_ref(const Context& cx, const Painter& p, std::string_view captio
     p.text({c.x - cx.text.size.x / 2, c.y - cx.text.size.y / 2}, cx.text, colors::kBlack);
 }
 
-void paint_note(const Context& cx, const Painter& p, const Note& note, const Rect& r, Point size, bool selected) {
+void paint_note(const Context& cx, const Painter& p, const Note& note, const Rect& r, Point size,
+                bool selected) {
     const float z = cx.style.zoom;
     const float f = std::min(size.x / 3, 12 * z);
     const std::array<Point, 4> bracket{Point{r.min.x + f, r.min.y}, r.min, Point{r.min.x, r.max.y},
                                        Point{r.min.x + f, r.max.y}};
     p.polyline(bracket, selected ? Stroke{2.5f, colors::kSelection} : Stroke{1.2f, cx.style.line_color});
     if (note.text.empty()) return;
-    layout_text(p.font_metrics(), note.text, 12.5f * z, std::max(size.x - 10 * z, 1.f), TextAlign::Left, cx.text);
+    layout_text(p.font_metrics(), note.text, 12.5f * z, std::max(size.x - 10 * z, 1.f), TextAlign::Left,
+                cx.text);
     p.text({r.min.x + 6 * z, r.center().y - cx.text.size.y / 2}, cx.text, cx.style.line_color);
 }
 
@@ -265,7 +270,8 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
             paint_archimate_box(cx, p, *element, r, size, selected);
         }
         if (hit && !selected)
-            painter.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit}, StrokePlacement::Outside);
+            painter.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
+                                StrokePlacement::Outside);
     }
 
     const Painter& frame_painter = painter_for(false);
@@ -332,7 +338,8 @@ void sort_by_f32_key(std::vector<std::pair<float, Id>>& items) {
     }
 }
 
-void wave_points_reversed(int a, int b, float x0, float x1, float base, float amplitude, std::vector<Point>& out) {
+void wave_points_reversed(int a, int b, float x0, float x1, float base, float amplitude,
+                          std::vector<Point>& out) {
     constexpr float two_pi = 2 * std::numbers::pi_v<float>;
     for (int i = b; i >= a; --i) {
         const float f = static_cast<float>(i) / 24.f;

@@ -38,9 +38,9 @@ struct PaintStyle {
 
 // What the painter shows as selected or highlighted. The lists are read, not kept.
 struct PaintSelection {
-    std::optional<Id> element;          // the selected element's node
-    std::optional<Id> relationship;     // the selected connection
-    std::optional<std::size_t> note;    // the selected note, by position
+    std::optional<Id> element;           // the selected element's node
+    std::optional<Id> relationship;      // the selected connection
+    std::optional<std::size_t> note;     // the selected note, by position
     std::span<const Id> extra_selected;  // elements selected besides it
     // While the Repository search is active: the elements that match it. Everything else is
     // dimmed; an empty list dims every node.
@@ -73,6 +73,7 @@ void sort_by_f32_key(std::vector<std::pair<float, Id>>& items);
 
 // For the steps i = b, b − 1, …, a: x = x0 + (x1 − x0)·i/24, y = base + amplitude·sin(2π·i/24),
 // one full sine period over 24 steps, appended from the last step to the first.
-void wave_points_reversed(int a, int b, float x0, float x1, float base, float amplitude, std::vector<Point>& out);
+void wave_points_reversed(int a, int b, float x0, float x1, float base, float amplitude,
+                          std::vector<Point>& out);
 
 }  // namespace morvandel

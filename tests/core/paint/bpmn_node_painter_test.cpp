@@ -35,13 +35,20 @@ TEST(BpmnNode, StrokeWidthsFollowTheKindTheSelectionAndTheClampedZoom) {
         float width;
     };
     const Case cases[] = {
-        {BpmnKind::Task, 1, false, 1.2f},          {BpmnKind::Task, 4, false, 2.4f},
-        {BpmnKind::Task, 0.2f, false, 0.6f},       {BpmnKind::Task, 4, true, 2.5f},
-        {BpmnKind::CallActivity, 1, false, 3.f},   {BpmnKind::CallActivity, 1, true, 2.5f},
-        {BpmnKind::StartEvent, 1, false, 1.3f},    {BpmnKind::IntermediateEvent, 3, false, 2.4f},
-        {BpmnKind::EndEvent, 1, false, 3.5f},      {BpmnKind::EndEvent, 1, true, 2.5f},
-        {BpmnKind::ExclusiveGateway, 2, false, 2.4f}, {BpmnKind::Lane, 1, false, 1.2f},
-        {BpmnKind::DataObject, 1, false, 1.2f},    {BpmnKind::Message, 0.5f, true, 2.5f},
+        {BpmnKind::Task, 1, false, 1.2f},
+        {BpmnKind::Task, 4, false, 2.4f},
+        {BpmnKind::Task, 0.2f, false, 0.6f},
+        {BpmnKind::Task, 4, true, 2.5f},
+        {BpmnKind::CallActivity, 1, false, 3.f},
+        {BpmnKind::CallActivity, 1, true, 2.5f},
+        {BpmnKind::StartEvent, 1, false, 1.3f},
+        {BpmnKind::IntermediateEvent, 3, false, 2.4f},
+        {BpmnKind::EndEvent, 1, false, 3.5f},
+        {BpmnKind::EndEvent, 1, true, 2.5f},
+        {BpmnKind::ExclusiveGateway, 2, false, 2.4f},
+        {BpmnKind::Lane, 1, false, 1.2f},
+        {BpmnKind::DataObject, 1, false, 1.2f},
+        {BpmnKind::Message, 0.5f, true, 2.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(variant_name(c.kind)) + " zoom " + std::to_string(c.zoom));
@@ -129,7 +136,7 @@ TEST(BpmnNode, DataStoreCylinder) {
     EXPECT_EQ(body.fill, colors::kWhite);
     EXPECT_NEAR(body.points[0].x, 0, 1e-4);  // 180° on the top ellipse
     EXPECT_NEAR(body.points[0].y, 13, 1e-4);
-    EXPECT_NEAR(body.points[12].y, 0, 1e-4);  // 270°: the top
+    EXPECT_NEAR(body.points[12].y, 0, 1e-4);    // 270°: the top
     EXPECT_NEAR(body.points[37].y, 100, 1e-4);  // 90° on the bottom ellipse
     const auto& outline = as<PathShape>(shapes[1]);
     EXPECT_EQ(outline.points.size(), 51u);

@@ -16,7 +16,7 @@ TEST(ConnectionHitTest, ToleranceIsStrict) {
     const Id a = s.add(ElementType::Process, rect_xywh(0, 0, 100, 50));
     const Id b = s.add(ElementType::Process, rect_xywh(300, 0, 100, 50));
     const Id rel = s.relate(RelationshipKind::Triggering, a, b);  // (100, 25) to (300, 25)
-    const float tolerance = 6.f / 2.f;                             // six screen points at zoom 2
+    const float tolerance = 6.f / 2.f;                            // six screen points at zoom 2
     EXPECT_EQ(connection_at_point(s.model, s.view, {200, 27.9f}, tolerance), rel);
     EXPECT_EQ(connection_at_point(s.model, s.view, {200, 22.1f}, tolerance), rel);
     EXPECT_FALSE(connection_at_point(s.model, s.view, {200, 28}, tolerance));
@@ -30,7 +30,7 @@ TEST(ConnectionHitTest, TheConnectionLaterInTheListWinsEvenWhenFarther) {
     const Id b = s.add(ElementType::Process, rect_xywh(300, 300, 100, 100));
     const Id c = s.add(ElementType::Process, rect_xywh(300, 0, 100, 100));
     const Id d = s.add(ElementType::Process, rect_xywh(0, 300, 100, 100));
-    s.relate(RelationshipKind::Flow, a, b);                 // the diagonal through (200, 200)
+    s.relate(RelationshipKind::Flow, a, b);                   // the diagonal through (200, 200)
     const Id later = s.relate(RelationshipKind::Flow, c, d);  // the other diagonal
     EXPECT_EQ(connection_at_point(s.model, s.view, {200, 200}, 6), later);
     EXPECT_EQ(connection_at_point(s.model, s.view, {201, 199}, 6), later);  // nearer to the first
@@ -45,7 +45,8 @@ TEST(ConnectionHitTest, NestingRelationshipsAreNeverHit) {
     s.view.nodes[1].nesting = rel;
     const auto route = connection_route_in_view(s.model, s.view, rel);
     ASSERT_TRUE(route);
-    const Point mid{(route->points[0].x + route->points[1].x) / 2, (route->points[0].y + route->points[1].y) / 2};
+    const Point mid{(route->points[0].x + route->points[1].x) / 2,
+                    (route->points[0].y + route->points[1].y) / 2};
     EXPECT_FALSE(connection_at_point(s.model, s.view, mid, 6));
 }
 

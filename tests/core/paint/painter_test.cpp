@@ -14,7 +14,8 @@ using testing::shapes_of;
 
 const Stroke kLine{1.f, Color::rgb(0x000000)};
 
-std::vector<PathShape> dashes(std::vector<Point> points, float dash, float gap, Rect clip = Painter::unbounded()) {
+std::vector<PathShape> dashes(std::vector<Point> points, float dash, float gap,
+                              Rect clip = Painter::unbounded()) {
     RecordingPainter rec(testing::test_metrics());
     dashed_polyline(rec.painter(clip), points, dash, gap, kLine);
     return shapes_of<PathShape>(rec.shapes());
@@ -42,9 +43,9 @@ TEST(DashedPolyline, ThePatternRunsOnAcrossCornersAndADashFollowsTheCorner) {
 }
 
 TEST(DashedPolyline, DegeneratePatternsAndSegments) {
-    EXPECT_EQ(dashes({{0, 0}, {10, 0}}, 6, 0).size(), 1u);   // no gap: solid
-    EXPECT_EQ(dashes({{0, 0}, {10, 0}}, 0, 4).size(), 0u);   // no dash: nothing
-    EXPECT_EQ(dashes({{5, 5}}, 6, 4).size(), 0u);            // one point
+    EXPECT_EQ(dashes({{0, 0}, {10, 0}}, 6, 0).size(), 1u);  // no gap: solid
+    EXPECT_EQ(dashes({{0, 0}, {10, 0}}, 0, 4).size(), 0u);  // no dash: nothing
+    EXPECT_EQ(dashes({{5, 5}}, 6, 4).size(), 0u);           // one point
     // Zero-length and not-a-number segments are passed over without breaking the pattern.
     const auto d = dashes({{0, 0}, {5, 0}, {5, 0}, {NAN, NAN}, {12, 0}}, 6, 4);
     ASSERT_EQ(d.size(), 1u);
@@ -81,8 +82,8 @@ TEST(Painter, OpacityCopiesMultiplyAlphaAndClipCopiesIntersect) {
     const Painter base = rec.painter(Rect{{0, 0}, {100, 100}});
     const Painter dim = base.with_opacity(0.5f).with_opacity(0.5f);
     const Painter clipped = base.with_clip_rect(Rect{{50, -20}, {150, 60}});
-    dim.rect(Rect{{0, 0}, {10, 10}}, CornerRadii::all(3), Color::rgb(0xff0000), Stroke{2, Color{0, 0, 255, 128}},
-             StrokePlacement::Inside);
+    dim.rect(Rect{{0, 0}, {10, 10}}, CornerRadii::all(3), Color::rgb(0xff0000),
+             Stroke{2, Color{0, 0, 255, 128}}, StrokePlacement::Inside);
     clipped.circle_filled({1, 1}, 1, Color::rgb(0x00ff00));
     base.line_segment({0, 0}, {1, 1}, kLine);
 

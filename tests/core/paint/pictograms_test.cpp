@@ -177,7 +177,7 @@ TEST(ViewReferenceGlyph, DrawsTheTelevisionSet) {
     ASSERT_EQ(shapes.size(), 7u);
     EXPECT_EQ(as<RectShape>(shapes[0]).radii, CornerRadii::all(8));   // cabinet
     EXPECT_EQ(as<RectShape>(shapes[1]).radii, CornerRadii::all(12));  // screen
-    EXPECT_EQ(as<PathShape>(shapes[4]).points.size(), 3u);              // antenna
+    EXPECT_EQ(as<PathShape>(shapes[4]).points.size(), 3u);            // antenna
 }
 
 TEST(FolderGlyph, AnOpenFolderAddsItsFlap) {

@@ -45,10 +45,14 @@ Marks classify(const std::vector<PaintedShape>& shapes) {
     for (; i < shapes.size(); ++i) {
         const auto& s = shapes[i].shape;
         if (const auto* p = std::get_if<PathShape>(&s)) {
-            if (p->points.size() == 4) m.marks += p->fill == kLine ? 'D' : 'd';
-            else if (p->points.size() == 3 && !p->stroke.visible()) m.marks += 'A';
-            else if (p->points.size() == 3) m.marks += 'T';
-            else m.marks += '?';
+            if (p->points.size() == 4)
+                m.marks += p->fill == kLine ? 'D' : 'd';
+            else if (p->points.size() == 3 && !p->stroke.visible())
+                m.marks += 'A';
+            else if (p->points.size() == 3)
+                m.marks += 'T';
+            else
+                m.marks += '?';
         } else if (std::holds_alternative<CircleShape>(s)) {
             m.marks += 'o';
         } else if (std::holds_alternative<LineSegmentShape>(s)) {
@@ -95,11 +99,12 @@ TEST(RelationshipLine, StyleAndEndMarksOfEveryKind) {
 TEST(RelationshipLine, DashAndDotPatternsStayInScreenUnitsAtEveryZoom) {
     for (float zoom : {0.2f, 1.f, 4.f}) {
         SCOPED_TRACE(zoom);
-        const auto realization = shapes_of<PathShape>(line(RelationshipKind::Realization, {{0, 0}, {100, 0}}, false, zoom));
+        const auto realization =
+            shapes_of<PathShape>(line(RelationshipKind::Realization, {{0, 0}, {100, 0}}, false, zoom));
         EXPECT_FLOAT_EQ(realization[0].points.back().x, 6);
         EXPECT_FLOAT_EQ(realization[1].points.front().x, 10);
-        const auto access =
-            shapes_of<PathShape>(line(RelationshipType::make_access(AccessKind::Access), {{0, 0}, {100, 0}}, false, zoom));
+        const auto access = shapes_of<PathShape>(
+            line(RelationshipType::make_access(AccessKind::Access), {{0, 0}, {100, 0}}, false, zoom));
         EXPECT_EQ(access.size(), 20u);
         EXPECT_FLOAT_EQ(access[1].points.front().x, 5);
         EXPECT_FLOAT_EQ(access[1].points.back().x, 7);
@@ -188,8 +193,8 @@ TEST(RelationshipLine, CoincidingOrZeroLengthEndSegmentsPointTheMarksAlongPlusX)
 
 TEST(RelationshipLine, ATransparentColourGivesTheSolidLineWidthZero) {
     RecordingPainter rec(testing::test_metrics());
-    paint_relationship_line(rec.painter(), RelationshipKind::Serving, std::vector<Point>{{0, 0}, {50, 0}}, false, 1,
-                            Color::transparent(), kBack);
+    paint_relationship_line(rec.painter(), RelationshipKind::Serving, std::vector<Point>{{0, 0}, {50, 0}},
+                            false, 1, Color::transparent(), kBack);
     EXPECT_FLOAT_EQ(as<PathShape>(rec.shapes()[0]).stroke.width, 0);
 }
 

@@ -44,10 +44,22 @@ TEST(OrthogonalRoute, StraightWhenTouchingOneSegmentWithEnoughOverlapElseAnElbow
     const Case cases[] = {
         {"sharing an edge", rect_xywh(0, 0, 100, 50), rect_xywh(100, 0, 100, 50), {{100, 25}, {100, 25}}},
         {"overlapping", rect_xywh(0, 0, 100, 50), rect_xywh(50, 20, 100, 50), {{100, 45}, {50, 25}}},
-        {"x overlap 10, B below", rect_xywh(0, 0, 100, 50), rect_xywh(90, 200, 100, 50), {{95, 50}, {95, 200}}},
-        {"x overlap 10, B above", rect_xywh(90, 200, 100, 50), rect_xywh(0, 0, 100, 50), {{95, 200}, {95, 50}}},
-        {"y overlap 12, B right", rect_xywh(0, 0, 100, 50), rect_xywh(300, 38, 100, 50), {{100, 44}, {300, 44}}},
-        {"y overlap 12, B left", rect_xywh(300, 38, 100, 50), rect_xywh(0, 0, 100, 50), {{300, 44}, {100, 44}}},
+        {"x overlap 10, B below",
+         rect_xywh(0, 0, 100, 50),
+         rect_xywh(90, 200, 100, 50),
+         {{95, 50}, {95, 200}}},
+        {"x overlap 10, B above",
+         rect_xywh(90, 200, 100, 50),
+         rect_xywh(0, 0, 100, 50),
+         {{95, 200}, {95, 50}}},
+        {"y overlap 12, B right",
+         rect_xywh(0, 0, 100, 50),
+         rect_xywh(300, 38, 100, 50),
+         {{100, 44}, {300, 44}}},
+        {"y overlap 12, B left",
+         rect_xywh(300, 38, 100, 50),
+         rect_xywh(0, 0, 100, 50),
+         {{300, 44}, {100, 44}}},
         {"x overlap 9.9: elbow, vertical first",
          rect_xywh(0, 0, 100, 50),
          rect_xywh(90.1f, 200, 100, 50),
@@ -105,7 +117,8 @@ TEST(ConnectionRouteInView, NoneWhenTheRelationshipItsConnectionOrAnEndNodeIsMis
     EXPECT_FALSE(connection_route_in_view(without_node.model, without_node.view, rel));
     RelationshipType kind;
     Pts points;
-    EXPECT_FALSE(ViewRouter(without_node.model, without_node.view).route(s.view.connections[0], kind, points));
+    EXPECT_FALSE(
+        ViewRouter(without_node.model, without_node.view).route(s.view.connections[0], kind, points));
     Scene without_relationship = s;
     without_relationship.model.relationships.clear();
     EXPECT_FALSE(ViewRouter(without_relationship.model, s.view).route(s.view.connections[0], kind, points));
@@ -121,16 +134,31 @@ TEST(ConnectionRouteInView, OrganigramDepartmentLinesAreTreeShaped) {
     };
     const Rect parent = rect_xywh(0, 0, 200, 60);  // centre x 100, bottom 60
     const Case cases[] = {
-        {"department 100 below: bus 25 above the child", ElementType::BusinessActor, RelationshipKind::Composition,
-         rect_xywh(300, 160, 100, 40), {{100, 60}, {100, 135}, {350, 135}, {350, 160}}},
-        {"department 30 below: bus in the middle of the gap", ElementType::BusinessActor,
-         RelationshipKind::Composition, rect_xywh(300, 90, 100, 40), {{100, 60}, {100, 75}, {350, 75}, {350, 90}}},
-        {"department beside: centre to centre", ElementType::BusinessActor, RelationshipKind::Composition,
-         rect_xywh(300, 0, 100, 40), {{100, 30}, {350, 20}}},
-        {"function below", ElementType::Role, RelationshipKind::Assignment, rect_xywh(120, 100, 100, 40),
+        {"department 100 below: bus 25 above the child",
+         ElementType::BusinessActor,
+         RelationshipKind::Composition,
+         rect_xywh(300, 160, 100, 40),
+         {{100, 60}, {100, 135}, {350, 135}, {350, 160}}},
+        {"department 30 below: bus in the middle of the gap",
+         ElementType::BusinessActor,
+         RelationshipKind::Composition,
+         rect_xywh(300, 90, 100, 40),
+         {{100, 60}, {100, 75}, {350, 75}, {350, 90}}},
+        {"department beside: centre to centre",
+         ElementType::BusinessActor,
+         RelationshipKind::Composition,
+         rect_xywh(300, 0, 100, 40),
+         {{100, 30}, {350, 20}}},
+        {"function below",
+         ElementType::Role,
+         RelationshipKind::Assignment,
+         rect_xywh(120, 100, 100, 40),
          {{100, 60}, {100, 120}, {120, 120}}},
-        {"function higher than its department", ElementType::Role, RelationshipKind::Assignment,
-         rect_xywh(120, -100, 100, 40), {{100, 60}, {100, -80}, {120, -80}}},
+        {"function higher than its department",
+         ElementType::Role,
+         RelationshipKind::Assignment,
+         rect_xywh(120, -100, 100, 40),
+         {{100, 60}, {100, -80}, {120, -80}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

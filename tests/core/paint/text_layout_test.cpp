@@ -30,15 +30,15 @@ TEST(TextLayout, WrapsAtBlanksBreaksLongWordsAndKeepsLineFeeds) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"aaa bbb", 70, {"aaa bbb"}},          // fits exactly (70)
-        {"aaa bbb", 60, {"aaa", "bbb"}},       // the blank at the break is dropped
+        {"aaa bbb", 70, {"aaa bbb"}},     // fits exactly (70)
+        {"aaa bbb", 60, {"aaa", "bbb"}},  // the blank at the break is dropped
         {"aaa   bbb ccc", 80, {"aaa", "bbb ccc"}},
         {"abcdefgh", 30, {"abc", "def", "gh"}},  // a word wider than the row
         {"ab abcdefgh", 30, {"ab", "abc", "def", "gh"}},
-        {"  ab cd", 40, {"  ab", "cd"}},      // leading blanks are kept, never a break
+        {"  ab cd", 40, {"  ab", "cd"}},  // leading blanks are kept, never a break
         {"a\nb\n", kNoWrap, {"a", "b", ""}},
-        {"a\r\nb", kNoWrap, {"a\r", "b"}},    // a carriage return draws nothing
-        {"x", 1, {"x"}},                      // at least one character per row
+        {"a\r\nb", kNoWrap, {"a\r", "b"}},  // a carriage return draws nothing
+        {"x", 1, {"x"}},                    // at least one character per row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

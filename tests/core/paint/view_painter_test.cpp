@@ -88,9 +88,7 @@ TEST(ViewPainter, NodesInDrawOrderThenViewReferencesThenNotesThenConnections) {
     s.view.notes.push_back(Note{rect_xywh(200, 300, 140, 60), "noot"});
 
     const auto shapes = Paint{}(s);
-    auto first = [&](auto pred) {
-        return std::find_if(shapes.begin(), shapes.end(), pred) - shapes.begin();
-    };
+    auto first = [&](auto pred) { return std::find_if(shapes.begin(), shapes.end(), pred) - shapes.begin(); };
     auto fill_of = [](Color c) {
         return [c](const PaintedShape& p) {
             auto* r = std::get_if<RectShape>(&p.shape);
@@ -159,8 +157,9 @@ TEST(ViewPainter, TheNameMovesToTheTopOnlyAboveNinetyTimesTheZoom) {
     };
     // Offsets that make a screen height computed from the corners come out a hair above
     // 90·zoom must not move the name.
-    const Case cases[] = {{90, 1, {0, 0}, false},   {91, 1, {0, 0}, true},     {90, 1, {40.3f, 40.7f}, false},
-                          {90, 2, {13.1f, 7.7f}, false}, {91, 2, {13.1f, 7.7f}, true}, {90, 0.3f, {3.3f, 1.9f}, false}};
+    const Case cases[] = {{90, 1, {0, 0}, false},         {91, 1, {0, 0}, true},
+                          {90, 1, {40.3f, 40.7f}, false}, {90, 2, {13.1f, 7.7f}, false},
+                          {91, 2, {13.1f, 7.7f}, true},   {90, 0.3f, {3.3f, 1.9f}, false}};
     for (const Case c : cases) {
         SCOPED_TRACE(c.height);
         SCOPED_TRACE(c.zoom);
@@ -202,11 +201,11 @@ TEST(ViewPainter, RoleIsAGreySquareBoxInArchiMateAndAWhiteRoundedOneInAnOrganigr
     EXPECT_EQ(org[0].fill, colors::kWhite);
     EXPECT_EQ(org[0].radii, CornerRadii::all(18));  // 12 · 1.5
     EXPECT_EQ(org[1].fill, Color::rgb(0xffffb5));
-    EXPECT_EQ(org[1].radii, CornerRadii::all(6));   // 4 · 1.5
+    EXPECT_EQ(org[1].radii, CornerRadii::all(6));  // 4 · 1.5
     const auto borders = shapes_of<RectShape>(shapes);
     EXPECT_EQ(borders[1].stroke, (Stroke{1.2f, Color::rgb(0x3c3c3c)}));
     const auto texts = shapes_of<TextShape>(shapes);
-    EXPECT_FLOAT_EQ(texts[0].layout.font_size, 18);    // 12 · 1.5
+    EXPECT_FLOAT_EQ(texts[0].layout.font_size, 18);      // 12 · 1.5
     EXPECT_FLOAT_EQ(texts[1].layout.font_size, 20.25f);  // 13.5 · 1.5
 }
 
@@ -236,7 +235,8 @@ TEST(ViewPainter, NodesAndConnectionsWhollyOutsideTheClipPlusMarginAreSkipped) {
         bool drawn;
     };
     // margin 80·zoom: at zoom 1 a node starting at 880 is still drawn, at 880.5 not
-    for (const Case c : {Case{1, 880, true}, Case{1, 880.5f, false}, Case{2, 480, true}, Case{2, 480.5f, false}}) {
+    for (const Case c :
+         {Case{1, 880, true}, Case{1, 880.5f, false}, Case{2, 480, true}, Case{2, 480.5f, false}}) {
         SCOPED_TRACE(c.x);
         Scene s;
         s.add(ElementType::Process, rect_xywh(c.x, 0, 100, 50));
@@ -285,9 +285,12 @@ TEST(ViewPainter, SearchDimsWhatDoesNotMatchAndRingsWhatDoes) {
         return std::visit(
             [](const auto& x) -> int {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, TextShape>) return x.color.a;
-                else if constexpr (std::is_same_v<T, LineSegmentShape>) return x.stroke.color.a;
-                else return std::max(x.fill.a, x.stroke.color.a);
+                if constexpr (std::is_same_v<T, TextShape>)
+                    return x.color.a;
+                else if constexpr (std::is_same_v<T, LineSegmentShape>)
+                    return x.stroke.color.a;
+                else
+                    return std::max(x.fill.a, x.stroke.color.a);
             },
             p.shape);
     };
@@ -326,13 +329,13 @@ TEST(ViewPainter, SearchDimsWhatDoesNotMatchAndRingsWhatDoes) {
         if (!l.closed && l.points.size() == 2) solid.push_back(l);
     ASSERT_EQ(solid.size(), 2u);
     EXPECT_EQ(solid[0].stroke, (Stroke{2.5f, colors::kSelection}));  // A→B, selected
-    EXPECT_EQ(solid[1].stroke.color.a, 64);                         // B→C
+    EXPECT_EQ(solid[1].stroke.color.a, 64);                          // B→C
     for (const auto& r : filled_rects(shapes))
         if (r.fill.r == 0xf4) {
             EXPECT_EQ(r.fill.a, 64);  // the view reference
         }
     const auto texts = shapes_of<TextShape>(shapes);
-    EXPECT_EQ(texts[2].color.a, 64);  // C
+    EXPECT_EQ(texts[2].color.a, 64);      // C
     EXPECT_EQ(texts.back().color.a, 64);  // the note
 
     // An extra-selected match gets no ring either.
@@ -377,7 +380,7 @@ TEST(ViewPainter, ViewReferencesAndNotes) {
 TEST(ViewPainter, SortByF32KeyFollowsTotalOrderAndIsStable) {
     std::vector<Id> ids(7);
     for (auto& id : ids) id = Id::new_random();
-    std::vector<std::pair<float, Id>> items{{1.f, ids[0]},       {0.f, ids[1]},  {-0.f, ids[2]}, {NAN, ids[3]},
+    std::vector<std::pair<float, Id>> items{{1.f, ids[0]},  {0.f, ids[1]}, {-0.f, ids[2]},     {NAN, ids[3]},
                                             {-NAN, ids[4]}, {1.f, ids[5]}, {-INFINITY, ids[6]}};
     sort_by_f32_key(items);
     std::vector<Id> order;

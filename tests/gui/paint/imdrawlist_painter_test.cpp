@@ -60,8 +60,8 @@ TEST(ImDrawListPainter, PaintsTheSampleViewsInAHeadlessFrameAtEveryZoomAndTheme)
                             selection.element = doc.model.elements[3].id;
                             if (searching) selection.highlight = std::span<const Id>(highlight);
                             paint_view(back.painter(Rect{{10, 10}, {1590, 990}}), doc.model, view, names,
-                                       ViewTransform{zoom, {40, 40}}, theme_paint_style(ImGui::GetStyle(), zoom),
-                                       selection);
+                                       ViewTransform{zoom, {40, 40}},
+                                       theme_paint_style(ImGui::GetStyle(), zoom), selection);
                         }
                         EXPECT_EQ(list._ClipRectStack.Size, clip_depth);
                         added = list.VtxBuffer.Size - before;
@@ -136,8 +136,8 @@ TEST(ImDrawListPainter, StrokePlacementOpacityAndEllipses) {
 
         // Closed curves are filled and outlined, open ones only outlined.
         first = list.VtxBuffer.Size;
-        p.cubic_bezier({Point{600, 100}, Point{700, 0}, Point{800, 200}, Point{900, 100}}, true, colors::kWhite,
-                       Stroke{2, colors::kBlack});
+        p.cubic_bezier({Point{600, 100}, Point{700, 0}, Point{800, 200}, Point{900, 100}}, true,
+                       colors::kWhite, Stroke{2, colors::kBlack});
         p.quadratic_bezier({Point{600, 300}, Point{700, 200}, Point{800, 300}}, false, colors::kWhite,
                            Stroke{2, colors::kBlack});
         e = extent_of(list, first);
