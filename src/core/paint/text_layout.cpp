@@ -35,40 +35,39 @@ bool in_text_glyph_ranges(char32_t c) {
 }
 
 char32_t decode_utf8(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char b0 = byte(pos);
+    const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
         ++pos;
         return b0;
     }
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3, cp = b0 & 0x07, min = 0x10000;
-    } else {
+    const std::size_t len = b0 >= 0xF8 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (len == 0) {
         ++pos;
         return U'\uFFFD';
     }
-    if (pos + extra >= text.size()) {
-        ++pos;
-        return U'\uFFFD';
+    // The next four bytes, zero past the end of the text.
+    unsigned char s[4] = {0, 0, 0, 0};
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < 4 && pos + i < text.size(); ++i) {
+        s[i] = static_cast<unsigned char>(text[pos + i]);
+        nonzero += s[i] != 0;
     }
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return U'\uFFFD';
-        }
-        cp = (cp << 6) | (b & 0x3F);
+    bool ok = true;
+    char32_t cp = s[0] & (0xFF >> (len + 1));
+    for (std::size_t i = 1; i < len; ++i) {
+        ok = ok && (s[i] & 0xC0) == 0x80;
+        cp = (cp << 6) | (s[i] & 0x3F);
     }
-    pos += extra + 1;
-    if (cp < min || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return U'\uFFFD';
-    return cp;
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= kMin[len] && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0xFFFF;
+    if (ok) {
+        pos += len;
+        return cp;
+    }
+    // As the GUI's own decoder does: a bad sequence is one U+FFFD and takes up to its length
+    // in bytes, fewer where the next bytes are zero or past the end.
+    pos += std::min(len, nonzero);
+    return U'\uFFFD';
 }
 
 void layout_text(const FontMetrics& metrics, std::string_view text, float size, float wrap_width,

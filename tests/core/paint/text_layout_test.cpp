@@ -82,7 +82,7 @@ TEST(TextLayout, MultiByteCharactersKeepTheirBytesInTheirRow) {
     EXPECT_EQ(t.row_glyphs(t.rows[0]).size(), 3u);
 }
 
-TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePoints) {
+TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
     struct Case {
         std::string bytes;
         char32_t first;
@@ -97,7 +97,11 @@ TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePoints) {
         {"\xc0\xaf", U'\uFFFD', 2},          // overlong
         {"\xed\xa0\x80", U'\uFFFD', 3},      // a surrogate
         {"\x80", U'\uFFFD', 1},
-        {"\xe2\x28\xa1", U'\uFFFD', 1},
+        {"\xe2\x28\xa1", U'\uFFFD', 3},  // a bad sequence is one character
+        {std::string("\xe2\x82\0z", 4), U'\uFFFD', 3},
+        {"\xc3"
+         "AB",
+         U'\uFFFD', 2},  // the byte after a cut sequence goes with it
     };
     for (const auto& c : cases) {
         std::size_t pos = 0;

@@ -9,6 +9,7 @@
 #include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_painter.hpp"
 #include "headless_imgui.hpp"
+#include "imgui_internal.h"
 #include "support/sample_views.hpp"
 
 namespace morvandel {
@@ -215,6 +216,32 @@ TEST(ImGuiFontMetrics, MeasureTextAsTheFontFileAndAsTheAtlasDrawsIt) {
     EXPECT_FLOAT_EQ(gui.fonts().nearest(2.6f)->FontSize, 13);
     EXPECT_FLOAT_EQ(gui.fonts().nearest(26)->FontSize, 32);
     EXPECT_FLOAT_EQ(gui.fonts().nearest(54)->FontSize, 52);
+}
+
+TEST(TextLayout, DecodesUtf8AsTheGuiDrawsIt) {
+    const std::string texts[] = {"A",
+                                 "\xc3\xa9",
+                                 "\xe2\x86\x92",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xc3",
+                                 "\xc0\xaf",
+                                 "\xed\xa0\x80",
+                                 "\x80",
+                                 "\xe2\x28\xa1",
+                                 "\xff\x41",
+                                 "\xf4\x90\x80\x80",
+                                 std::string("\xe2\x82\0z", 4),
+                                 "\xc3"
+                                 "AB",
+                                 "\xe2\x82"};
+    for (const std::string& t : texts) {
+        std::size_t pos = 0;
+        const char32_t ours = decode_utf8(t, pos);
+        unsigned int theirs = 0;
+        const int used = ImTextCharFromUtf8(&theirs, t.data(), t.data() + t.size());
+        EXPECT_EQ(ours, theirs) << t;
+        EXPECT_EQ(pos, static_cast<std::size_t>(used)) << t;
+    }
 }
 
 TEST(ThemePaintStyle, HollowMarksGetAnOpaqueBackgroundEvenWhenTheThemesFieldsAreTranslucent) {
