@@ -7,15 +7,21 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/canvas/canvas_item.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
 #include "core/model/types.hpp"
 
 namespace morvandel {
+
+class Diagram;
+class Model;
+struct ViewName;
 
 inline constexpr float kMinZoom = 0.2f;
 inline constexpr float kMaxZoom = 4.0f;
@@ -115,6 +121,14 @@ struct RelationshipChooser {
     std::uint8_t frames = 0;
 };
 
+// What is selected, as three lists.
+struct SelectionLists {
+    std::vector<Id> elements;
+    std::vector<std::size_t> notes;
+    std::vector<std::size_t> view_refs;
+    friend bool operator==(const SelectionLists&, const SelectionLists&) = default;
+};
+
 // The empty rectangle: min at +infinity, max at -infinity.
 inline Rect empty_rect() {
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -144,11 +158,43 @@ struct CanvasState {
     std::optional<std::vector<Id>> highlight;
     std::optional<Id> open_view_request;
     std::optional<Id> impact_request;
+    // The connection whose bendpoint `bend_drag` moves; meaningful only while `bend_drag`.
+    Id bend_drag_connection;
+    // The pointer press in progress on the canvas and the item it belongs to.
+    std::optional<CanvasPress> press;
+    // The item whose context menu is open.
+    std::optional<CanvasItem> context_menu;
 
     void clear_selection() {
         selection.reset();
         extra_selected.clear();
     }
+    // Selects one item alone.
+    void select(SelectionKind kind) {
+        selection = kind;
+        extra_selected.clear();
+    }
+
+    // --- Selection and rename operations.
+
+    // Selects every node of the view (in draw order); closes a rename without applying it.
+    void select_all(const Diagram& view);
+    SelectionLists selected_items() const;
+    // Makes the lists the selection, with the Select tool, and pans to show them when they
+    // lie outside the canvas of the latest frame. Closes a rename without applying it.
+    void select_and_reveal(const SelectionLists& items, const Diagram& view);
+    // Opens the rename of the selected element, or of the view a selected view reference
+    // opens; false when none could be opened or one is already open.
+    bool start_rename(const Model& model, const Diagram& view, std::span<const ViewName> view_names);
+    // Closes a pending element rename and applies its trimmed text when that is not empty.
+    void commit_rename(Model& model);
+
+    // Takes the selection off the view; the repository keeps its elements and relationships,
+    // except an organigram line, which is deleted unless `kept` holds it.
+    void remove_selection_from_view(Model& model, Diagram& view, const std::vector<Id>& kept);
 };
+
+// The union rectangle of the listed items that exist in the view; none when none does.
+std::optional<Rect> selection_bounds(const SelectionLists& items, const Diagram& view);
 
 }  // namespace morvandel

@@ -1,0 +1,43 @@
+#pragma once
+// One frame of the canvas without its pixels: panning and zooming, the pointer's item under
+// our own topmost-first hit test, selecting, moving, nesting on drop, resizing, bendpoints,
+// the rubber band, the background click and the keys. The GUI frame (ui/canvas) fills the
+// input, runs this, then paints and shows the menus.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "core/canvas/canvas_input.hpp"
+#include "core/canvas/canvas_state.hpp"
+#include "core/model/document.hpp"
+#include "core/paint/view_painter.hpp"
+
+namespace morvandel {
+
+struct CanvasFrameReport {
+    ViewTransform transform;            // view to screen, after this frame's pan and zoom
+    std::optional<Point> pointer;       // the pointer in view units, when known
+    std::optional<CanvasItem> hovered;  // the item under the pointer (none while another holds the press)
+    std::optional<CanvasItem> menu;     // the item a secondary click asked a context menu for
+    bool panning = false;               // the Pan tool is dragging the canvas
+    std::vector<Id> kept;               // relationships shown in views other than this one
+    std::vector<ViewName> view_names;   // (view id, name) of every view
+};
+
+// The ids of the relationships with a connection in any view but the one at `view_index`, in
+// view order and connection order, repeats included.
+std::vector<Id> collect_relationship_ids_in_other_views(const Document& document, std::size_t view_index);
+
+// The item under a screen point: the handles of the selection, then notes and view
+// references (Select tool only), then nodes topmost first (not with the Pan tool), then the
+// canvas itself.
+CanvasItem canvas_item_at(const CanvasState& state, const Model& model, const Diagram& view,
+                          const ViewTransform& transform, Point screen);
+
+// Runs the frame's input against the view at `view_index`; nothing happens for an index out
+// of range.
+CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,
+                                   const CanvasInput& input);
+
+}  // namespace morvandel

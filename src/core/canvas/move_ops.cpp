@@ -1,0 +1,190 @@
+// Moving works on whole multi-selections of thousands of nodes in every frame of a drag, so
+// membership tests go through hash sets and the subtrees of all moved nodes are collected in
+// one walk over one child table, with the results the per-node list searches would give.
+
+#include "core/canvas/move_ops.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/canvas/canvas_geometry.hpp"
+#include "core/canvas/nesting.hpp"
+
+namespace morvandel {
+
+namespace {
+
+using IdSet = std::unordered_set<Id, IdHash>;
+
+// The children of every enclosing element, in node-list order.
+class ChildTable {
+public:
+    explicit ChildTable(const Diagram& view) {
+        for (const Node& n : view.nodes)
+            if (n.parent) children_[*n.parent].push_back(n.element);
+    }
+
+    // Appends the subtree of `root` (breadth first, root first) minus the ids in `seen`, and
+    // enters them there. Since the subtree of a collected id is collected with it, a walk
+    // that stops at collected ids gives what filtering the whole subtree would.
+    void append_subtree(const Id& root, std::vector<Id>& out, IdSet& seen) const {
+        if (!seen.insert(root).second) return;
+        const std::size_t first = out.size();
+        out.push_back(root);
+        for (std::size_t i = first; i < out.size(); ++i) {
+            auto it = children_.find(out[i]);
+            if (it == children_.end()) continue;
+            for (const Id& child : it->second)
+                if (seen.insert(child).second) out.push_back(child);
+        }
+    }
+
+private:
+    std::unordered_map<Id, std::vector<Id>, IdHash> children_;
+};
+
+}  // namespace
+
+std::vector<Id> collect_top_level_moved(const std::vector<Id>& ids, const Diagram& view) {
+    std::vector<Id> out;
+    if (ids.empty()) return out;
+    const IdSet listed(ids.begin(), ids.end());
+    // An id lies in the subtree of another listed id exactly when that id is one of its
+    // ancestors along the parent links; each walk is bounded by the number of nodes.
+    std::unordered_map<Id, std::size_t, IdHash> position;
+    position.reserve(view.nodes.size());
+    for (std::size_t i = 0; i < view.nodes.size(); ++i) position.emplace(view.nodes[i].element, i);
+    IdSet taken;
+    for (const Id& id : ids) {
+        auto at = position.find(id);
+        if (at == position.end() || taken.count(id)) continue;
+        bool nested = false;
+        std::size_t steps = 0;
+        std::optional<Id> parent = view.nodes[at->second].parent;
+        while (parent && steps++ <= view.nodes.size()) {
+            if (*parent != id && listed.count(*parent)) {
+                nested = true;
+                break;
+            }
+            auto p = position.find(*parent);
+            if (p == position.end()) break;
+            parent = view.nodes[p->second].parent;
+        }
+        if (nested) continue;
+        taken.insert(id);
+        out.push_back(id);
+    }
+    return out;
+}
+
+std::vector<Id> collect_unique_subtree_ids(const std::vector<Id>& ids, const Diagram& view) {
+    const ChildTable table(view);
+    std::vector<Id> out;
+    IdSet seen;
+    for (const Id& id : ids) table.append_subtree(id, out, seen);
+    return out;
+}
+
+std::vector<Id> collect_nodes_in_rect(const Diagram& view, const Rect& r) {
+    std::vector<Id> out;
+    for (const Node& n : view.nodes) {
+        if (n.rect.min.x <= r.max.x && n.rect.max.x >= r.min.x && n.rect.min.y <= r.max.y &&
+            n.rect.max.y >= r.min.y)
+            out.push_back(n.element);
+    }
+    return out;
+}
+
+std::string relationship_error_text(const RelationshipError& error) { return error.to_string(); }
+
+namespace {
+
+bool listed(const std::vector<Id>& ids, const Id& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The moved nodes of a drag or drop of `node`.
+std::vector<Id> moved_set(const CanvasState& state, const Diagram& view, const Id& node) {
+    if (listed(state.extra_selected, node)) return collect_top_level_moved(state.extra_selected, view);
+    return {node};
+}
+
+}  // namespace
+
+void drag_nodes(CanvasState& state, const Model& model, Diagram& view, const Id& dragged,
+                Point screen_delta) {
+    const Node* node = view.node(dragged);
+    if (!node) return;
+    state.drag_accum.x += screen_delta.x / state.zoom;
+    state.drag_accum.y += screen_delta.y / state.zoom;
+    const Point base = state.drag_origin ? state.drag_origin->min : node->rect.min;
+    const Point t =
+        snap_point({base.x + state.drag_accum.x, base.y + state.drag_accum.y}, state.snap_to_grid);
+    const Point d{t.x - node->rect.min.x, t.y - node->rect.min.y};
+    if (d.x == 0 && d.y == 0) return;  // nothing moves
+
+    const ChildTable table(view);
+    std::vector<Id> all;
+    IdSet moved;
+    for (const Id& id : moved_set(state, view, dragged)) table.append_subtree(id, all, moved);
+    for (Node& n : view.nodes) {
+        if (!moved.count(n.element)) continue;
+        const float w = n.rect.max.x - n.rect.min.x;
+        const float h = n.rect.max.y - n.rect.min.y;
+        n.rect.min = {n.rect.min.x + d.x, n.rect.min.y + d.y};
+        n.rect.max = {n.rect.min.x + w, n.rect.min.y + h};
+    }
+    view.translate_bendpoints(all, model, d);
+}
+
+void drop_nodes(CanvasState& state, Model& model, Diagram& view, const Id& dropped, Point pointer,
+                const std::vector<Id>& kept) {
+    const std::vector<Id> moved = moved_set(state, view, dropped);
+    const std::vector<Id> excluded_list = collect_unique_subtree_ids(moved, view);
+    const IdSet excluded(excluded_list.begin(), excluded_list.end());
+
+    // The nodes a moved node may land in, topmost last. The ArchiMate rule changes only the
+    // nesting of the moved node itself, which lies among the excluded ones, so their order
+    // stays; the other rules may un-nest further nodes, and the order is taken again after
+    // each of them.
+    const bool order_stays = view.notation == Notation::ArchiMate || view.notation == Notation::Raci;
+    struct Candidate {
+        Id element;
+        std::size_t position;  // in the node list when the order was taken
+    };
+    std::vector<Candidate> candidates;
+    auto take_candidates = [&] {
+        candidates.clear();
+        for (const Id& id : view.draw_order())
+            if (!excluded.count(id)) candidates.push_back({id, *view.node_position(id)});
+    };
+    auto rect_of = [&](const Candidate& c) -> const Rect* {
+        if (c.position < view.nodes.size() && view.nodes[c.position].element == c.element)
+            return &view.nodes[c.position].rect;
+        const Node* n = view.node(c.element);
+        return n ? &n->rect : nullptr;
+    };
+    take_candidates();
+
+    std::optional<std::string> first_message;
+    for (const Id& m : moved) {
+        const Node* node = view.node(m);
+        const Point c = node ? node->rect.center() : pointer;
+        std::optional<Id> target;
+        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+            const Rect* r = rect_of(*it);
+            if (r && r->contains(c)) {
+                target = it->element;
+                break;
+            }
+        }
+        auto message = nest_node(state.default_routing, model, view, m, target, kept);
+        if (message && !first_message) first_message = std::move(message);
+        view.grow_ancestors(m);
+        if (!order_stays) take_candidates();
+    }
+    state.status = std::move(first_message);
+}
+
+}  // namespace morvandel

@@ -1,0 +1,197 @@
+#include "core/canvas/nesting.hpp"
+
+#include <algorithm>
+
+#include "core/model/relationship_rules.hpp"
+#include "core/notations/dmn/drd.hpp"
+
+namespace morvandel {
+
+namespace {
+
+bool is_nesting_kind(RelationshipKind k) {
+    switch (k) {
+        case RelationshipKind::Composition:
+        case RelationshipKind::Aggregation:
+        case RelationshipKind::Assignment:
+        case RelationshipKind::Realization:
+        case RelationshipKind::Access:
+        case RelationshipKind::Specialization:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_activity(std::optional<BpmnKind> k) {
+    if (!k) return false;
+    switch (*k) {
+        case BpmnKind::Task:
+        case BpmnKind::UserTask:
+        case BpmnKind::ManualTask:
+        case BpmnKind::ServiceTask:
+        case BpmnKind::ScriptTask:
+        case BpmnKind::SubProcess:
+        case BpmnKind::CallActivity:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The relationship kind a BPMN nesting expresses, from the enclosing to the nested element.
+std::optional<RelationshipKind> bpmn_nesting_kind(std::optional<BpmnKind> outer,
+                                                  std::optional<BpmnKind> inner) {
+    if (!outer || !inner) return std::nullopt;
+    switch (*outer) {
+        case BpmnKind::Pool:
+            if (*inner == BpmnKind::Lane || is_activity(inner)) return RelationshipKind::Assignment;
+            return std::nullopt;
+        case BpmnKind::Lane:
+            if (is_activity(inner)) return RelationshipKind::Assignment;
+            return std::nullopt;
+        case BpmnKind::SubProcess:
+        case BpmnKind::CallActivity:
+            if (is_activity(inner)) return RelationshipKind::Composition;
+            return std::nullopt;
+        case BpmnKind::Group:
+            if (*inner != BpmnKind::Annotation) return RelationshipKind::Aggregation;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool contains(const std::vector<Id>& ids, const Id& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::optional<std::string> nest_node_bpmn(Model& model, Diagram& view, const Id& child,
+                                          const std::optional<Id>& given, const std::vector<Id>& kept) {
+    const Node* node = view.node(child);
+    if (!node) return std::nullopt;
+
+    // Pools stand alone; lanes go only into pools (a lane dropped on a lane joins its pool).
+    std::optional<Id> parent;
+    if (node->bpmn == BpmnKind::Pool) {
+        parent.reset();
+    } else if (node->bpmn == BpmnKind::Lane) {
+        if (const Node* target = given ? view.node(*given) : nullptr) {
+            if (target->bpmn == BpmnKind::Pool) {
+                parent = target->element;
+            } else if (target->bpmn == BpmnKind::Lane && target->parent) {
+                const Node* pool = view.node(*target->parent);
+                if (pool && pool->bpmn == BpmnKind::Pool) parent = pool->element;
+            }
+        }
+    } else {
+        parent = given;
+    }
+    if (node->parent == parent) return std::nullopt;
+
+    if (const std::optional<Id> former = node->nesting) {
+        view.remove_connection(*former);
+        if (!contains(kept, *former)) model.remove_relationship(*former);
+    }
+    Node* moved = view.node_mut(child);
+    moved->parent.reset();
+    moved->nesting.reset();
+    if (!parent) return std::nullopt;
+
+    const Node* outer = view.node(*parent);
+    std::optional<Id> relationship;
+    const Element* outer_element = model.element(*parent);
+    const Element* inner_element = model.element(child);
+    const auto kind = bpmn_nesting_kind(outer ? outer->bpmn : std::nullopt, moved->bpmn);
+    if (kind && outer_element && inner_element &&
+        relationship_allowed(RelationshipType(*kind), outer_element->kind, inner_element->kind)) {
+        relationship = model.find_nesting_relationship(*parent, child, RelationshipType(*kind));
+        if (!relationship) {
+            auto added = model.add_relationship(RelationshipType(*kind), *parent, child);
+            if (!added) return added.error().to_string();
+            relationship = added.value();
+        }
+    }
+
+    bool first_lane = false;
+    if (moved->bpmn == BpmnKind::Lane) {
+        first_lane = std::none_of(view.nodes.begin(), view.nodes.end(), [&](const Node& n) {
+            return n.bpmn == BpmnKind::Lane && n.parent == parent && n.element != child;
+        });
+    }
+    if (relationship) view.ensure_connection(*relationship, Routing::Orthogonal);
+    moved = view.node_mut(child);
+    moved->parent = parent;
+    moved->nesting = relationship;
+    if (first_lane) {
+        if (const Node* pool = view.node(*parent)) {
+            const float height = pool->rect.max.y - pool->rect.min.y;
+            moved = view.node_mut(child);
+            moved->rect.max.y = moved->rect.min.y + height;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
+                                               const std::optional<Id>& parent, Routing routing) {
+    Node* node = view.node_mut(child);
+    if (!node) return std::nullopt;
+    if (node->parent == parent) return std::nullopt;  // also: neither has a parent
+    node->parent.reset();
+    node->nesting.reset();
+    if (!parent) return std::nullopt;
+
+    const Element* outer = model.element(*parent);
+    const Element* inner = model.element(child);
+    if (!outer || !inner) return std::nullopt;
+
+    std::optional<Id> relationship;
+    for (const Relationship& r : model.relationships) {
+        if (r.source == *parent && r.target == child && is_nesting_kind(r.kind.kind)) {
+            relationship = r.id;
+            break;
+        }
+    }
+    if (!relationship) {
+        const auto kinds = nesting_relationship_kinds(outer->kind, inner->kind);
+        if (kinds.empty()) {
+            std::string message(display_name(inner->kind));
+            message += " kan niet in ";
+            message += display_name(outer->kind);
+            message += " genest worden: geen toegestane relatie";
+            return message;
+        }
+        auto added = model.add_relationship(kinds.front(), *parent, child);
+        if (!added) return added.error().to_string();
+        relationship = added.value();
+    }
+    if (!view.connection(*relationship)) view.connections.push_back(Connection{*relationship, routing, {}});
+    node = view.node_mut(child);
+    node->parent = parent;
+    node->nesting = relationship;
+    return std::nullopt;
+}
+
+std::optional<std::string> nest_node(Routing default_routing, Model& model, Diagram& view, const Id& child,
+                                     const std::optional<Id>& parent, const std::vector<Id>& kept) {
+    switch (view.notation) {
+        case Notation::Bpmn:
+            return nest_node_bpmn(model, view, child, parent, kept);
+        case Notation::Dmn:
+            return apply_dmn_nesting(model, view, child, parent, kept);
+        case Notation::Erd:
+        case Notation::Organigram:
+            // These views nest by the rules of their own editors, which this build does not
+            // have yet: the node keeps its place in the hierarchy.
+            return std::nullopt;
+        case Notation::ArchiMate:
+        case Notation::Raci:
+            break;
+    }
+    return nest_node_archimate(model, view, child, parent, default_routing);
+}
+
+}  // namespace morvandel

@@ -1,0 +1,28 @@
+#pragma once
+// Taking items off a view, and the split of elements into roles and the rest that the
+// organisation chart uses.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "core/canvas/canvas_state.hpp"
+#include "core/model/diagram.hpp"
+#include "core/model/model.hpp"
+
+namespace morvandel {
+
+// Whether the relationship draws a line of the organisation chart: from a Business Actor (a
+// department) to a Role by Assignment, or to a Business Actor by Composition.
+bool is_organigram_line(const Model& model, const Relationship& relationship);
+
+// Removes the view reference or note at the index, when it is there; either way nothing is
+// selected afterwards, since the indices after it have shifted.
+void remove_view_ref_at(CanvasState& state, Diagram& view, std::size_t index);
+void remove_note_at(CanvasState& state, Diagram& view, std::size_t index);
+
+// (ids of Role elements, all other ids), both in input order; an id without an element goes
+// to the second list.
+std::pair<std::vector<Id>, std::vector<Id>> partition_roles(const std::vector<Id>& ids, const Model& model);
+
+}  // namespace morvandel

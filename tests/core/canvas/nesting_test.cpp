@@ -1,0 +1,118 @@
+// Nesting by notation: the ArchiMate rule reuses or adds a relationship the table allows;
+// the BPMN rule follows the shapes and deletes a former nesting relationship unless kept.
+#include <gtest/gtest.h>
+
+#include "canvas_fixture.hpp"
+#include "core/canvas/nesting.hpp"
+
+using namespace morvandel;
+using namespace morvandel::testing;
+
+TEST(NestArchiMate, ReusesANestingRelationshipBeforeAddingTheFirstAllowedKind) {
+    ViewFixture f;
+    const Id group = f.add(ElementType::Grouping, box(0, 0, 400, 300));
+    const Id a = f.add(ElementType::Process, box(10, 10, 140, 60));
+    const Id b = f.add(ElementType::Process, box(10, 100, 140, 60));
+    // a already has a Composition from the group (not drawn here) and a Serving, which is no
+    // nesting kind.
+    Relationship serving = Relationship::make(RelationshipKind::Serving, group, a);
+    f.model().append_relationship(serving);
+    const Id composition = f.model().add_relationship(RelationshipKind::Composition, group, a).value();
+
+    EXPECT_FALSE(nest_node(Routing::Orthogonal, f.model(), f.view(), a, group, {}));
+    EXPECT_EQ(f.node(a).nesting, composition);
+    EXPECT_EQ(f.view().connection(composition)->routing, Routing::Orthogonal);
+
+    // b has none: a Grouping parent nests by Aggregation first.
+    EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), b, group, {}));
+    const Relationship* added = f.model().relationship(*f.node(b).nesting);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->kind.kind, RelationshipKind::Aggregation);
+    EXPECT_EQ(added->source, group);
+    EXPECT_EQ(f.node(b).parent, group);
+}
+
+TEST(NestArchiMate, RefusalAndUnNestingLeaveTheNodeTopLevelAndTheOldRelationshipInPlace) {
+    ViewFixture f;
+    const Id goal = f.add(ElementType::Goal, box(0, 0, 300, 200));
+    const Id actor = f.add(ElementType::BusinessActor, box(10, 10, 140, 60));
+    const Id group = f.add(ElementType::Grouping, box(400, 0, 300, 200));
+    ASSERT_FALSE(nest_node_archimate(f.model(), f.view(), actor, group, Routing::Straight));
+    const Id former = *f.node(actor).nesting;
+
+    const auto message = nest_node_archimate(f.model(), f.view(), actor, goal, Routing::Straight);
+    EXPECT_EQ(message, "Business Actor kan niet in Goal genest worden: geen toegestane relatie");
+    EXPECT_FALSE(f.node(actor).parent);
+    EXPECT_FALSE(f.node(actor).nesting);
+    EXPECT_TRUE(f.model().relationship(former));
+    EXPECT_TRUE(f.view().connection(former));
+}
+
+TEST(NestBpmn, PoolsStayTopLevelAndLanesJoinThePoolOfTheLaneTheyLandOn) {
+    ViewFixture f(Notation::Bpmn);
+    const Id pool = f.add(ElementType::BusinessActor, box(0, 0, 600, 300), BpmnKind::Pool);
+    const Id other_pool = f.add(ElementType::BusinessActor, box(0, 400, 600, 200), BpmnKind::Pool);
+    const Id lane = f.add(ElementType::Role, box(30, 0, 570, 100), BpmnKind::Lane);
+    const Id lane2 = f.add(ElementType::Role, box(30, 100, 570, 60), BpmnKind::Lane);
+
+    EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), other_pool, pool, {}));
+    EXPECT_FALSE(f.node(other_pool).parent);
+
+    // The first lane of the empty pool takes the pool's height.
+    EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), lane, pool, {}));
+    EXPECT_EQ(f.node(lane).parent, pool);
+    EXPECT_EQ(f.node(lane).rect.max.y, 300);
+    const Relationship* assignment = f.model().relationship(*f.node(lane).nesting);
+    ASSERT_TRUE(assignment);
+    EXPECT_EQ(assignment->kind.kind, RelationshipKind::Assignment);
+    EXPECT_EQ(f.view().connection(assignment->id)->routing, Routing::Orthogonal);
+
+    // Dropped on the first lane, the second lane joins the pool; it is not the first lane, so
+    // it keeps its height.
+    EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), lane2, lane, {}));
+    EXPECT_EQ(f.node(lane2).parent, pool);
+    EXPECT_EQ(f.node(lane2).rect.height(), 60);
+}
+
+TEST(NestBpmn, MovingATaskBetweenLanesReplacesItsAssignmentUnlessShownElsewhere) {
+    for (const bool kept : {false, true}) {
+        ViewFixture f(Notation::Bpmn);
+        const Id lane1 = f.add(ElementType::Role, box(0, 0, 600, 100), BpmnKind::Lane);
+        const Id lane2 = f.add(ElementType::Role, box(0, 100, 600, 100), BpmnKind::Lane);
+        const Id task = f.add(ElementType::Process, box(20, 20, 120, 70), BpmnKind::Task);
+        const Id old = f.relate(RelationshipKind::Assignment, lane1, task, Routing::Orthogonal);
+        f.nest(task, lane1, old);
+
+        const std::vector<Id> elsewhere = kept ? std::vector<Id>{old} : std::vector<Id>{};
+        EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), task, lane2, elsewhere));
+        EXPECT_EQ(f.model().relationship(old) != nullptr, kept);
+        EXPECT_FALSE(f.view().connection(old));
+        const Relationship* now = f.model().relationship(*f.node(task).nesting);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->source, lane2);
+        EXPECT_EQ(now->kind.kind, RelationshipKind::Assignment);
+    }
+}
+
+TEST(NestBpmn, AnEventNestsInALaneWithoutARelationship) {
+    ViewFixture f(Notation::Bpmn);
+    const Id lane = f.add(ElementType::Role, box(0, 0, 600, 100), BpmnKind::Lane);
+    const Id event = f.add(ElementType::Event, box(20, 20, 40, 40), BpmnKind::IntermediateEvent);
+    EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), event, lane, {}));
+    EXPECT_EQ(f.node(event).parent, lane);
+    EXPECT_FALSE(f.node(event).nesting);
+    EXPECT_TRUE(f.model().relationships.empty());
+}
+
+TEST(NestNode, DecisionModelViewsNestByTheirOwnRule) {
+    ViewFixture f(Notation::Dmn);
+    const Id group = f.add(ElementType::Grouping, box(0, 0, 300, 200));
+    const Id decision = f.add(ElementType::Process, box(20, 20, 140, 60));
+    f.view().node_mut(group)->dmn = DmnKind::Group;
+    f.view().node_mut(decision)->dmn = DmnKind::Decision;
+    EXPECT_FALSE(nest_node(Routing::Orthogonal, f.model(), f.view(), decision, group, {}));
+    const Relationship* r = f.model().relationship(*f.node(decision).nesting);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->kind.kind, RelationshipKind::Aggregation);
+    EXPECT_EQ(f.view().connection(r->id)->routing, Routing::Straight);
+}
