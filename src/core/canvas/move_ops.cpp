@@ -166,6 +166,9 @@ void drop_nodes(CanvasState& state, Model& model, Diagram& view, const Id& dropp
         return n ? &n->rect : nullptr;
     };
     take_candidates();
+    // In an ArchiMate view the nestings of the drop are the only changes to the relationships.
+    std::optional<NestingIndex> index;
+    if (order_stays) index.emplace(model);
 
     std::optional<std::string> first_message;
     for (const Id& m : moved) {
@@ -179,7 +182,8 @@ void drop_nodes(CanvasState& state, Model& model, Diagram& view, const Id& dropp
                 break;
             }
         }
-        auto message = nest_node(state.default_routing, model, view, m, target, kept);
+        auto message = index ? nest_node_archimate(model, view, m, target, state.default_routing, *index)
+                             : nest_node(state.default_routing, model, view, m, target, kept);
         if (message && !first_message) first_message = std::move(message);
         view.grow_ancestors(m);
         if (!order_stays) take_candidates();

@@ -135,8 +135,12 @@ std::optional<std::string> nest_node_bpmn(Model& model, Diagram& view, const Id&
 
 }  // namespace
 
-std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
-                                               const std::optional<Id>& parent, Routing routing) {
+namespace {
+
+// The ArchiMate rule; `index`, when given, stands in for the scan of the relationships.
+std::optional<std::string> nest_archimate(Model& model, Diagram& view, const Id& child,
+                                          const std::optional<Id>& parent, Routing routing,
+                                          NestingIndex* index) {
     Node* node = view.node_mut(child);
     if (!node) return std::nullopt;
     if (node->parent == parent) return std::nullopt;  // also: neither has a parent
@@ -149,12 +153,17 @@ std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, cons
     if (!outer || !inner) return std::nullopt;
 
     std::optional<Id> relationship;
-    for (const Relationship& r : model.relationships) {
-        if (r.source == *parent && r.target == child && is_nesting_kind(r.kind.kind)) {
-            relationship = r.id;
-            break;
+    if (index) {
+        relationship = index->find(*parent, child);
+    } else {
+        for (const Relationship& r : model.relationships) {
+            if (r.source == *parent && r.target == child && is_nesting_kind(r.kind.kind)) {
+                relationship = r.id;
+                break;
+            }
         }
     }
+    bool added = false;
     if (!relationship) {
         const auto kinds = nesting_relationship_kinds(outer->kind, inner->kind);
         if (kinds.empty()) {
@@ -164,15 +173,48 @@ std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, cons
             message += " genest worden: geen toegestane relatie";
             return message;
         }
-        auto added = model.add_relationship(kinds.front(), *parent, child);
-        if (!added) return added.error().to_string();
-        relationship = added.value();
+        auto made = model.add_relationship(kinds.front(), *parent, child);
+        if (!made) return made.error().to_string();
+        relationship = made.value();
+        added = true;
+        if (index) index->added(*parent, child, *relationship);
     }
-    if (!view.connection(*relationship)) view.connections.push_back(Connection{*relationship, routing, {}});
+    // A relationship made just now has no connection yet.
+    if (added || !view.connection(*relationship))
+        view.connections.push_back(Connection{*relationship, routing, {}});
     node = view.node_mut(child);
     node->parent = parent;
     node->nesting = relationship;
     return std::nullopt;
+}
+
+}  // namespace
+
+NestingIndex::NestingIndex(const Model& model) {
+    first_.reserve(model.relationships.size());
+    for (const Relationship& r : model.relationships)
+        if (is_nesting_kind(r.kind.kind)) first_.emplace(std::pair{r.source, r.target}, r.id);
+}
+
+std::optional<Id> NestingIndex::find(const Id& parent, const Id& child) const {
+    auto it = first_.find(std::pair{parent, child});
+    if (it == first_.end()) return std::nullopt;
+    return it->second;
+}
+
+void NestingIndex::added(const Id& parent, const Id& child, const Id& relationship) {
+    first_.emplace(std::pair{parent, child}, relationship);
+}
+
+std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
+                                               const std::optional<Id>& parent, Routing routing) {
+    return nest_archimate(model, view, child, parent, routing, nullptr);
+}
+
+std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
+                                               const std::optional<Id>& parent, Routing routing,
+                                               NestingIndex& index) {
+    return nest_archimate(model, view, child, parent, routing, &index);
 }
 
 std::optional<std::string> nest_node(Routing default_routing, Model& model, Diagram& view, const Id& child,

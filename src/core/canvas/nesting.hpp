@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/diagram.hpp"
@@ -24,5 +25,29 @@ std::optional<std::string> nest_node(Routing default_routing, Model& model, Diag
 // former relationship and its connection in place.
 std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
                                                const std::optional<Id>& parent, Routing routing);
+
+// For many ArchiMate nestings in a row (a drop of thousands of nodes): the first nesting
+// relationship from each parent to each child in model order, taken once and kept up to date
+// with the relationships those nestings add. Valid while nothing else changes the
+// relationships.
+class NestingIndex {
+public:
+    explicit NestingIndex(const Model& model);
+    std::optional<Id> find(const Id& parent, const Id& child) const;
+    void added(const Id& parent, const Id& child, const Id& relationship);
+
+private:
+    struct PairHash {
+        std::size_t operator()(const std::pair<Id, Id>& p) const noexcept {
+            return IdHash{}(p.first) * 31u ^ IdHash {}(p.second);
+        }
+    };
+    std::unordered_map<std::pair<Id, Id>, Id, PairHash> first_;
+};
+
+// `nest_node_archimate` with the relationships looked up in `index`; the same result.
+std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
+                                               const std::optional<Id>& parent, Routing routing,
+                                               NestingIndex& index);
 
 }  // namespace morvandel

@@ -168,3 +168,26 @@ TEST(DropNodes, NoNodeNestsInItsOwnSubtreeAndAMultiDropKeepsTheFirstMessage) {
     ASSERT_TRUE(s.status);
     EXPECT_EQ(*s.status, "Stakeholder kan niet in Meaning genest worden: geen toegestane relatie");
 }
+
+TEST(DropNodes, AMultiDropReusesTheFirstNestingRelationshipInModelOrder) {
+    ViewFixture f;
+    const Id group = f.add(ElementType::Grouping, box(0, 0, 600, 400));
+    const Id a = f.add(ElementType::Process, box(20, 20, 140, 60));
+    const Id b = f.add(ElementType::Process, box(220, 20, 140, 60));
+    Relationship serving = Relationship::make(RelationshipKind::Serving, group, a);
+    Relationship composition = Relationship::make(RelationshipKind::Composition, group, a);
+    Relationship aggregation = Relationship::make(RelationshipKind::Aggregation, group, a);
+    f.model().append_relationship(serving);
+    f.model().append_relationship(composition);
+    f.model().append_relationship(aggregation);
+
+    CanvasState s;
+    s.extra_selected = {a, b};
+    drop_nodes(s, f.model(), f.view(), b, {0, 0}, {});
+    EXPECT_EQ(f.node(a).nesting, composition.id);
+    ASSERT_TRUE(f.node(b).nesting);
+    EXPECT_EQ(f.model().relationship(*f.node(b).nesting)->kind.kind, RelationshipKind::Aggregation);
+    EXPECT_EQ(f.model().relationships.size(), 4u);
+    EXPECT_EQ(f.view().connections.size(), 2u);
+    EXPECT_FALSE(s.status);
+}
