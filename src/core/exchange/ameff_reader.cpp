@@ -90,6 +90,8 @@ struct Reader {
         const XmlElement* list = root.child("elements");
         if (!list) return;
         Model& model = result.document.model;
+        model.elements.reserve(list->children.size());
+        ids.reserve(list->children.size());
         for (const auto& x : list->children) {
             if (x.name != "element") continue;
             const auto identifier = x.attribute("identifier");
@@ -125,6 +127,8 @@ struct Reader {
         const XmlElement* list = root.child("relationships");
         if (!list) return;
         Model& model = result.document.model;
+        model.relationships.reserve(list->children.size());
+        ids.reserve(ids.size() + list->children.size());
         for (const auto& x : list->children) {
             if (x.name != "relationship") continue;
             const auto type = x.attribute("type");

@@ -115,6 +115,9 @@ struct Builder {
             return;
         }
         XmlElement e{std::string(xml_local_name(name))};
+        std::size_t count = 0;
+        while (attrs[2 * count]) ++count;
+        e.attributes.reserve(count);
         for (const XML_Char** a = attrs; a[0]; a += 2)
             e.set_attribute(std::string(xml_local_name(a[0])), a[1]);
         b.stack.push_back(std::move(e));
