@@ -16,6 +16,7 @@
 #include "app/templates.hpp"
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/document.hpp"
+#include "core/model/search.hpp"
 #include "platform/app_hooks.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/modal_layer.hpp"
@@ -69,6 +70,7 @@ public:
     std::optional<std::pair<std::string, std::string>> save_template_dialog;  // name, description
     bool validation_open = false;
     ValidationFilters validation_filters;
+    std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<Id> repository_anchor;
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier

@@ -87,6 +87,12 @@ bool find_in(const DockNode& node, Pane pane, std::vector<std::size_t>& path, st
     return false;
 }
 
+DockNode& node_at(DockLayout& layout, std::size_t surface, const std::vector<std::size_t>& path) {
+    DockNode* node = &*layout.surfaces[surface].root;
+    for (std::size_t c : path) node = &node->children[c];
+    return *node;
+}
+
 SplitDirection direction_of(DockEdge edge) {
     return edge == DockEdge::Left || edge == DockEdge::Right ? SplitDirection::Horizontal
                                                              : SplitDirection::Vertical;
@@ -124,12 +130,6 @@ std::optional<DockPlace> find_pane(const DockLayout& layout, Pane pane) {
         if (find_in(*layout.surfaces[s].root, pane, place.path, place.tab)) return place;
     }
     return std::nullopt;
-}
-
-DockNode& node_at(DockLayout& layout, std::size_t surface, const std::vector<std::size_t>& path) {
-    DockNode* node = &*layout.surfaces[surface].root;
-    for (std::size_t c : path) node = &node->children[c];
-    return *node;
 }
 
 bool remove_pane(DockLayout& layout, Pane pane) {

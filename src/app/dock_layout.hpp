@@ -84,7 +84,6 @@ struct DockPlace {
 
 // The pane's tab anywhere in the layout, main area and floating windows; none when it is hidden.
 std::optional<DockPlace> find_pane(const DockLayout& layout, Pane pane);
-DockNode& node_at(DockLayout& layout, std::size_t surface, const std::vector<std::size_t>& path);
 
 // Removes the pane's tab. A leaf left without tabs goes and its split gives way to the other
 // child; a floating window left empty goes; the main area may become empty. False when the pane

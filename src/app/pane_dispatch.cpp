@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/app_state.hpp"
 #include "ui/view_tabs.hpp"
@@ -11,12 +12,6 @@
 
 namespace morvandel {
 namespace {
-
-std::optional<std::size_t> view_index(const Document& document, const Id& id) {
-    for (std::size_t i = 0; i < document.diagrams.size(); ++i)
-        if (document.diagrams[i].id == id) return i;
-    return std::nullopt;
-}
 
 // A weak text in the middle of the rest of the current window.
 void centred_weak_text(std::string_view text) {
@@ -57,6 +52,10 @@ void AppState::show_pane(Pane pane) {
 
 void AppState::show_canvas_pane() {
     apply_view_tabs(show_view_tabs(document, current_view, open_views, notation));
+    // The search bar joins here, while `search` is set.
+    canvas.highlight.reset();
+    if (search && search_is_active(*search))
+        canvas.highlight = collect_matching_element_ids(document.model.elements, *search);
 
     const bool shown = current_view < document.diagrams.size() &&
                        std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
@@ -67,11 +66,13 @@ void AppState::show_canvas_pane() {
     }
     if (document.diagrams[current_view].notation == Notation::Raci) return;  // the RACI editor joins here
 
-    // The canvas of the current view draws here, in the rest of the pane.
+    // The canvas: show_canvas(canvas, the rest of the pane, document, current_view) draws the
+    // current view here. Until it joins, the pane keeps that room empty.
     ImGui::Dummy(ImGui::GetContentRegionAvail());
 
+    // The canvas's impact request (opening the impact analysis) is carried out here with it.
     if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {
-        if (auto index = view_index(document, *request)) open_view(*index);
+        if (auto index = document.view_position(*request)) open_view(*index);
     }
 }
 
@@ -86,7 +87,7 @@ void AppState::close_view_tab(const Id& view) {
         current_view < document.diagrams.size() && document.diagrams[current_view].id == view;
     if (!was_current) return;
     for (auto it = open_views.rbegin(); it != open_views.rend(); ++it) {
-        auto index = view_index(document, *it);
+        auto index = document.view_position(*it);
         if (index && document.diagrams[*index].notation == notation) {
             open_view(*index);
             return;

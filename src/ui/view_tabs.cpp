@@ -11,9 +11,9 @@ ViewTabsOutcome show_view_tabs(const Document& document, std::size_t current_vie
     ViewTabsOutcome outcome;
     bool first = true;
     for (const Id& id : open_views) {
-        std::size_t index = 0;
-        while (index < document.diagrams.size() && document.diagrams[index].id != id) ++index;
-        if (index == document.diagrams.size()) continue;
+        const auto position = document.view_position(id);
+        if (!position) continue;
+        const std::size_t index = *position;
         const Diagram& view = document.diagrams[index];
         if (view.notation != notation) continue;
 

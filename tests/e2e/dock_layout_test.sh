@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built program with a fresh per-user folder in the X server of xvfb-run and saves a
-# picture of the default pane layout for people to look at, then closes the window.
+# picture of the default pane layout for people to look at; then drags the Tekencanvas tab to
+# the left edge (a picture while the edges show), closes the window and checks that the stored
+# layout has the canvas along the left edge.
 set -euo pipefail
 bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
@@ -43,6 +45,18 @@ sleep 0.5
 colours=$("$probe" screenshot "$wid" "$shots/dock-standaard.png") || fail "no screenshot"
 [ "$colours" -gt 1 ] || fail "the window shows one colour only"
 
+# The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column.
+xdotool mousemove --window "$wid" 250 10 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$wid" 150 300
+sleep 0.2
+xdotool mousemove --window "$wid" 10 300
+sleep 0.5
+"$probe" screenshot "$wid" "$shots/dock-slepen.png" >/dev/null || fail "no screenshot while dragging"
+xdotool mouseup 1
+sleep 0.5
+"$probe" screenshot "$wid" "$shots/dock-links.png" >/dev/null || fail "no screenshot after the drag"
+
 "$probe" close "$wid" || fail "could not send the close request"
 for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
@@ -53,4 +67,7 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
-echo "dock layout picture in $shots/dock-standaard.png"
+settings=$XDG_DATA_HOME/morvandel/instellingen-v2
+grep -q '"surfaces":\[{"Split":{"direction":"Horizontal","fraction":0.7,"first":{"Leaf":{"tabs":\["Canvas"\]' "$settings" ||
+  fail "the stored layout does not have the canvas along the left edge: $(cat "$settings")"
+echo "dock layout pictures in $shots/dock-standaard.png, dock-slepen.png and dock-links.png"

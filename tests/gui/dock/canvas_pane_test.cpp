@@ -114,5 +114,30 @@ TEST(CanvasPane, OpensTheRequestedViewAndDropsARequestForAMissingOne) {
     EXPECT_EQ(app.canvas.open_view_request, std::nullopt);
 }
 
+TEST(CanvasPane, HighlightsTheElementsOfAnActiveSearch) {
+    GuiHarness h;
+    AppState& app = h.app();
+    Model& model = app.document.model;
+    const Id klant = model.add_element(ElementType::BusinessActor, "Klant");
+    const Id medewerker = model.add_element(ElementType::Role, "Medewerker");
+    const Id klantrol = model.add_element(ElementType::Role, "Klantrol");
+    h.frame();
+    EXPECT_EQ(app.canvas.highlight, std::nullopt);
+
+    app.search = SearchState{};
+    app.search->query = " KLANT ";
+    h.frame();
+    EXPECT_EQ(app.canvas.highlight, (std::vector<Id>{klant, klantrol}));
+    app.search->query = " \t";  // no words and no filter: the search is not active
+    h.frame();
+    EXPECT_EQ(app.canvas.highlight, std::nullopt);
+    app.search->filter = ElementType::Role;
+    h.frame();
+    EXPECT_EQ(app.canvas.highlight, (std::vector<Id>{medewerker, klantrol}));
+    app.search.reset();
+    h.frame();
+    EXPECT_EQ(app.canvas.highlight, std::nullopt);
+}
+
 }  // namespace
 }  // namespace morvandel::testing

@@ -152,5 +152,26 @@ TEST(DockWidget, ASplitterFollowsThePointer) {
     EXPECT_EQ(h.app().dragged_pane, std::nullopt);
 }
 
+TEST(DockWidget, AFloatingWindowHoldsItsTabsUntilTheLastIsDraggedOut) {
+    GuiHarness h;
+    DockLayout layout = default_dock_layout();
+    remove_pane(layout, Pane::Tools);
+    layout.surfaces.push_back(DockSurface{DockNode::leaf(Pane::Tools)});
+    h.app().dock = layout;
+    h.frames(2);
+    auto tools = h.gui.find("Gereedschap", WidgetKind::Tab);
+    ASSERT_TRUE(tools);
+    EXPECT_NE(tools->window.find("zwevend"), std::string::npos) << tools->window;
+
+    press(h, centre(*tools));
+    move(h, ImVec2(650, 300));
+    move(h, ImVec2(600, 300));  // the middle of the canvas leaf, beside the window
+    release(h);
+    EXPECT_EQ(h.app().dock.surfaces.size(), 1u);
+    auto place = find_pane(h.app().dock, Pane::Tools);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->path, find_pane(h.app().dock, Pane::Canvas)->path);
+}
+
 }  // namespace
 }  // namespace morvandel::testing
