@@ -173,5 +173,15 @@ TEST(DockWidget, AFloatingWindowHoldsItsTabsUntilTheLastIsDraggedOut) {
     EXPECT_EQ(place->path, find_pane(h.app().dock, Pane::Canvas)->path);
 }
 
+TEST(DockWidget, AWindowTooSmallForThePanesStillDraws) {
+    GuiHarness h;
+    for (ImVec2 size : {ImVec2(30, 20), ImVec2(0, 0), ImVec2(1200, 800)}) {
+        ImGui::GetIO().DisplaySize = size;
+        h.frames(2);
+    }
+    EXPECT_EQ(h.app().dock, default_dock_layout());
+    EXPECT_TRUE(h.gui.find("Tekencanvas", WidgetKind::Tab));
+}
+
 }  // namespace
 }  // namespace morvandel::testing
