@@ -1,9 +1,6 @@
 #include "app/app_state.hpp"
 
-#include <imgui.h>
-
 #include "app/settings.hpp"
-#include "ui/widgets.hpp"
 
 namespace morvandel {
 
@@ -39,11 +36,15 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     return s;
 }
 
+std::string AppState::current_snapshot_text() const {
+    // The document's JSON snapshot joins here with the model file layer; until then every
+    // document gives the same empty text, so nothing counts as a change.
+    return std::string();
+}
+
 void AppState::take_start_snapshot() {
-    // The document's JSON snapshot joins here with the model file layer; until then both texts
-    // stay empty, and equal, so the document counts as not modified.
-    history.current.clear();
-    saved_snapshot.clear();
+    history.current = current_snapshot_text();
+    saved_snapshot = history.current;
 }
 
 Settings AppState::settings() const {
@@ -93,20 +94,6 @@ void AppState::install_document(Document doc, std::optional<std::filesystem::pat
     }
     canvas.clear_selection();
     canvas.status.reset();
-}
-
-void AppState::update(FrameContext& /*frame*/) {
-    // The status bar along the bottom of the window.
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float height = ImGui::GetFrameHeight() + 2 * style.WindowPadding.y;
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + viewport->WorkSize.y - height));
-    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
-    if (ImGui::Begin("statusbalk", nullptr, flags))
-        ui::text(canvas.status ? *canvas.status : std::string_view());
-    ImGui::End();
 }
 
 }  // namespace morvandel

@@ -16,11 +16,18 @@
 #include "app/templates.hpp"
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/document.hpp"
+#include "core/model/search.hpp"
 #include "platform/app_hooks.hpp"
+#include "ui/dock/dock_widget.hpp"
+#include "ui/modal_layer.hpp"
+#include "ui/view_tabs.hpp"
 
 namespace morvandel {
 
 struct Settings;
+
+// An action waiting for the unsaved-changes question.
+enum class PendingAction : std::uint8_t { New, Open, ImportAmeff, Quit };
 
 struct ValidationFilters {
     bool errors = true;
@@ -28,7 +35,7 @@ struct ValidationFilters {
     bool tips = false;
 };
 
-class AppState final : public App {
+class AppState final : public App, public DockTabViewer {
 public:
     // Document and views
     Document document;
@@ -55,6 +62,7 @@ public:
     std::optional<DockEdge> dock_edge;
 
     // Dialogs, windows and buffers (absent or off while closed)
+    std::optional<PendingAction> pending_action;
     bool quit_confirmed = false;
     std::vector<std::string> import_messages;
     std::optional<std::string> template_dialog_name;
@@ -62,13 +70,17 @@ public:
     std::optional<std::pair<std::string, std::string>> save_template_dialog;  // name, description
     bool validation_open = false;
     ValidationFilters validation_filters;
+    std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<Id> repository_anchor;
+    ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 
     // The creator the runner calls once: a new model, the stored settings, and the model file
     // named as the first argument.
     static AppState make(const CreationContext& context, const DocumentOpener& open = open_document_at);
 
+    // The frame: menu commands, dialogs and windows, the close request, the window title, the
+    // bars, the dock, and last the undo snapshot check.
     void update(FrameContext& frame) override;
     // Writes the settings under "instellingen-v2". Changes nothing here.
     void save(Store& store) override;
@@ -81,9 +93,37 @@ public:
     Settings settings() const;
     void apply_settings(Settings settings);
 
+    // The document's snapshot text, the one compared for undo and for changes since the save.
+    std::string current_snapshot_text() const;
+
+    // Draws one pane's content and carries out what it reported.
+    void show_pane(Pane pane);
+    // Applies the open-view tab strip's report: first the switch, then the close.
+    void apply_view_tabs(const ViewTabsOutcome& outcome);
+    // Removes a view's tab; when it was the current view's, the right-most remaining tab of the
+    // current notation becomes current.
+    void close_view_tab(const Id& view);
+
+    // The dock's tab viewer.
+    std::string_view tab_title(Pane pane) override;
+    std::string tab_id(Pane pane) override;
+    void show_tab(Pane pane) override { show_pane(pane); }
+    void tab_button(Pane pane, bool held) override;
+
 private:
     // `saved_snapshot` and `history.current` both take the document's snapshot.
     void take_start_snapshot();
+
+    // The steps of the frame, in their order.
+    void drain_menu_commands();
+    void sync_menu();
+    void handle_close_request(FrameContext& frame);
+    void send_window_title(WindowCommands& window);
+    float show_status_bar();
+    void show_dock(const Rect& area);
+    void check_snapshot(const FrameEvents& events);
+
+    void show_canvas_pane();
 
     // A refused settings text that could not be set aside is never overwritten.
     bool keep_stored_settings_ = false;

@@ -45,10 +45,32 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
     return clicked;
 }
 
+bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags) {
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    bool clicked = ImGui::Selectable("##tekst", selected, flags, size);
+    ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(),
+                                        text.data() + text.size());
+    record(WidgetKind::Selectable, text, ImGui::GetItemID());
+    return clicked;
+}
+
+bool small_button(const char* label) {
+    bool pressed = ImGui::SmallButton(label);
+    record(WidgetKind::Button, visible_label(label), ImGui::GetItemID());
+    return pressed;
+}
+
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags) {
     bool changed = ImGui::InputText(label, text, flags);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
+}
+
+bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags) {
+    bool visible = ImGui::BeginTabItem(label, open, flags);
+    record(WidgetKind::Tab, visible_label(label), ImGui::GetItemID());
+    return visible;
 }
 
 void text(std::string_view text) {

@@ -11,7 +11,7 @@
 
 namespace morvandel {
 
-enum class WidgetKind { Button, Checkbox, Selectable, InputText, Text };
+enum class WidgetKind { Button, Checkbox, Selectable, InputText, Text, Tab };
 
 struct WidgetRecord {
     WidgetKind kind;
@@ -38,7 +38,13 @@ bool button(const char* label, const ImVec2& size = ImVec2(0, 0));
 bool checkbox(const char* label, bool* value);
 bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags = 0,
                 const ImVec2& size = ImVec2(0, 0));
+// A selectable showing user text, under the id "##tekst" in the current id scope (push one per
+// item); the text is never read as a label.
+bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags = 0);
+bool small_button(const char* label);
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0);
+// ImGui::BeginTabItem; its item rectangle is the tab.
+bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 // User text, never a format string.
 void text(std::string_view text);
 

@@ -37,8 +37,14 @@ for _ in $(seq 1 300); do
 done
 [ -n "$wid" ] || fail "no window of class morvandel within 30 s"
 
-title=$(xdotool getwindowname "$wid")
-[ "$title" = "Morvandel" ] || fail "title is '$title'"
+# The window opens titled "Morvandel"; the first frame names the new, unsaved model.
+title=""
+for _ in $(seq 1 100); do
+  title=$(xdotool getwindowname "$wid")
+  [ "$title" = "Naamloos - Morvandel" ] && break
+  sleep 0.1
+done
+[ "$title" = "Naamloos - Morvandel" ] || fail "title is '$title'"
 class=$(xprop -id "$wid" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "morvandel", "morvandel"' ] || fail "class is '$class'"
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')

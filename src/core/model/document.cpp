@@ -9,4 +9,10 @@ Document Document::new_default() {
     return doc;
 }
 
+std::optional<std::size_t> Document::view_position(const Id& view) const {
+    for (std::size_t i = 0; i < diagrams.size(); ++i)
+        if (diagrams[i].id == view) return i;
+    return std::nullopt;
+}
+
 }  // namespace morvandel

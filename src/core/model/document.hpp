@@ -20,6 +20,9 @@ struct Document {
     // "Nieuwe repository" with one empty ArchiMate view "Standaardview" and no folders.
     static Document new_default();
 
+    // The position of the first view with the id; none when no view has it.
+    std::optional<std::size_t> view_position(const Id& view) const;
+
     // --- Folders.
 
     // Appends a folder with a fresh id; neither name nor parent is checked.

@@ -32,6 +32,18 @@ bool element_matches_search(const SearchState& search, const Element& element) {
                        [&](std::string_view w) { return text.find(w) != std::string::npos; });
 }
 
+bool search_is_active(const SearchState& search) {
+    return !trim_white_space(search.query).empty() || search.filter.index() != 0;
+}
+
+std::vector<Id> collect_matching_element_ids(const std::vector<Element>& elements,
+                                             const SearchState& search) {
+    std::vector<Id> ids;
+    for (const Element& e : elements)
+        if (element_matches_search(search, e)) ids.push_back(e.id);
+    return ids;
+}
+
 void keep_ids_matching_search(std::vector<Id>& ids, const Model& model, const SearchState& search) {
     std::erase_if(ids, [&](const Id& id) {
         const Element* e = model.element(id);

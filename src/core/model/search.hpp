@@ -32,6 +32,12 @@ struct SearchState {
 // words matches every element that passes the filter.
 bool element_matches_search(const SearchState& search, const Element& element);
 
+// The search shows its hits: the query holds more than white space, or a filter is set.
+bool search_is_active(const SearchState& search);
+
+// The ids of the elements that match the search, in list order.
+std::vector<Id> collect_matching_element_ids(const std::vector<Element>& elements, const SearchState& search);
+
 // Keeps, in order, the ids of existing elements that match the search.
 void keep_ids_matching_search(std::vector<Id>& ids, const Model& model, const SearchState& search);
 

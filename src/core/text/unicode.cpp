@@ -43,6 +43,13 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     return static_cast<char32_t>(c);
 }
 
+std::string to_valid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) append_utf8(out, next_code_point(text, pos));
+    return out;
+}
+
 bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 std::string_view trim_white_space(std::string_view text) {

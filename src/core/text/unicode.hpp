@@ -18,6 +18,9 @@ bool is_ascii(std::string_view text);
 // (which then takes one byte or the bytes of its valid prefix). `pos` must be below the size.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
 
+// The text with each ill-formed sequence replaced by U+FFFD, as next_code_point reads it.
+std::string to_valid_utf8(std::string_view text);
+
 // Unicode White_Space (space, tab, line breaks, no-break space, the ideographic space, ...).
 bool is_white_space(char32_t c);
 

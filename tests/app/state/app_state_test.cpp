@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
+#include "app/frame_update.hpp"
 
 namespace morvandel {
 namespace {
@@ -72,6 +73,92 @@ TEST(InstallDocument, MakesTheDocumentCurrentAndUnmodified) {
     EXPECT_EQ(s.canvas.status, std::nullopt);
     EXPECT_EQ(s.canvas.selection, std::nullopt);
     EXPECT_EQ(s.canvas.zoom, 2.0f);  // not touched
+}
+
+// Views A (ArchiMate), P (BPMN), B and C (ArchiMate), all open in the order A, P, B, C.
+AppState four_open_views() {
+    AppState s = AppState::make(CreationContext{nullptr, {"morvandel"}});
+    Diagram p = Diagram::make("P");
+    p.notation = Notation::Bpmn;
+    s.document.diagrams.push_back(std::move(p));
+    s.document.diagrams.push_back(Diagram::make("B"));
+    s.document.diagrams.push_back(Diagram::make("C"));
+    for (std::size_t i = 1; i < 4; ++i) s.open_view(i);
+    return s;
+}
+
+TEST(ViewTabs, ClosingTheCurrentTabShowsTheRightMostRemainingTabOfItsNotation) {
+    AppState s = four_open_views();
+    const auto& d = s.document.diagrams;
+    s.open_view(2);  // B, between A and C
+    s.canvas.selection = SelectionKind::note(0);
+    s.close_view_tab(d[2].id);
+    EXPECT_EQ(s.open_views, (std::vector<Id>{d[0].id, d[1].id, d[3].id}));
+    EXPECT_EQ(s.current_view, 3u);  // C, not the left neighbour A
+    EXPECT_EQ(s.canvas.selection, std::nullopt);
+
+    // Closing a tab that is not the current one changes nothing else.
+    s.canvas.selection = SelectionKind::note(0);
+    s.close_view_tab(d[0].id);
+    EXPECT_EQ(s.open_views, (std::vector<Id>{d[1].id, d[3].id}));
+    EXPECT_EQ(s.current_view, 3u);
+    EXPECT_EQ(s.canvas.selection, SelectionKind::note(0));
+
+    // Only a BPMN tab is left: the closed view stays current, and the canvas pane no longer
+    // shows it.
+    s.close_view_tab(d[3].id);
+    EXPECT_EQ(s.open_views, std::vector<Id>{d[1].id});
+    EXPECT_EQ(s.current_view, 3u);
+    EXPECT_EQ(s.notation, Notation::ArchiMate);
+}
+
+TEST(ViewTabs, TabsOfViewsThatAreGoneArePassedOver) {
+    AppState s = four_open_views();
+    const Id a = s.document.diagrams[0].id;
+    const Id c = s.document.diagrams[3].id;
+    s.open_view(2);
+    s.document.diagrams.erase(s.document.diagrams.begin() + 3);  // C is gone, its id still open
+    s.close_view_tab(s.document.diagrams[2].id);
+    EXPECT_EQ(s.current_view, 0u);  // A
+    EXPECT_EQ(s.open_views.front(), a);
+    EXPECT_EQ(s.open_views.back(), c);
+}
+
+TEST(UndoHistory, KeepsAtMost200StepsAndTheNewestWhateverItsSize) {
+    UndoHistory h;
+    for (int i = 0; i < 201; ++i) h.push(std::to_string(i));
+    ASSERT_EQ(h.undo.size(), 200u);
+    EXPECT_EQ(h.undo.front(), "1");
+    EXPECT_EQ(h.undo.back(), "200");
+    EXPECT_EQ(h.undo_bytes, 9u * 1 + 90u * 2 + 101u * 3);  // "1" to "200"
+
+    UndoHistory big;
+    big.push("ab");
+    big.push("cde");
+    big.push(std::string(kUndoMaxBytes - 5, 'x'));  // exactly at the limit: all stay
+    EXPECT_EQ(big.undo.size(), 3u);
+    big.push(std::string(kUndoMaxBytes + 1, 'y'));  // alone above it: only it stays
+    ASSERT_EQ(big.undo.size(), 1u);
+    EXPECT_EQ(big.undo_bytes, kUndoMaxBytes + 1);
+    EXPECT_EQ(big.undo.front().front(), 'y');
+}
+
+TEST(WindowTitle, NameMarkAndProduct) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::optional<fs::path> path;
+        bool modified;
+        std::string title;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, "Naamloos - Morvandel"},
+        {std::nullopt, true, "Naamloos (gewijzigd) - Morvandel"},
+        {fs::path("/m/Klanten.pelladoc"), false, "Klanten.pelladoc - Morvandel"},
+        {fs::path("rel/Klanten.pelladoc"), true, "Klanten.pelladoc (gewijzigd) - Morvandel"},
+        {fs::path("/m/caf\xE9 \xC3\xA9.pelladoc"), false, "caf\uFFFD \u00E9.pelladoc - Morvandel"},
+        {fs::path("/m/map/"), false, "Naamloos - Morvandel"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(window_title(c.path, c.modified), c.title);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "app/frame_update.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <utility>
+
+#include "app/app_state.hpp"
+#include "app/dock_area.hpp"
+#include "core/text/unicode.hpp"
+#include "ui/widgets.hpp"
+
+namespace morvandel {
+
+bool frame_has_edit_input(const FrameEvents& events) {
+    return !events.keys.empty() || !events.chars.empty() || !events.buttons.empty() ||
+           !events.dropped_files.empty();
+}
+
+std::string window_title(const std::optional<std::filesystem::path>& file_path, bool modified) {
+    std::string name = "Naamloos";
+    if (file_path && file_path->has_filename()) name = to_valid_utf8(file_path->filename().native());
+    return name + (modified ? " (gewijzigd)" : "") + " - Morvandel";
+}
+
+void AppState::update(FrameContext& frame) {
+    modals.begin_frame();
+
+    drain_menu_commands();
+    sync_menu();
+
+    // The modal dialogs follow here, each while its field is set, in this order: the
+    // unsaved-changes question (`pending_action`), the import messages, the clean-up, the new view
+    // from a template, saving a view as a template. Then the window "Modelvalidatie", the modal
+    // impact analysis, the window "RACI-matrix" and the decision-table window. Modals are shown
+    // through `modals`, so one shown later lies above the earlier ones.
+
+    handle_close_request(frame);
+    send_window_title(frame.window);
+
+    // The notation bar takes the top of the window here; the dock starts below it.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float top = viewport->WorkPos.y;
+    const float bottom = viewport->WorkPos.y + viewport->WorkSize.y - show_status_bar();
+    show_dock(Rect{{viewport->WorkPos.x, top}, {viewport->WorkPos.x + viewport->WorkSize.x, bottom}});
+
+    check_snapshot(frame.events);
+    modals.end_frame();
+}
+
+void AppState::drain_menu_commands() {
+    // The menu bar's channel joins here: each command that arrived since the last frame runs.
+}
+
+void AppState::sync_menu() {
+    // The menu bar's enabled items and check marks are brought up to date here.
+}
+
+void AppState::handle_close_request(FrameContext& frame) {
+    if (quit_confirmed) {
+        frame.window.close();
+        frame.window.request_frame();
+        return;
+    }
+    if (!frame.close_requested) return;
+    if (current_snapshot_text() == saved_snapshot) return;  // the window closes
+    frame.window.cancel_close();
+    pending_action = PendingAction::Quit;
+}
+
+void AppState::send_window_title(WindowCommands& window) {
+    std::string title = window_title(file_path, history.current != saved_snapshot);
+    if (title == last_title) return;
+    window.set_title(title);
+    last_title = std::move(title);
+}
+
+float AppState::show_status_bar() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float height = ImGui::GetFrameHeight() + 2 * style.WindowPadding.y;
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + viewport->WorkSize.y - height));
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin("statusbalk", nullptr, flags))
+        ui::text(canvas.status ? *canvas.status : std::string_view());
+    ImGui::End();
+    return height;
+}
+
+void AppState::show_dock(const Rect& area) {
+    // Pane code that reads `dock` while the dock is drawn sees an empty layout.
+    DockLayout layout = std::exchange(dock, DockLayout{});
+    show_dock_area(layout, area, *this);
+    dock = std::move(layout);
+}
+
+void AppState::check_snapshot(const FrameEvents& events) {
+    if (frame_has_edit_input(events)) snapshot_countdown = 3;
+    if (ImGui::IsAnyMouseDown()) return;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) return;  // a text field has the focus
+    if (snapshot_countdown == 0) return;
+    --snapshot_countdown;
+    std::string text = current_snapshot_text();
+    if (text == history.current) return;
+    history.push(std::exchange(history.current, std::move(text)));
+    history.redo.clear();
+}
+
+}  // namespace morvandel

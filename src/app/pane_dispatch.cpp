@@ -1,0 +1,98 @@
+// The application as the dock's tab viewer: each pane's content, and what the pane reported,
+// carried out right after it was drawn.
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/app_state.hpp"
+#include "ui/view_tabs.hpp"
+#include "ui/widgets.hpp"
+
+namespace morvandel {
+namespace {
+
+// A weak text in the middle of the rest of the current window.
+void centred_weak_text(std::string_view text) {
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    const ImVec2 at = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(
+        ImVec2(at.x + std::max(0.0f, (avail.x - size.x) / 2), at.y + std::max(0.0f, (avail.y - size.y) / 2)));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ui::text(text);
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+std::string_view AppState::tab_title(Pane pane) { return pane_title(pane); }
+
+std::string AppState::tab_id(Pane pane) { return "paneel-" + std::to_string(index_of(pane)); }
+
+void AppState::tab_button(Pane pane, bool held) {
+    if (held) dragged_pane = pane;
+}
+
+void AppState::show_pane(Pane pane) {
+    switch (pane) {
+        case Pane::Canvas:
+            show_canvas_pane();
+            break;
+        case Pane::Repository:
+        case Pane::Properties:
+        case Pane::Tools:
+        case Pane::Views:
+        case Pane::Relations:
+            // Their bodies join here with the side panels and the palettes.
+            break;
+    }
+}
+
+void AppState::show_canvas_pane() {
+    apply_view_tabs(show_view_tabs(document, current_view, open_views, notation));
+    // The search bar joins here, while `search` is set.
+    canvas.highlight.reset();
+    if (search && search_is_active(*search))
+        canvas.highlight = collect_matching_element_ids(document.model.elements, *search);
+
+    const bool shown = current_view < document.diagrams.size() &&
+                       std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
+                           open_views.end();
+    if (!shown) {
+        centred_weak_text("Open een view vanuit het Views-paneel");
+        return;
+    }
+    if (document.diagrams[current_view].notation == Notation::Raci) return;  // the RACI editor joins here
+
+    // The canvas: show_canvas(canvas, the rest of the pane, document, current_view) draws the
+    // current view here. Until it joins, the pane keeps that room empty.
+    ImGui::Dummy(ImGui::GetContentRegionAvail());
+
+    // The canvas's impact request (opening the impact analysis) is carried out here with it.
+    if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {
+        if (auto index = document.view_position(*request)) open_view(*index);
+    }
+}
+
+void AppState::apply_view_tabs(const ViewTabsOutcome& outcome) {
+    if (outcome.switch_to) open_view(*outcome.switch_to);
+    if (outcome.close) close_view_tab(*outcome.close);
+}
+
+void AppState::close_view_tab(const Id& view) {
+    std::erase(open_views, view);
+    const bool was_current =
+        current_view < document.diagrams.size() && document.diagrams[current_view].id == view;
+    if (!was_current) return;
+    for (auto it = open_views.rbegin(); it != open_views.rend(); ++it) {
+        auto index = document.view_position(*it);
+        if (index && document.diagrams[*index].notation == notation) {
+            open_view(*index);
+            return;
+        }
+    }
+}
+
+}  // namespace morvandel

@@ -1,0 +1,50 @@
+#pragma once
+// Modal dialogs of our own, so that several can stand at once: each is a dimming blocker over
+// the whole window, then the dialog, centred. A dialog shown later in the frame lies above the
+// ones shown earlier, and only the topmost responds to the pointer and the keyboard. (ImGui's own
+// modal popups close one another when they are opened at the top level.)
+//
+//   modals.begin_frame();
+//   if (modals.begin("niet-opgeslagen")) { ... }   // always followed by end()
+//   modals.end();
+//   ...                                            // everything else of the frame
+//   modals.end_frame();
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvandel::ui {
+
+struct ModalOptions {
+    ImVec2 size{0, 0};  // zero: the dialog fits its content
+};
+
+class ModalLayer {
+public:
+    void begin_frame();
+    // Shows the blocker and begins the dialog window named `id` at the window's centre, without
+    // a title bar; like ImGui::Begin, the content follows only when it answers true, and end()
+    // follows either way.
+    bool begin(std::string_view id, const ModalOptions& options = {});
+    void end();
+    // True when the dialog `id` lay on top at the end of the last frame: it alone takes keys.
+    bool is_topmost(std::string_view id) const { return !last_topmost_.empty() && last_topmost_ == id; }
+    // Puts this frame's dialogs above every other window, in the order shown, each followed by
+    // the popups opened from it; tooltips stay in front. The topmost dialog keeps the keyboard.
+    // Call once, after everything else of the frame has been drawn.
+    void end_frame();
+
+private:
+    struct Shown {
+        std::string id;
+        ImGuiID blocker = 0;
+        ImGuiID dialog = 0;
+    };
+    std::vector<Shown> shown_;
+    std::string last_topmost_;
+};
+
+}  // namespace morvandel::ui
