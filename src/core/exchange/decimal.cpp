@@ -1,5 +1,9 @@
 #include "core/exchange/decimal.hpp"
 
+#include <cstdint>
+
+#include "core/text/convert.hpp"
+
 #include <charconv>
 #include <limits>
 
@@ -50,6 +54,26 @@ std::optional<double> parse_decimal(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+std::string format_amount(double amount) {
+    const std::int64_t cents = round_saturating<std::int64_t>(amount * 100.0);
+    // The magnitude is taken unsigned: the most negative count has no signed opposite.
+    const std::uint64_t magnitude =
+        cents < 0 ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
+    const std::string digits = std::to_string(magnitude / 100);
+    std::string out = "€ ";
+    if (cents < 0) out += '-';
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    if (const auto rest = magnitude % 100; rest != 0) {
+        out += ',';
+        out += static_cast<char>('0' + rest / 10);
+        out += static_cast<char>('0' + rest % 10);
+    }
+    return out;
 }
 
 }  // namespace morvandel

@@ -18,4 +18,9 @@ std::string keep_number_characters(std::string_view text);
 // one side. A number too large for 64 bits reads as infinity.
 std::optional<double> parse_decimal(std::string_view text);
 
+// A money amount the Dutch way: "€ 1.234.567,89", "€ -1.234,50", "€ 1.000" (no cents when
+// they are 0). Rounded half away from zero to whole cents, saturating at the 64-bit range;
+// NaN shows as "€ 0".
+std::string format_amount(double amount);
+
 }  // namespace morvandel

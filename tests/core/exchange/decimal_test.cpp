@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/exchange/decimal.hpp"
@@ -49,4 +50,31 @@ TEST(ParseDecimal, OutOfRange) {
 
 TEST(ParseDecimal, KeepNumberCharacters) {
     EXPECT_EQ(keep_number_characters("\xe2\x82\xac -1.234,5 kEUR+"), "-1.234,5");
+}
+
+TEST(FormatAmount, DutchMoneyText) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {0.0, "€ 0"},
+        {-0.0, "€ 0"},
+        {999.999, "€ 1.000"},
+        {1234567.891, "€ 1.234.567,89"},
+        {-1234.5, "€ -1.234,50"},
+        {0.05, "€ 0,05"},
+        {-0.004, "€ 0"},
+        {12.345, "€ 12,35"},
+        {1.005, "€ 1"},
+        {-0.5, "€ -0,50"},
+        {100.0, "€ 100"},
+        {std::nan(""), "€ 0"},
+        {inf, "€ 92.233.720.368.547.758,07"},
+        // The saturated count of −∞ is the most negative 64-bit integer: its magnitude must
+        // not overflow.
+        {-inf, "€ -92.233.720.368.547.758,08"},
+        {-1e300, "€ -92.233.720.368.547.758,08"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format_amount(c.amount), c.text) << c.amount;
 }
