@@ -1,0 +1,27 @@
+#pragma once
+// The impact analysis of one element as a ";"-separated text for spreadsheets and as one
+// self-contained HTML page, and the texts both share with the impact window.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/analysis/impact.hpp"
+
+namespace morvandel {
+
+// The kind name of the result's relationship with an arrow: "Serving →" when the
+// relationship runs from the result's `via` element, "← Serving" otherwise; empty when the
+// relationship no longer exists.
+std::string relation_text(const Model& model, const ImpactResult& result);
+
+// A field of the ";"-separated report. A text holding a double quote, ";", a line feed or a
+// carriage return is put between double quotes with its double quotes doubled. A text that
+// a spreadsheet would run as a formula (starting with "=", "+", "-", "@", a tab or a carriage
+// return) gets an apostrophe in front and is quoted.
+std::string quote_csv_field(std::string_view text);
+
+// "&" as "&amp;", "<" as "&lt;", ">" as "&gt;"; quotes stay.
+std::string escape_html(std::string_view text);
+
+}  // namespace morvandel
