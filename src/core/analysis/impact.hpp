@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/analysis/id_slots.hpp"
+#include "core/analysis/detail.hpp"
 #include "core/model/model.hpp"
 #include "core/model/types.hpp"
 

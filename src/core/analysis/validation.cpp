@@ -1,9 +1,10 @@
 #include "core/analysis/validation.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
-#include "core/analysis/id_slots.hpp"
+#include "core/analysis/detail.hpp"
 #include "core/model/relationship_rules.hpp"
 #include "core/text/unicode.hpp"
 
@@ -13,7 +14,7 @@ using analysis_detail::IdSlots;
 
 namespace {
 
-bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+bool is_blank(std::string_view text) { return analysis_detail::trim_fast(text).empty(); }
 
 std::string label_of(const Element* e) {
     if (!e) return "?";
@@ -25,19 +26,55 @@ std::string label_of(const Element* e) {
     return out;
 }
 
-// The duplicate key of a relationship whose ends both exist: kind, payload and the slots of
-// its ends.
-struct RelationshipKey {
-    std::uint32_t source, target;
-    std::uint8_t kind, payload;
-    friend bool operator==(const RelationshipKey&, const RelationshipKey&) = default;
-};
-struct RelationshipKeyHash {
-    std::size_t operator()(const RelationshipKey& k) const noexcept {
-        std::uint64_t h = (std::uint64_t{k.source} << 32 | k.target) * 0x9E3779B97F4A7C15ull;
-        h ^= (std::uint64_t{k.kind} << 8 | k.payload) * 0xC2B2AE3D27D4EB4Full;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+// Counts relationships per duplicate key (kind, payload and the slots of both ends) in an
+// open-addressing table sized for the run.
+class RelationshipKeyCounter {
+public:
+    explicit RelationshipKeyCounter(std::size_t expected) {
+        std::size_t c = 16;
+        while (c < expected * 2) c *= 2;
+        table_.assign(c, Entry{});
+        mask_ = c - 1;
     }
+    // The key's count after adding one (it stops growing at 255).
+    std::uint8_t add(std::uint32_t source, std::uint32_t target, std::uint8_t kind, std::uint8_t payload) {
+        std::uint64_t h = std::uint64_t{source} * 0x9E3779B97F4A7C15ull ^
+                          std::uint64_t{target} * 0xC2B2AE3D27D4EB4Full ^
+                          (std::uint64_t{kind} << 8 | payload) * 0x165667B19E3779F9ull;
+        h ^= h >> 32;
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Entry& e = table_[i];
+            if (e.count == 0) {
+                if (used_ * 2 >= table_.size()) {  // never with the size given for the run
+                    grow();
+                    return add(source, target, kind, payload);
+                }
+                e = Entry{source, target, kind, payload, 1};
+                ++used_;
+                return 1;
+            }
+            if (e.source == source && e.target == target && e.kind == kind && e.payload == payload) {
+                if (e.count < 255) ++e.count;
+                return e.count;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        std::uint32_t source = 0, target = 0;
+        std::uint8_t kind = 0, payload = 0, count = 0;
+    };
+    void grow() {
+        std::vector<Entry> old = std::move(table_);
+        table_.assign(old.size() * 2, Entry{});
+        mask_ = table_.size() - 1;
+        used_ = 0;
+        for (const Entry& e : old)
+            for (std::uint8_t k = 0; k < e.count; ++k) add(e.source, e.target, e.kind, e.payload);
+    }
+    std::vector<Entry> table_;
+    std::size_t mask_ = 0, used_ = 0;
 };
 
 std::uint8_t payload_of(RelationshipType kind) {
@@ -79,15 +116,17 @@ std::vector<ValidationFinding> validate_model(const Document& document) {
     auto element_at = [&](std::uint32_t slot) -> const Element* {
         return slot == IdSlots::kNone ? nullptr : &model.elements[look.position[slot]];
     };
-    std::vector<ValidationFinding> out;
+    // One list per severity: joined in severity order they are the stable sort of the
+    // findings by severity.
+    std::array<std::vector<ValidationFinding>, 3> by_severity;
     auto emit = [&](std::string message, Severity severity, FindingTarget target, const Id& id) {
-        out.push_back(ValidationFinding{std::move(message), severity, target, id});
+        by_severity[index_of(severity)].push_back(
+            ValidationFinding{std::move(message), severity, target, id});
     };
 
     // Relationships. `related` marks the elements that are an end of any relationship.
     std::vector<bool> related(look.position.size(), false);
-    std::unordered_map<RelationshipKey, std::uint32_t, RelationshipKeyHash> relationship_counts;
-    relationship_counts.reserve(model.relationships.size());
+    RelationshipKeyCounter relationship_counts(model.relationships.size());
     for (const Relationship& r : model.relationships) {
         const std::uint32_t s = look.slot(r.source);
         const std::uint32_t t = look.slot(r.target);
@@ -105,8 +144,8 @@ std::vector<ValidationFinding> validate_model(const Document& document) {
         if (!relationship_allowed(r.kind, source->kind, target->kind))
             emit(std::string(type_name) + between() + " is in ArchiMate niet toegestaan", Severity::Error,
                  FindingTarget::Relationship, r.id);
-        const RelationshipKey key{s, t, static_cast<std::uint8_t>(index_of(r.kind.kind)), payload_of(r.kind)};
-        if (++relationship_counts[key] == 2)
+        if (relationship_counts.add(s, t, static_cast<std::uint8_t>(index_of(r.kind.kind)),
+                                    payload_of(r.kind)) == 2)
             emit(std::string(type_name) + between() + " komt meer dan eens voor", Severity::Warning,
                  FindingTarget::Relationship, r.id);
     }
@@ -121,7 +160,7 @@ std::vector<ValidationFinding> validate_model(const Document& document) {
     std::string key;
     for (const Element& e : model.elements) {
         const std::uint32_t s = look.slot(e.id);  // an element always has a slot
-        const std::string_view trimmed = trim_white_space(e.name);
+        const std::string_view trimmed = analysis_detail::trim_fast(e.name);
         if (trimmed.empty()) {
             emit(std::string(display_name(e.kind)) + " heeft geen naam", Severity::Warning,
                  FindingTarget::Element, e.id);
@@ -163,9 +202,9 @@ std::vector<ValidationFinding> validate_model(const Document& document) {
                      FindingTarget::View, d.id);
     }
 
-    std::stable_sort(out.begin(), out.end(), [](const ValidationFinding& a, const ValidationFinding& b) {
-        return a.severity < b.severity;
-    });
+    std::vector<ValidationFinding> out;
+    out.reserve(by_severity[0].size() + by_severity[1].size() + by_severity[2].size());
+    for (auto& list : by_severity) std::move(list.begin(), list.end(), std::back_inserter(out));
     return out;
 }
 

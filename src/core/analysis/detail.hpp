@@ -1,14 +1,31 @@
 #pragma once
-// A small open-addressing table from ids to dense numbers (0, 1, 2, ... in order of first
-// insertion), built once for one analysis run and thrown away afterwards.
+// Helpers of the analysis runs: an id table built once per run, a quick trim.
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/model/id.hpp"
 
 namespace morvandel::analysis_detail {
 
+// Id equality as two 64-bit compares (the hot path of every lookup below).
+inline bool same_id(const Id& a, const Id& b) {
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.bytes.data(), 8);
+    std::memcpy(&a1, a.bytes.data() + 8, 8);
+    std::memcpy(&b0, b.bytes.data(), 8);
+    std::memcpy(&b1, b.bytes.data() + 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// The text without white space at either end: plain bytes when both ends are ASCII, the
+// Unicode rules otherwise.
+std::string_view trim_fast(std::string_view text);
+
+// A small open-addressing table from ids to dense numbers (0, 1, 2, ... in order of first
+// insertion), built once for one analysis run and thrown away afterwards.
 class IdSlots {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -30,7 +47,7 @@ public:
                 ids_.push_back(id);
                 return slot;
             }
-            if (ids_[s] == id) return s;
+            if (same_id(ids_[s], id)) return s;
             i = (i + 1) & mask_;
         }
     }
@@ -41,7 +58,7 @@ public:
         while (true) {
             const std::uint32_t s = table_[i];
             if (s == kNone) return kNone;
-            if (ids_[s] == id) return s;
+            if (same_id(ids_[s], id)) return s;
             i = (i + 1) & mask_;
         }
     }
