@@ -1,5 +1,9 @@
 #include "core/analysis/impact_report.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace morvandel {
 
 std::string relation_text(const Model& model, const ImpactResult& result) {
@@ -43,6 +47,17 @@ std::string escape_html(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string format_csv_cost(double cost) {
+    if (std::isnan(cost)) return "NaN";
+    if (std::isinf(cost)) return cost > 0 ? "inf" : "-inf";
+    char buf[400];  // the longest fixed form of a double has 309 digits before the point
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, cost, std::chars_format::fixed);
+    std::string text(buf, ec == std::errc() ? end : buf);
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
 }
 
 }  // namespace morvandel

@@ -24,4 +24,9 @@ std::string quote_csv_field(std::string_view text);
 // "&" as "&amp;", "<" as "&lt;", ">" as "&gt;"; quotes stay.
 std::string escape_html(std::string_view text);
 
+// The cost column of the ";"-separated report: the shortest decimal text that reads back as
+// the same number, never with an exponent, with a decimal comma ("1234,5", "1500"); "NaN",
+// "inf" or "-inf" for what is not a finite number.
+std::string format_csv_cost(double cost);
+
 }  // namespace morvandel
