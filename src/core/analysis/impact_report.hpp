@@ -29,4 +29,13 @@ std::string escape_html(std::string_view text);
 // "inf" or "-inf" for what is not a finite number.
 std::string format_csv_cost(double cost);
 
+// The report of the element's sections (Downstream first, then Upstream): a title line, a
+// summary line per section, an empty line, a header and one line per result whose element
+// exists. Written all the same when the element is gone, with an empty title name.
+std::string write_impact_csv(const Model& model, const Id& element, std::span<const ImpactSection> sections);
+
+// One self-contained HTML page with the element's facts and a section per direction, side by
+// side; the empty text when the element does not exist.
+std::string write_impact_html(const Model& model, const Id& element, std::span<const ImpactSection> sections);
+
 }  // namespace morvandel

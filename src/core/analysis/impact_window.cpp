@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/analysis/impact_report.hpp"
+#include "core/exchange/decimal.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -47,6 +48,10 @@ std::string impact_owner_fact(const Element& element) {
     return "Eigenaar: " + (element.owner.empty() ? std::string("onbekend") : element.owner);
 }
 
+std::string impact_cost_fact(const Element& element) {
+    return "Kosten: " + (element.cost ? format_amount(*element.cost) : std::string("onbekend"));
+}
+
 std::string_view min_criticality_face(std::uint8_t minimum) {
     if (minimum < enum_count<Criticality>()) return criticality_word(static_cast<Criticality>(minimum));
     return "alles";
@@ -84,6 +89,15 @@ std::string impact_owners_line(const ImpactSummary& summary) {
         line += owner.empty() ? std::string("geen eigenaar") : owner;
         line += " (" + std::to_string(count) + ")";
     }
+    return line;
+}
+
+std::string impact_cost_line(const ImpactSummary& summary) {
+    std::string line = "Kosten: " + format_amount(summary.total_cost) + " per jaar";
+    if (summary.without_cost == 1)
+        line += " (1 element zonder bedrag)";
+    else if (summary.without_cost > 1)
+        line += " (" + std::to_string(summary.without_cost) + " elementen zonder bedrag)";
     return line;
 }
 

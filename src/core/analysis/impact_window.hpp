@@ -40,6 +40,8 @@ std::array<ImpactSection, 2> build_impact_sections(const Model& model, const Imp
 std::string impact_header_caption(ElementType kind);
 // "Eigenaar: {}" with the owner as stored, "onbekend" when it is empty.
 std::string impact_owner_fact(const Element& element);
+// "Kosten: {}" with the amount, "onbekend" when the element has no cost.
+std::string impact_cost_fact(const Element& element);
 
 struct MinCriticalityOption {
     std::string_view label;
@@ -73,6 +75,9 @@ std::string impact_elements_label(const ImpactSummary& summary);
 std::vector<std::string> impact_criticality_count_labels(const ImpactSummary& summary);
 // "Eigenaren: P (3), geen eigenaar (1)"; "Eigenaren: –" without entries.
 std::string impact_owners_line(const ImpactSummary& summary);
+// "Kosten: {amount} per jaar", followed by " (1 element zonder bedrag)" or " ({} elementen
+// zonder bedrag)" when elements have no cost.
+std::string impact_cost_line(const ImpactSummary& summary);
 
 // A result row that still has its element (pointers good for this frame only).
 struct ImpactRow {

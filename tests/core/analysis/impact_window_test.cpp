@@ -147,3 +147,18 @@ TEST(ImpactWindow, FactsAndChoices) {
     EXPECT_EQ(impact_category_menu_label(ImpactCategory::TriggeringFlow), "Triggering en Flow (zwak)");
     EXPECT_EQ(impact_export_file_name("R&D <team>", "csv"), "Impactanalyse R&D <team>.csv");
 }
+
+TEST(ImpactPanel, CostTexts) {
+    ImpactSummary s;
+    EXPECT_EQ(impact_cost_line(s), "Kosten: € 0 per jaar");
+    s.total_cost = 1234.5;
+    s.without_cost = 1;
+    EXPECT_EQ(impact_cost_line(s), "Kosten: € 1.234,50 per jaar (1 element zonder bedrag)");
+    s.without_cost = 3;
+    EXPECT_EQ(impact_cost_line(s), "Kosten: € 1.234,50 per jaar (3 elementen zonder bedrag)");
+
+    Element e = Element::make(ElementType::BusinessActor, "Jan");
+    EXPECT_EQ(impact_cost_fact(e), "Kosten: onbekend");
+    e.cost = 1500;
+    EXPECT_EQ(impact_cost_fact(e), "Kosten: € 1.500");
+}
