@@ -11,7 +11,7 @@ packages=(
   librsvg2-dev libcairo2-dev libfontconfig-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ubuntu fonts-dejavu-core
-  xvfb xauth xdotool x11-utils libxml2-utils python3 chromium
+  xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3 chromium
 )
 
 missing=()
@@ -20,7 +20,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Node and npm run the outside checks; a machine may carry its own Node build already.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -44,7 +47,17 @@ enable_non_free() {
   return 0
 }
 
-enable_non_free
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  enable_non_free
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# npm packages of the outside checks, at the versions pinned in tests/outside/package-lock.json,
+# installed into tests/outside/node_modules (git-ignored) when missing or out of date.
+outside="$(cd "$(dirname "$0")/.." && pwd)/tests/outside"
+if [ ! -f "$outside/node_modules/.package-lock.json" ] ||
+   [ "$outside/package-lock.json" -nt "$outside/node_modules/.package-lock.json" ]; then
+  (cd "$outside" && npm ci --no-audit --no-fund --loglevel=error)
+fi

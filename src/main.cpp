@@ -1,11 +1,3 @@
-// Morvandel: the window comes with the application shell; until then this only reports.
-#include <cstdio>
+#include "app/run_application.hpp"
 
-#include "core/model/document.hpp"
-
-int main() {
-    auto doc = morvandel::Document::new_default();
-    std::printf("Morvandel: model core built (%s, %zu view). The window is not built yet.\n",
-                doc.model.name.c_str(), doc.diagrams.size());
-    return 0;
-}
+int main(int argc, char** argv) { return morvandel::run_application(argc, argv); }

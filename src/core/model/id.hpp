@@ -25,7 +25,14 @@ struct Id {
     // The 36-character lower-case hyphenated form.
     std::string to_string() const;
 
-    friend bool operator==(const Id&, const Id&) = default;
+    friend bool operator==(const Id& a, const Id& b) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a.bytes.data(), 8);
+        std::memcpy(&a1, a.bytes.data() + 8, 8);
+        std::memcpy(&b0, b.bytes.data(), 8);
+        std::memcpy(&b1, b.bytes.data() + 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
     friend auto operator<=>(const Id&, const Id&) = default;
 };
 

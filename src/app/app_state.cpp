@@ -1,0 +1,112 @@
+#include "app/app_state.hpp"
+
+#include <imgui.h>
+
+#include "app/settings.hpp"
+#include "ui/widgets.hpp"
+
+namespace morvandel {
+
+AppState AppState::make(const CreationContext& context, const DocumentOpener& open) {
+    AppState s;
+    s.document = Document::new_default();
+    s.take_start_snapshot();
+    s.open_views.push_back(s.document.diagrams.front().id);
+    s.dock = default_dock_layout();
+
+    if (context.store) {
+        if (auto text = context.store->get(kSettingsKey)) {
+            auto settings = read_settings_stored(*text);
+            if (settings) {
+                s.apply_settings(std::move(*settings));
+            } else if (!context.store->set_aside(kSettingsKey)) {
+                // The text could not be kept elsewhere: saving over it would lose it for good.
+                s.keep_stored_settings_ = true;
+            }
+        }
+    }
+
+    if (context.args.size() > 1) {
+        std::filesystem::path path(context.args[1]);
+        if (has_model_file_extension(path)) {
+            auto doc = open(path);
+            if (doc)
+                s.install_document(std::move(*doc), std::move(path));
+            else
+                s.canvas.status = doc.error();
+        }
+    }
+    return s;
+}
+
+void AppState::take_start_snapshot() {
+    // The document's JSON snapshot joins here with the model file layer; until then both texts
+    // stay empty, and equal, so the document counts as not modified.
+    history.current.clear();
+    saved_snapshot.clear();
+}
+
+Settings AppState::settings() const {
+    return Settings{dock,           show_type_names, canvas.snap_to_grid, canvas.default_routing,
+                    user_templates, export_dir};
+}
+
+void AppState::apply_settings(Settings settings) {
+    // A layout the dock cannot draw is replaced by the default one.
+    dock = is_usable(settings.dock) ? std::move(settings.dock) : default_dock_layout();
+    show_type_names = settings.show_type_names;
+    canvas.snap_to_grid = settings.snap_to_grid;
+    canvas.default_routing = settings.default_routing;
+    user_templates = std::move(settings.templates);
+    export_dir = std::move(settings.export_dir);
+}
+
+void AppState::save(Store& store) {
+    if (keep_stored_settings_) return;
+    // A failed write is not reported; the next save tries again.
+    (void)store.set(kSettingsKey, write_settings_stored(settings()));
+}
+
+void AppState::open_view(std::size_t index) {
+    if (index >= document.diagrams.size()) return;
+    const Diagram& view = document.diagrams[index];
+    bool open = false;
+    for (const Id& id : open_views) open = open || id == view.id;
+    if (!open) open_views.push_back(view.id);
+    notation = view.notation;
+    current_view = index;
+    canvas.clear_selection();
+    canvas.tool = CanvasTool::select();
+}
+
+void AppState::install_document(Document doc, std::optional<std::filesystem::path> path) {
+    document = std::move(doc);
+    history = UndoHistory{};
+    take_start_snapshot();
+    snapshot_countdown = 0;
+    file_path = std::move(path);
+    current_view = 0;
+    open_views.clear();
+    if (!document.diagrams.empty()) {
+        open_views.push_back(document.diagrams.front().id);
+        notation = document.diagrams.front().notation;
+    }
+    canvas.clear_selection();
+    canvas.status.reset();
+}
+
+void AppState::update(FrameContext& /*frame*/) {
+    // The status bar along the bottom of the window.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float height = ImGui::GetFrameHeight() + 2 * style.WindowPadding.y;
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + viewport->WorkSize.y - height));
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin("statusbalk", nullptr, flags))
+        ui::text(canvas.status ? *canvas.status : std::string_view());
+    ImGui::End();
+}
+
+}  // namespace morvandel

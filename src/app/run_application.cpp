@@ -1,0 +1,34 @@
+#include "app/run_application.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/app_state.hpp"
+#include "platform/glfw_runner.hpp"
+#include "platform/storage_folder.hpp"
+
+namespace morvandel {
+
+int run_application(int argc, char** argv) {
+    RunOptions options;
+    options.title = "Morvandel";
+    options.width = 1200;
+    options.height = 800;
+    options.app_id = "morvandel";
+    options.storage_name = std::string(kAppName);
+    options.clear_color = {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
+    options.args.assign(argv, argv + argc);
+
+    move_former_storage_folder();
+
+    auto result = run_glfw(options, [](const CreationContext& context) -> std::unique_ptr<App> {
+        return std::make_unique<AppState>(AppState::make(context));
+    });
+    if (!result) {
+        std::fprintf(stderr, "Error: %s\n", result.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace morvandel

@@ -1,0 +1,26 @@
+#pragma once
+// The ArchiMate Exchange Format reader: the text of an exchange file into a new document,
+// with messages that name what could not be taken over.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/document.hpp"
+#include "core/result.hpp"
+
+namespace morvandel {
+
+struct AmeffImport {
+    Document document;                  // new ids throughout; normalised
+    std::vector<std::string> messages;  // in the order they arose; empty when all was taken over
+};
+
+// Reads a whole exchange file. Elements of types the model lacks, relationships with a
+// missing end and relationships the relationship table refuses are passed over with a
+// message; other unreadable parts are passed over silently. Fails, with the Dutch text, only
+// when the text is not well-formed XML ("leeg bestand", "ongeldige XML: {}", an attribute
+// error) or its root is not a model ("dit is geen ArchiMate Exchange Format-bestand").
+Result<AmeffImport> read_ameff(std::string_view text);
+
+}  // namespace morvandel

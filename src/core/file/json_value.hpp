@@ -1,0 +1,112 @@
+#pragma once
+// Reading JSON text into a tree of values. Objects keep their members in text order,
+// repeated keys included, so a record reader can refuse a key given twice.
+//
+// The tree is RapidJSON's; `JsonValue` is a small read-only view of one of its nodes that
+// the record readers walk. A `JsonParser` owns the tree of its last parse: every view it
+// handed out stays valid until its next `parse` or its end.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+#include "core/result.hpp"
+
+namespace morvandel {
+
+enum class JsonKind : std::uint8_t { Null, Bool, Integer, Float, String, Array, Object };
+
+class JsonValue {
+public:
+    struct Member;
+
+    JsonValue() = default;
+    explicit JsonValue(const rapidjson::Value* v) : v_(v) {}
+
+    JsonKind kind() const {
+        switch (v_->GetType()) {
+            case rapidjson::kNullType:
+                return JsonKind::Null;
+            case rapidjson::kFalseType:
+            case rapidjson::kTrueType:
+                return JsonKind::Bool;
+            case rapidjson::kStringType:
+                return JsonKind::String;
+            case rapidjson::kArrayType:
+                return JsonKind::Array;
+            case rapidjson::kObjectType:
+                return JsonKind::Object;
+            case rapidjson::kNumberType:
+                break;
+        }
+        return v_->IsDouble() ? JsonKind::Float : JsonKind::Integer;
+    }
+    bool is_null() const { return v_->IsNull(); }
+    bool is_bool() const { return v_->IsBool(); }
+    bool is_string() const { return v_->IsString(); }
+    bool is_array() const { return v_->IsArray(); }
+    bool is_object() const { return v_->IsObject(); }
+    bool is_number() const { return v_->IsNumber(); }
+    // A number written without fraction or exponent that fits in 64 bits, signed or not.
+    bool is_integer() const { return v_->IsNumber() && !v_->IsDouble(); }
+    // An integer from 0 to 2^64 - 1.
+    bool is_u64() const { return v_->IsUint64(); }
+    // An integer from -2^63 to 2^63 - 1.
+    bool is_i64() const { return v_->IsInt64(); }
+
+    bool as_bool() const { return v_->GetBool(); }
+    // The decoded text, by length: it may hold U+0000.
+    std::string_view as_string() const { return {v_->GetString(), v_->GetStringLength()}; }
+    std::uint64_t as_u64() const { return v_->GetUint64(); }
+    std::int64_t as_i64() const { return v_->GetInt64(); }
+    // Any number as the nearest 64-bit float.
+    double as_f64() const { return v_->GetDouble(); }
+
+    // The items of an array or the members of an object.
+    std::size_t size() const { return v_->IsArray() ? v_->Size() : v_->MemberCount(); }
+    // Item i of an array.
+    JsonValue item(std::size_t i) const { return JsonValue(&(*v_)[static_cast<rapidjson::SizeType>(i)]); }
+    // Member i of an object, in text order.
+    inline Member member(std::size_t i) const;
+
+private:
+    const rapidjson::Value* v_ = nullptr;
+};
+
+struct JsonValue::Member {
+    std::string_view key;
+    JsonValue value;
+};
+
+inline JsonValue::Member JsonValue::member(std::size_t i) const {
+    const auto& m = v_->MemberBegin()[static_cast<std::ptrdiff_t>(i)];
+    return Member{{m.name.GetString(), m.name.GetStringLength()}, JsonValue(&m.value)};
+}
+
+struct JsonParseOptions {
+    // Arrays and objects may nest this deep; one level deeper is a fault.
+    std::size_t max_depth = 128;
+};
+
+class JsonParser {
+public:
+    explicit JsonParser(JsonParseOptions options = {});
+    ~JsonParser();
+    JsonParser(JsonParser&&) noexcept;
+    JsonParser& operator=(JsonParser&&) noexcept;
+
+    // Reads one JSON value from the whole text: white space (space, tab, line feed,
+    // carriage return) may stand around it, nothing else. Strings must be valid UTF-8; a
+    // leading byte-order mark is refused. The fault text names what is wrong and the byte
+    // offset where it was found. The value lives until the next parse.
+    Result<JsonValue> parse(std::string_view text);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace morvandel

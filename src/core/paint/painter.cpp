@@ -1,0 +1,209 @@
+#include "core/paint/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/paint/point_math.hpp"
+
+namespace morvandel {
+
+Rect Painter::unbounded() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return Rect{{-inf, -inf}, {inf, inf}};
+}
+
+Painter Painter::with_opacity(float factor) const {
+    Painter p = *this;
+    p.opacity_ = opacity_ * std::clamp(factor, 0.f, 1.f);
+    return p;
+}
+
+Painter Painter::with_clip_rect(const Rect& clip) const {
+    Painter p = *this;
+    p.clip_ = Rect{{std::max(clip_.min.x, clip.min.x), std::max(clip_.min.y, clip.min.y)},
+                   {std::min(clip_.max.x, clip.max.x), std::min(clip_.max.y, clip.max.y)}};
+    return p;
+}
+
+void Painter::rect(const Rect& r, CornerRadii radii, Color fill, Stroke stroke,
+                   StrokePlacement placement) const {
+    target_->rect(clip_, RectShape{r, radii, fade(fill), fade(stroke), placement});
+}
+void Painter::rect_filled(const Rect& r, CornerRadii radii, Color fill) const {
+    rect(r, radii, fill, Stroke{}, StrokePlacement::Centered);
+}
+void Painter::rect_stroke(const Rect& r, CornerRadii radii, Stroke stroke, StrokePlacement placement) const {
+    rect(r, radii, Color::transparent(), stroke, placement);
+}
+void Painter::circle(Point center, float radius, Color fill, Stroke stroke) const {
+    target_->circle(clip_, CircleShape{center, radius, fade(fill), fade(stroke)});
+}
+void Painter::circle_filled(Point center, float radius, Color fill) const {
+    circle(center, radius, fill, {});
+}
+void Painter::circle_stroke(Point center, float radius, Stroke stroke) const {
+    circle(center, radius, Color::transparent(), stroke);
+}
+void Painter::ellipse(Point center, Point radius, Color fill, Stroke stroke) const {
+    target_->ellipse(clip_, EllipseShape{center, radius, fade(fill), fade(stroke)});
+}
+void Painter::line_segment(Point a, Point b, Stroke stroke) const {
+    target_->line_segment(clip_, LineSegmentShape{a, b, fade(stroke)});
+}
+void Painter::polyline(std::span<const Point> points, Stroke stroke) const {
+    target_->path(clip_, points, false, Color::transparent(), fade(stroke));
+}
+void Painter::closed_path(std::span<const Point> points, Color fill, Stroke stroke) const {
+    target_->path(clip_, points, true, fade(fill), fade(stroke));
+}
+void Painter::quadratic_bezier(const std::array<Point, 3>& points, bool closed, Color fill,
+                               Stroke stroke) const {
+    target_->quadratic_bezier(clip_, QuadraticBezierShape{points, closed, fade(fill), fade(stroke)});
+}
+void Painter::cubic_bezier(const std::array<Point, 4>& points, bool closed, Color fill, Stroke stroke) const {
+    target_->cubic_bezier(clip_, CubicBezierShape{points, closed, fade(fill), fade(stroke)});
+}
+void Painter::text(Point anchor, const TextLayout& layout, Color color, float angle) const {
+    if (layout.empty()) return;
+    target_->text(clip_, anchor, angle, layout, fade(color));
+}
+
+namespace {
+
+// The part of the segment a + u·(b − a), u in [0, 1], that lies inside `clip`, as
+// distances from a (Liang–Barsky). False when nothing of it is inside.
+bool clip_segment(Point a, Point d, float len, const Rect& clip, float& t0, float& t1) {
+    float u0 = 0, u1 = 1;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - clip.min.x, clip.max.x - a.x, a.y - clip.min.y, clip.max.y - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const float r = q[i] / p[i];
+        if (p[i] < 0)
+            u0 = std::max(u0, r);
+        else
+            u1 = std::min(u1, r);
+    }
+    if (u0 > u1) return false;
+    t0 = u0 <= 0 ? 0.f : u0 * len;
+    t1 = u1 >= 1 ? len : u1 * len;
+    return true;
+}
+
+// A limit on dash-or-gap transitions per line, so that a line of absurd length (a file may
+// hold any coordinate) cannot stall a frame or an export.
+constexpr long kMaxDashTransitions = 1'000'000;
+
+}  // namespace
+
+void dashed_polyline(const Painter& painter, std::span<const Point> points, float dash, float gap,
+                     Stroke stroke) {
+    if (points.size() < 2 || !(dash > 0)) return;
+    if (!(gap > 0)) {
+        painter.polyline(points, stroke);
+        return;
+    }
+    const Rect clip = painter.clip_rect().widened(std::max(0.f, stroke.width));
+    const float period = dash + gap;
+    std::vector<Point> cur;
+    bool on = true;
+    float left = dash;  // length left in the current dash or gap
+    long transitions = 0;
+
+    auto emit = [&] {
+        if (cur.size() >= 2) painter.polyline(cur, stroke);
+        cur.clear();
+    };
+    auto flip = [&] {
+        on = !on;
+        left = on ? dash : gap;
+        ++transitions;
+    };
+    // Moves the pattern on by `dist` without drawing.
+    auto advance = [&](float dist) {
+        if (dist < left) {
+            left -= dist;
+            return;
+        }
+        dist -= left;
+        flip();
+        dist = std::fmod(dist, period);
+        while (dist >= left) {
+            dist -= left;
+            flip();
+        }
+        left -= dist;
+    };
+
+    for (std::size_t i = 0; i + 1 < points.size() && transitions < kMaxDashTransitions; ++i) {
+        const Point a = points[i];
+        const Point b = points[i + 1];
+        const Point d = pm::sub(b, a);
+        const float len = pm::length(d);
+        if (!(len > 0) || !std::isfinite(len)) continue;
+        auto at = [&](float t) { return t >= len ? b : pm::add(a, pm::mul(d, t / len)); };
+        if (on && cur.empty()) cur.push_back(a);
+
+        float t0 = 0, t1 = 0;
+        if (!clip_segment(a, d, len, clip, t0, t1)) {
+            if (on) emit();
+            advance(len);
+            continue;
+        }
+        float t = 0;
+        if (t0 > 0) {
+            if (on) emit();
+            advance(t0);
+            t = t0;
+            if (on) cur.push_back(at(t0));
+        }
+        while (t1 - t > left && transitions < kMaxDashTransitions) {
+            t += left;
+            const Point p = at(t);
+            if (on) {
+                cur.push_back(p);
+                emit();
+            }
+            flip();
+            if (on) cur.push_back(p);
+        }
+        left -= t1 - t;
+        if (t1 < len) {
+            if (on) {
+                cur.push_back(at(t1));
+                emit();
+            }
+            advance(len - t1);
+        } else if (on) {
+            cur.push_back(b);
+        }
+    }
+    if (on) emit();
+}
+
+void push_arc_points_n(Point center, float rx, float ry, float a0_degrees, float a1_degrees, int steps,
+                       int first, int last, std::vector<Point>& out) {
+    if (steps <= 0) return;
+    constexpr float deg = std::numbers::pi_v<float> / 180.f;
+    for (int i = first; i <= last; ++i) {
+        const float theta =
+            a0_degrees + static_cast<float>(i) * (a1_degrees - a0_degrees) / static_cast<float>(steps);
+        out.push_back({center.x + rx * std::cos(theta * deg), center.y + ry * std::sin(theta * deg)});
+    }
+}
+
+void push_ellipse_points(Point center, float rx, float ry, int segments, std::vector<Point>& out) {
+    segments = std::max(segments, 3);
+    constexpr float two_pi = 2 * std::numbers::pi_v<float>;
+    for (int i = 0; i < segments; ++i) {
+        const float a = two_pi * static_cast<float>(i) / static_cast<float>(segments);
+        out.push_back({center.x + rx * std::cos(a), center.y + ry * std::sin(a)});
+    }
+}
+
+}  // namespace morvandel

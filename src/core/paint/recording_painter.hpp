@@ -1,0 +1,63 @@
+#pragma once
+// A paint back end that keeps every shape it is given, in paint order: the input of the SVG
+// writer and the tool the painters are tested with.
+
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/paint/painter.hpp"
+
+namespace morvandel {
+
+struct PathShape {
+    std::vector<Point> points;
+    bool closed = false;
+    Color fill;  // transparent for an open polyline
+    Stroke stroke;
+};
+
+struct TextShape {
+    Point anchor;     // top-left corner of the laid-out block before the turn
+    float angle = 0;  // radians about the anchor
+    Color color;
+    TextLayout layout;
+};
+
+using Shape = std::variant<RectShape, CircleShape, EllipseShape, LineSegmentShape, PathShape,
+                           QuadraticBezierShape, CubicBezierShape, TextShape>;
+
+struct PaintedShape {
+    Shape shape;
+    Rect clip;
+};
+
+class RecordingPainter final : public PaintTarget {
+public:
+    explicit RecordingPainter(const FontMetrics& metrics) : metrics_(&metrics) {}
+
+    // A painter that records into this back end.
+    Painter painter(Rect clip = Painter::unbounded()) { return Painter(*this, clip); }
+
+    const std::vector<PaintedShape>& shapes() const { return shapes_; }
+    // Hands the shapes over, leaving the recording empty.
+    std::vector<PaintedShape> take_shapes() { return std::exchange(shapes_, {}); }
+    void clear() { shapes_.clear(); }
+
+    void rect(const Rect& clip, const RectShape& shape) override;
+    void circle(const Rect& clip, const CircleShape& shape) override;
+    void ellipse(const Rect& clip, const EllipseShape& shape) override;
+    void line_segment(const Rect& clip, const LineSegmentShape& shape) override;
+    void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
+              Stroke stroke) override;
+    void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override;
+    void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) override;
+    void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) override;
+    const FontMetrics& font_metrics() const override { return *metrics_; }
+
+private:
+    const FontMetrics* metrics_;
+    std::vector<PaintedShape> shapes_;
+};
+
+}  // namespace morvandel

@@ -1,0 +1,175 @@
+#include "core/paint/text_layout.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace morvandel {
+
+namespace {
+
+constexpr std::array<std::uint16_t, 23> kTextGlyphRanges = {
+    0x0020, 0x017F,  // Basic Latin, Latin-1 Supplement, Latin Extended-A
+    0x2000, 0x206F,  // General Punctuation
+    0x20A0, 0x20CF,  // Currency Symbols
+    0x2190, 0x21FF,  // Arrows
+    0x2300, 0x23FF,  // Miscellaneous Technical
+    0x25A0, 0x25FF,  // Geometric Shapes
+    0x2600, 0x26FF,  // Miscellaneous Symbols
+    0x2713, 0x2717,  // check marks and crosses
+    0x2122, 0x2122,  // trade mark
+    0x2026, 0x2026,  // ellipsis (also inside General Punctuation; harmless)
+    0xFFFD, 0xFFFD,  // the fallback character
+    0,
+};
+
+bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+}  // namespace
+
+std::span<const std::uint16_t> text_glyph_ranges() { return kTextGlyphRanges; }
+
+bool in_text_glyph_ranges(char32_t c) {
+    for (std::size_t i = 0; i + 1 < kTextGlyphRanges.size() && kTextGlyphRanges[i] != 0; i += 2)
+        if (c >= kTextGlyphRanges[i] && c <= kTextGlyphRanges[i + 1]) return true;
+    return false;
+}
+
+char32_t decode_utf8(std::string_view text, std::size_t& pos) {
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    const std::size_t len = b0 >= 0xF8 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (len == 0) {
+        ++pos;
+        return U'\uFFFD';
+    }
+    // The next four bytes, zero past the end of the text.
+    unsigned char s[4] = {0, 0, 0, 0};
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < 4 && pos + i < text.size(); ++i) {
+        s[i] = static_cast<unsigned char>(text[pos + i]);
+        nonzero += s[i] != 0;
+    }
+    bool ok = true;
+    char32_t cp = s[0] & (0xFF >> (len + 1));
+    for (std::size_t i = 1; i < len; ++i) {
+        ok = ok && (s[i] & 0xC0) == 0x80;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= kMin[len] && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0xFFFF;
+    if (ok) {
+        pos += len;
+        return cp;
+    }
+    // As the GUI's own decoder does: a bad sequence is one U+FFFD and takes up to its length
+    // in bytes, fewer where the next bytes are zero or past the end.
+    pos += std::min(len, nonzero);
+    return U'\uFFFD';
+}
+
+void layout_text(const FontMetrics& metrics, std::string_view text, float size, float wrap_width,
+                 TextAlign align, TextLayout& out) {
+    out.text.assign(text);
+    out.font_size = size;
+    out.glyphs.clear();
+    out.rows.clear();
+    out.size = {0, 0};
+    if (text.empty()) return;
+
+    const float ascent = metrics.ascent(size);
+    const float line_height = metrics.line_height(size);
+    auto& glyphs = out.glyphs;
+
+    std::uint32_t row_glyph = 0;  // first glyph of the open row
+    std::uint32_t row_byte = 0;   // first byte of the open row
+    float pen = 0;
+    // The latest place in the open row where it may wrap: the blank run that ends before a
+    // word, and the word's first glyph.
+    bool have_break = false;
+    std::uint32_t break_blank_glyph = 0, break_blank_byte = 0;
+    std::uint32_t break_word_glyph = 0, break_word_byte = 0;
+    std::uint32_t blank_run_glyph = 0, blank_run_byte = 0;
+    bool prev_blank = false;
+
+    auto ink_width = [&](std::uint32_t begin, std::uint32_t end) {
+        for (std::uint32_t i = end; i > begin; --i)
+            if (!is_blank(glyphs[i - 1].ch)) return glyphs[i - 1].x + glyphs[i - 1].advance;
+        return 0.f;
+    };
+    auto close_row = [&](std::uint32_t glyph_end, std::uint32_t byte_end) {
+        TextRow row;
+        row.glyph_begin = row_glyph;
+        row.glyph_end = glyph_end;
+        row.byte_begin = row_byte;
+        row.byte_end = byte_end;
+        row.width = ink_width(row_glyph, glyph_end);
+        out.rows.push_back(row);
+    };
+
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto at = static_cast<std::uint32_t>(pos);
+        const char32_t c = decode_utf8(text, pos);
+        if (c == U'\n') {
+            close_row(static_cast<std::uint32_t>(glyphs.size()), at);
+            row_glyph = static_cast<std::uint32_t>(glyphs.size());
+            row_byte = static_cast<std::uint32_t>(pos);
+            pen = 0;
+            have_break = prev_blank = false;
+            continue;
+        }
+        if (c == U'\r') continue;  // drawn as nothing
+        const float adv = metrics.advance(c, size);
+        const bool blank = is_blank(c);
+        const auto index = static_cast<std::uint32_t>(glyphs.size());
+        if (!blank && prev_blank && blank_run_glyph > row_glyph) {
+            have_break = true;
+            break_blank_glyph = blank_run_glyph, break_blank_byte = blank_run_byte;
+            break_word_glyph = index, break_word_byte = at;
+        }
+        while (!blank && pen + adv > wrap_width && index > row_glyph) {
+            if (have_break) {
+                close_row(break_blank_glyph, break_blank_byte);
+                const float shift = break_word_glyph < index ? glyphs[break_word_glyph].x : pen;
+                for (std::uint32_t i = break_word_glyph; i < index; ++i) glyphs[i].x -= shift;
+                pen -= shift;
+                row_glyph = break_word_glyph;
+                row_byte = break_word_byte;
+                have_break = false;
+            } else {
+                close_row(index, at);
+                row_glyph = index;
+                row_byte = at;
+                pen = 0;
+            }
+        }
+        if (blank && !prev_blank) blank_run_glyph = index, blank_run_byte = at;
+        prev_blank = blank;
+        glyphs.push_back(LaidOutGlyph{c, pen, ascent, adv});
+        pen += adv;
+    }
+    close_row(static_cast<std::uint32_t>(glyphs.size()), static_cast<std::uint32_t>(text.size()));
+
+    float block = 0;
+    for (const auto& row : out.rows) block = std::max(block, row.width);
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+        auto& row = out.rows[i];
+        const float x = align == TextAlign::Left     ? 0.f
+                        : align == TextAlign::Center ? (block - row.width) * 0.5f
+                                                     : block - row.width;
+        row.pos = {x, static_cast<float>(i) * line_height};
+    }
+    out.size = {block, static_cast<float>(out.rows.size()) * line_height};
+}
+
+TextLayout layout_text(const FontMetrics& metrics, std::string_view text, float size, float wrap_width,
+                       TextAlign align) {
+    TextLayout out;
+    layout_text(metrics, text, size, wrap_width, align, out);
+    return out;
+}
+
+}  // namespace morvandel

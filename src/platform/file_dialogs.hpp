@@ -1,0 +1,26 @@
+#pragma once
+// The system's file dialogs: modal and synchronous. Every answer but a chosen path is a cancel.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvandel {
+
+// One entry of a dialog's type filter: a label and the extensions it admits (without dots).
+struct FileType {
+    std::string label;
+    std::vector<std::string> extensions;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual std::optional<std::filesystem::path> open_file(const std::vector<FileType>& types) = 0;
+    virtual std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
+                                                           const std::vector<FileType>& types) = 0;
+    virtual std::optional<std::filesystem::path> pick_folder() = 0;
+};
+
+}  // namespace morvandel

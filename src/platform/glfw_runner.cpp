@@ -1,0 +1,223 @@
+#include "platform/glfw_runner.hpp"
+
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/file_store.hpp"
+#include "platform/gtk_file_dialogs.hpp"
+#include "platform/gui_fonts.hpp"
+#include "platform/input_log.hpp"
+#include "platform/session.hpp"
+#include "platform/storage_folder.hpp"
+
+namespace morvandel {
+namespace {
+
+// Frames run after any input, so ImGui settles (hover, windows that appear) before the
+// runner sleeps again.
+constexpr int kFramesAfterInput = 3;
+// While a text field has focus the caret blinks.
+constexpr double kTextFieldWakeSeconds = 0.5;
+
+std::string glfw_error_text(const char* fallback) {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description && *description ? description : fallback;
+}
+
+class GlfwClipboard final : public Clipboard {
+public:
+    explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
+    void set_text(std::string_view text) override {
+        glfwSetClipboardString(window_, std::string(text).c_str());
+    }
+    std::optional<std::string> get_text() override {
+        const char* text = glfwGetClipboardString(window_);
+        if (!text) return std::nullopt;
+        return std::string(text);
+    }
+
+private:
+    GLFWwindow* window_;
+};
+
+// What the callbacks collect between two frames; reached through the window's user pointer.
+struct WindowState : WindowCommands {
+    GLFWwindow* window = nullptr;
+    InputLog input;
+    bool had_input = false;
+    bool frame_requested = false;
+
+    void close() override { glfwSetWindowShouldClose(window, GLFW_TRUE); }
+    void cancel_close() override { glfwSetWindowShouldClose(window, GLFW_FALSE); }
+    void set_title(std::string_view title) override {
+        glfwSetWindowTitle(window, std::string(title).c_str());
+    }
+    void request_frame() override { frame_requested = true; }
+};
+
+WindowState& state_of(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
+
+void on_key(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    WindowState& s = state_of(w);
+    s.had_input = true;
+    if (s.input.key({key, scancode, action, mods}))
+        ImGui_ImplGlfw_KeyCallback(w, key, scancode, action, mods);
+}
+void on_char(GLFWwindow* w, unsigned int c) {
+    state_of(w).had_input = true;
+    state_of(w).input.character(c);
+    ImGui_ImplGlfw_CharCallback(w, c);
+}
+void on_button(GLFWwindow* w, int button, int action, int mods) {
+    state_of(w).had_input = true;
+    state_of(w).input.button({button, action, mods});
+    ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods);
+}
+void on_scroll(GLFWwindow* w, double x, double y) {
+    state_of(w).had_input = true;
+    ImGui_ImplGlfw_ScrollCallback(w, x, y);
+}
+void on_focus(GLFWwindow* w, int focused) {
+    state_of(w).had_input = true;
+    ImGui_ImplGlfw_WindowFocusCallback(w, focused);
+}
+void on_enter(GLFWwindow* w, int entered) {
+    state_of(w).had_input = true;
+    ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+}
+void on_drop(GLFWwindow* w, int count, const char** paths) {
+    WindowState& s = state_of(w);
+    s.had_input = true;
+    for (int i = 0; i < count; ++i) s.input.dropped_file(paths[i]);
+}
+void on_cursor(GLFWwindow* w, double, double) { state_of(w).had_input = true; }
+void on_refresh(GLFWwindow* w) { state_of(w).had_input = true; }
+void on_size(GLFWwindow* w, int, int) { state_of(w).had_input = true; }
+void on_close(GLFWwindow* w) { state_of(w).had_input = true; }
+
+void install_callbacks(GLFWwindow* w) {
+    glfwSetKeyCallback(w, on_key);
+    glfwSetCharCallback(w, on_char);
+    glfwSetMouseButtonCallback(w, on_button);
+    glfwSetScrollCallback(w, on_scroll);
+    glfwSetWindowFocusCallback(w, on_focus);
+    glfwSetCursorEnterCallback(w, on_enter);
+    glfwSetDropCallback(w, on_drop);
+    glfwSetCursorPosCallback(w, on_cursor);
+    glfwSetWindowRefreshCallback(w, on_refresh);
+    glfwSetFramebufferSizeCallback(w, on_size);
+    glfwSetWindowCloseCallback(w, on_close);
+}
+
+class Glfw {
+public:
+    bool init() { return ok_ = glfwInit() == GLFW_TRUE; }
+    ~Glfw() {
+        if (ok_) glfwTerminate();
+    }
+
+private:
+    bool ok_ = false;
+};
+
+}  // namespace
+
+Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
+    Glfw glfw;
+    if (!glfw.init()) return fail(glfw_error_text("GLFW could not be initialised"));
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!window) return fail(glfw_error_text("the window could not be created"));
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    glfwSetWindowIcon(window, 0, nullptr);
+
+    WindowState state;
+    state.window = window;
+    glfwSetWindowUserPointer(window, &state);
+    install_callbacks(window);
+
+    IMGUI_CHECKVERSION();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    load_gui_fonts(io);
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, false) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext(imgui);
+        glfwDestroyWindow(window);
+        return fail("the OpenGL 3 renderer could not be started");
+    }
+
+    std::optional<FileStore> store;
+    if (auto folder = storage_folder(options.storage_name)) store.emplace(*folder);
+    Store* store_ptr = store ? &*store : nullptr;
+
+    SteadyClock clock;
+    GlfwClipboard clipboard(window);
+    GtkFileDialogs dialogs;
+    {
+        std::unique_ptr<App> app = create(CreationContext{store_ptr, options.args});
+        Session session(*app, store_ptr, clock);
+
+        int busy = kFramesAfterInput;
+        for (;;) {
+            for (const KeyEvent& k : state.input.start_frame())
+                ImGui_ImplGlfw_KeyCallback(window, k.key, k.scancode, k.action, k.mods);
+            state.had_input = false;
+
+            if (busy > 0 || state.frame_requested) {
+                glfwPollEvents();
+            } else {
+                double wait = std::max(0.001, session.seconds_until_save());
+                if (io.WantTextInput) wait = std::min(wait, kTextFieldWakeSeconds);
+                glfwWaitEventsTimeout(wait);
+            }
+            busy = state.had_input ? kFramesAfterInput : std::max(0, busy - 1);
+            state.frame_requested = false;
+
+            const bool close_requested = glfwWindowShouldClose(window) == GLFW_TRUE;
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplGlfw_NewFrame();
+            ImGui::NewFrame();
+            FrameContext frame{state.input.events(), close_requested, dialogs, clipboard, state};
+            session.update(frame);
+            ImGui::Render();
+
+            int fb_w = 0, fb_h = 0;
+            glfwGetFramebufferSize(window, &fb_w, &fb_h);
+            glViewport(0, 0, fb_w, fb_h);
+            glClearColor(options.clear_color[0], options.clear_color[1], options.clear_color[2],
+                         options.clear_color[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            glfwSwapBuffers(window);
+
+            if (glfwWindowShouldClose(window)) break;
+        }
+        session.finish();
+    }
+
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext(imgui);
+    glfwDestroyWindow(window);
+    return {};
+}
+
+}  // namespace morvandel

@@ -1,0 +1,33 @@
+#pragma once
+// The window: GLFW with an OpenGL 3.3 core context, ImGui 1.86 with its GLFW and OpenGL 3
+// back ends, the per-user store, the system clipboard and the GTK file dialogs.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+#include "platform/app_hooks.hpp"
+
+namespace morvandel {
+
+struct RunOptions {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    std::string app_id;        // the X11 class and instance name
+    std::string storage_name;  // names the per-user store's folder
+    std::array<float, 4> clear_color{0, 0, 0, 1};
+    std::vector<std::string> args;
+};
+
+using AppCreator = std::function<std::unique_ptr<App>(const CreationContext&)>;
+
+// Opens the window, creates the application once and runs frames until the window closes;
+// saves through the application at exit. Fails, with GLFW's or the back end's description,
+// only when the window cannot be started.
+Result<void> run_glfw(const RunOptions& options, const AppCreator& create);
+
+}  // namespace morvandel

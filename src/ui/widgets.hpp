@@ -1,0 +1,46 @@
+#pragma once
+// Thin wrappers over the ImGui widgets the application uses. Each draws the widget exactly as
+// ImGui does and, when a widget log is installed in the current ImGui context, records what was
+// drawn where, so a headless test can find a widget by its text and press it.
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvandel {
+
+enum class WidgetKind { Button, Checkbox, Selectable, InputText, Text };
+
+struct WidgetRecord {
+    WidgetKind kind;
+    std::string text;  // the visible text: a label up to "##", or the drawn text
+    ImGuiID id;        // 0 for plain text
+    ImVec2 min;
+    ImVec2 max;
+    std::string window;  // the name of the window it was drawn in
+};
+
+struct WidgetLog {
+    std::vector<WidgetRecord> items;
+};
+
+// Installs `log` in the current ImGui context; nullptr (the default) records nothing.
+void set_widget_log(WidgetLog* log);
+
+// The part of a widget label that is shown: everything before "##".
+std::string_view visible_label(std::string_view label);
+
+namespace ui {
+
+bool button(const char* label, const ImVec2& size = ImVec2(0, 0));
+bool checkbox(const char* label, bool* value);
+bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags = 0,
+                const ImVec2& size = ImVec2(0, 0));
+bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0);
+// User text, never a format string.
+void text(std::string_view text);
+
+}  // namespace ui
+}  // namespace morvandel

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "platform/atomic_file.hpp"
+#include "platform/file_store.hpp"
+#include "temp_dir.hpp"
+
+namespace morvandel {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+    auto text = read_whole_file(p);
+    return text ? *text : "<unreadable: " + text.error() + ">";
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FileStore, KeepsTextUnderKeysInFilesOfAFolderMadeOnFirstSet) {
+    TempDir tmp;
+    FileStore store(tmp.path() / "data" / "morvandel");
+    EXPECT_EQ(store.get("instellingen-v2"), std::nullopt);
+    ASSERT_TRUE(store.set("instellingen-v2", std::string("{\"a\":1}\0x", 9)));
+    ASSERT_TRUE(store.set("imgui.ini", "[Window]"));
+    EXPECT_EQ(store.get("instellingen-v2"), std::string("{\"a\":1}\0x", 9));
+    ASSERT_TRUE(store.set("instellingen-v2", ""));
+    EXPECT_EQ(store.get("instellingen-v2"), "");
+    EXPECT_EQ(names_in(store.folder()), (std::vector<std::string>{"imgui.ini", "instellingen-v2"}));
+
+    FileStore again(store.folder());
+    EXPECT_EQ(again.get("imgui.ini"), "[Window]");
+}
+
+TEST(FileStore, RefusesKeysThatAreNoPlainFileName) {
+    TempDir tmp;
+    FileStore store(tmp.path());
+    for (std::string_view key :
+         {std::string_view(""), std::string_view("."), std::string_view(".."), std::string_view("a/b"),
+          std::string_view("../x"), std::string_view("a\0b", 3)}) {
+        EXPECT_FALSE(store.set(key, "x")) << key;
+        EXPECT_EQ(store.get(key), std::nullopt) << key;
+    }
+    EXPECT_TRUE(names_in(tmp.path()).empty());
+}
+
+// A write that breaks off halfway (here: the file size limit) leaves the stored text whole and
+// no temporary file behind.
+TEST(FileStore, AWriteThatFailsHalfwayKeepsTheOldText) {
+    TempDir tmp;
+    FileStore store(tmp.path());
+    const std::string old_text(300, 'o');
+    ASSERT_TRUE(store.set("instellingen-v2", old_text));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto result = store.set("instellingen-v2", std::string(5000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(read(tmp.path() / "instellingen-v2"), old_text);
+    EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"instellingen-v2"}));
+    EXPECT_EQ(FileStore(tmp.path()).get("instellingen-v2"), old_text);
+}
+
+TEST(AtomicFile, FailsWithTheSystemTextWhenTheFolderIsMissing) {
+    TempDir tmp;
+    auto result = write_file_atomically(tmp.path() / "nope" / "file", "x");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "No such file or directory");
+}
+
+TEST(FileStore, SetAsideKeepsEveryDistinctTextOnce) {
+    TempDir tmp;
+    FileStore store(tmp.path());
+    EXPECT_TRUE(store.set_aside("instellingen-v2"));  // nothing stored: nothing to keep
+    EXPECT_TRUE(names_in(tmp.path()).empty());
+
+    ASSERT_TRUE(store.set("instellingen-v2", "first"));
+    ASSERT_TRUE(store.set_aside("instellingen-v2"));
+    ASSERT_TRUE(store.set_aside("instellingen-v2"));  // the same text again: no second copy
+    ASSERT_TRUE(store.set("instellingen-v2", "second"));
+    ASSERT_TRUE(store.set_aside("instellingen-v2"));
+
+    EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"instellingen-v2", "instellingen-v2.onleesbaar",
+                                                              "instellingen-v2.onleesbaar.2"}));
+    EXPECT_EQ(read(tmp.path() / "instellingen-v2.onleesbaar"), "first");
+    EXPECT_EQ(read(tmp.path() / "instellingen-v2.onleesbaar.2"), "second");
+}
+
+// Something stands under the key that cannot be read (here a folder): it is not a stored text,
+// and the store never replaces what it could not see.
+TEST(FileStore, NeverOverwritesWhatItCouldNotRead) {
+    TempDir tmp;
+    fs::create_directory(tmp.path() / "instellingen-v2");
+    std::ofstream(tmp.path() / "instellingen-v2" / "inside") << "x";
+    FileStore store(tmp.path());
+    EXPECT_EQ(store.get("instellingen-v2"), std::nullopt);
+    EXPECT_FALSE(store.set("instellingen-v2", "new"));
+    EXPECT_TRUE(fs::is_regular_file(tmp.path() / "instellingen-v2" / "inside"));
+}
+
+}  // namespace
+}  // namespace morvandel

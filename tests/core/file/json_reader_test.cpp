@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/file/json_value.hpp"
+
+namespace morvandel {
+namespace {
+
+using namespace std::string_literals;
+
+struct BadText {
+    std::string label;
+    std::string text;
+    std::string fault;  // a part of the fault text
+};
+
+TEST(JsonReader, EveryBadTextGivesAFaultText) {
+    const BadText cases[] = {
+        {"empty", "", "The document is empty. (offset 0)"},
+        {"blank", " \n\t", "The document is empty."},
+        {"byte-order mark", "\xEF\xBB\xBF{}", "byte-order mark"},
+        {"byte-order mark after space", " \xEF\xBB\xBF{}", "Invalid value."},
+        {"second value", "{} {}", "must not be followed by other values. (offset 3)"},
+        {"trailing text", "[1] x", "must not be followed by other values. (offset 4)"},
+        {"U+0000 byte after the value", "{}\0 "s, "must not be followed by other values. (offset 2)"},
+        {"U+0000 byte inside a value", "[1,\0]"s, "Invalid value."},
+        {"unclosed object", "{\"a\":1", "Missing a comma or '}'"},
+        {"trailing comma", "[1,]", "Invalid value."},
+        {"misspelt literal", "tru", "Invalid value."},
+        {"NaN literal", "NaN", "Invalid value."},
+        {"leading zero", "01", "must not be followed"},
+        {"invalid UTF-8 in a string", "\"a\xFF\"", "Invalid UTF-8. (offset 2)"},
+        {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Invalid UTF-8. (offset 1)"},
+        {"UTF-8 outside a string", "\xC3\xA9", "Invalid value."},
+        {"lone surrogate escape", "\"\\ud800\"", "surrogate"},
+        {"raw line feed in a string", "\"a\nb\"", "in string."},
+        {"number beyond 64-bit floats", "1e400", "Number too big"},
+        {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
+        {"whole number of 400 digits", "1" + std::string(400, '0'), "Number too big"},
+        {"nesting of 129 arrays", std::string(129, '[') + std::string(129, ']'),
+         "Nesting deeper than 128 levels."},
+        {"nesting of 129 objects",
+         [] {
+             std::string s;
+             for (int i = 0; i < 128; ++i) s += "{\"a\":";
+             s += "{}";
+             for (int i = 0; i < 128; ++i) s += "}";
+             return s;
+         }(),
+         "Nesting deeper than 128 levels."},
+        {"deep nesting never closed", std::string(100000, '['), "Nesting deeper than 128 levels."},
+    };
+    JsonParser parser;
+    for (const auto& c : cases) {
+        auto r = parser.parse(c.text);
+        ASSERT_FALSE(r.ok()) << c.label;
+        EXPECT_NE(r.error().find(c.fault), std::string::npos) << c.label << ": " << r.error();
+    }
+}
+
+TEST(JsonReader, ReadsOneValueWithWhiteSpaceAroundIt) {
+    JsonParser parser;
+    auto r = parser.parse(" \t\r\n[1, 2]\r\n ");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->size(), 2u);
+
+    auto deep = parser.parse(std::string(128, '[') + std::string(128, ']'));
+    EXPECT_TRUE(deep.ok()) << "128 levels are allowed";
+}
+
+TEST(JsonReader, ObjectsKeepTheirMembersInTextOrderWithRepeatedKeys) {
+    JsonParser parser;
+    auto r = parser.parse(R"({"b":1,"a":{"z":null},"b":"two"})");
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->size(), 3u);
+    EXPECT_EQ(r->member(0).key, "b");
+    EXPECT_EQ(r->member(1).key, "a");
+    EXPECT_EQ(r->member(2).key, "b");
+    EXPECT_EQ(r->member(2).value.as_string(), "two");
+    EXPECT_EQ(r->member(1).value.member(0).key, "z");
+}
+
+TEST(JsonReader, StringsAreReadByLength) {
+    JsonParser parser;
+    auto r = parser.parse(R"(["a\u0000b","\u00e9\ud83d\ude00","tab\there"])");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->item(0).as_string(), "a\0b"s);
+    EXPECT_EQ(r->item(1).as_string(), "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(r->item(2).as_string(), "tab\there");
+}
+
+TEST(JsonReader, NumbersKeepTheirKindAndSign) {
+    JsonParser parser;
+    auto r =
+        parser.parse("[0,-0,1.0,1e2,-0.0,18446744073709551615,-9223372036854775808,18446744073709551616]");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->item(0).kind(), JsonKind::Integer);
+    // "-0" is written without a fraction but keeps its sign, so it reads as a float.
+    EXPECT_EQ(r->item(1).kind(), JsonKind::Float);
+    EXPECT_TRUE(std::signbit(r->item(1).as_f64()));
+    EXPECT_EQ(r->item(2).kind(), JsonKind::Float);
+    EXPECT_EQ(r->item(3).kind(), JsonKind::Float);
+    EXPECT_TRUE(std::signbit(r->item(4).as_f64()));
+    EXPECT_TRUE(r->item(5).is_u64());
+    EXPECT_EQ(r->item(5).as_u64(), 18446744073709551615ull);
+    EXPECT_TRUE(r->item(6).is_i64());
+    EXPECT_FALSE(r->item(6).is_u64());
+    EXPECT_EQ(r->item(7).kind(), JsonKind::Float) << "beyond 64 bits a whole number is a float";
+}
+
+TEST(JsonReader, NumbersReadAsTheNearestDouble) {
+    const std::pair<std::string, double> cases[] = {
+        {"0.1", 0.1},
+        {"1e2", 100.0},
+        {"12345678901234567890123", 1.2345678901234568e22},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"4.9e-324", 4.9406564584124654e-324},
+        {"2e-324", 0.0},
+        {"-1e-400", -0.0},
+        // These two once crashed the reader's own conversion or gave a wrong value.
+        {"1.3883393333334168e-335", 0.0},
+        {"3333.3883393333334168e-330", 0.0},
+        {"0." + std::string(500, '0') + "1e300", 1e-201},
+        {"9007199254740993." + std::string(600, '0') + "1", 9007199254740994.0},
+    };
+    JsonParser parser;
+    for (const auto& [text, value] : cases) {
+        auto r = parser.parse(text);
+        ASSERT_TRUE(r.ok()) << text << ": " << r.error();
+        EXPECT_EQ(r->as_f64(), value) << text;
+        EXPECT_EQ(std::signbit(r->as_f64()), std::signbit(value)) << text;
+    }
+}
+
+TEST(JsonReader, AParserReadsTextAfterTextAndAfterAFault) {
+    JsonParser parser;
+    std::string big = "[" + std::string(200000, ' ') + "\"" + std::string(100000, 'x') + "\"]";
+    ASSERT_TRUE(parser.parse(big).ok());
+    ASSERT_FALSE(parser.parse("{").ok());
+    auto r = parser.parse(R"({"k":"v"})");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->member(0).value.as_string(), "v");
+}
+
+}  // namespace
+}  // namespace morvandel

@@ -1,0 +1,127 @@
+#include "core/paint/text_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/paint/stb_font_metrics.hpp"
+#include "paint_fixture.hpp"
+
+namespace morvandel {
+namespace {
+
+// Every character is size/2 wide, so a row of k characters at size 20 is 10·k wide.
+class FixedMetrics final : public FontMetrics {
+public:
+    float advance(char32_t, float size) const override { return size / 2; }
+    float ascent(float size) const override { return 0.8f * size; }
+    float line_height(float size) const override { return size; }
+};
+
+std::vector<std::string> rows(const TextLayout& t) {
+    std::vector<std::string> out;
+    for (const auto& r : t.rows) out.emplace_back(t.row_text(r));
+    return out;
+}
+
+TEST(TextLayout, WrapsAtBlanksBreaksLongWordsAndKeepsLineFeeds) {
+    const FixedMetrics m;
+    struct Case {
+        const char* text;
+        float wrap;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"aaa bbb", 70, {"aaa bbb"}},     // fits exactly (70)
+        {"aaa bbb", 60, {"aaa", "bbb"}},  // the blank at the break is dropped
+        {"aaa   bbb ccc", 80, {"aaa", "bbb ccc"}},
+        {"abcdefgh", 30, {"abc", "def", "gh"}},  // a word wider than the row
+        {"ab abcdefgh", 30, {"ab", "abc", "def", "gh"}},
+        {"  ab cd", 40, {"  ab", "cd"}},  // leading blanks are kept, never a break
+        {"a\nb\n", kNoWrap, {"a", "b", ""}},
+        {"a\r\nb", kNoWrap, {"a\r", "b"}},  // a carriage return draws nothing
+        {"x", 1, {"x"}},                    // at least one character per row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(rows(layout_text(m, c.text, 20, c.wrap)), c.rows);
+    }
+}
+
+TEST(TextLayout, RowsAreAlignedInsideTheBlockAndGlyphsSitOnTheBaseline) {
+    const FixedMetrics m;
+    const TextLayout t = layout_text(m, "aaaa bb", 20, 45, TextAlign::Center);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_FLOAT_EQ(t.size.x, 40);
+    EXPECT_FLOAT_EQ(t.size.y, 40);
+    EXPECT_FLOAT_EQ(t.rows[0].pos.x, 0);
+    EXPECT_FLOAT_EQ(t.rows[1].pos.x, 10);
+    EXPECT_FLOAT_EQ(t.rows[1].pos.y, 20);
+    const auto g = t.row_glyphs(t.rows[1]);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_FLOAT_EQ(g[0].x, 0);  // positions restart in every row
+    EXPECT_FLOAT_EQ(g[1].x, 10);
+    EXPECT_FLOAT_EQ(g[1].y, 16);
+    EXPECT_FLOAT_EQ(g[1].advance, 10);
+
+    const TextLayout right = layout_text(m, "aaaa bb", 20, 45, TextAlign::Right);
+    EXPECT_FLOAT_EQ(right.rows[1].pos.x, 20);
+}
+
+TEST(TextLayout, TrailingBlanksDoNotWidenARowAndEmptyTextHasNoRows) {
+    const FixedMetrics m;
+    EXPECT_FLOAT_EQ(layout_text(m, "ab  ", 20).rows[0].width, 20);
+    const TextLayout empty = layout_text(m, "", 20);
+    EXPECT_TRUE(empty.empty());
+    EXPECT_FLOAT_EQ(empty.size.x, 0);
+}
+
+TEST(TextLayout, MultiByteCharactersKeepTheirBytesInTheirRow) {
+    const FixedMetrics m;
+    const TextLayout t = layout_text(m, "één twee", 20, 40);
+    ASSERT_EQ(rows(t), (std::vector<std::string>{"één", "twee"}));
+    EXPECT_EQ(t.row_glyphs(t.rows[0])[0].ch, U'é');
+    EXPECT_EQ(t.row_glyphs(t.rows[0]).size(), 3u);
+}
+
+TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
+    struct Case {
+        std::string bytes;
+        char32_t first;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1},
+        {"\xc3\xa9", U'é', 2},
+        {"\xe2\x86\x92", U'→', 3},
+        {"\xf0\x9f\x98\x80", U'\uFFFD', 4},  // beyond 16 bits: the atlas has no glyph
+        {"\xc3", U'\uFFFD', 1},              // cut short
+        {"\xc0\xaf", U'\uFFFD', 2},          // overlong
+        {"\xed\xa0\x80", U'\uFFFD', 3},      // a surrogate
+        {"\x80", U'\uFFFD', 1},
+        {"\xe2\x28\xa1", U'\uFFFD', 3},  // a bad sequence is one character
+        {std::string("\xe2\x82\0z", 4), U'\uFFFD', 3},
+        {"\xc3"
+         "AB",
+         U'\uFFFD', 2},  // the byte after a cut sequence goes with it
+    };
+    for (const auto& c : cases) {
+        std::size_t pos = 0;
+        EXPECT_EQ(decode_utf8(c.bytes, pos), c.first) << c.bytes;
+        EXPECT_EQ(pos, c.consumed) << c.bytes;
+    }
+}
+
+TEST(StbFontMetrics, MeasuresTheEmbeddedFaceLikeTheGuiAtlas) {
+    const StbFontMetrics& m = testing::test_metrics();
+    EXPECT_GT(m.advance(U'W', 13), m.advance(U'i', 13));
+    EXPECT_FLOAT_EQ(m.advance(U'W', 26), 2 * m.advance(U'W', 13));
+    EXPECT_FLOAT_EQ(m.advance(U'\t', 13), 4 * m.advance(U' ', 13));
+    EXPECT_GT(m.advance(U'→', 13), 0);
+    EXPECT_GT(m.ascent(13), 0.6f * 13);
+    EXPECT_LT(m.ascent(13), 13);
+    // Characters outside the baked ranges measure as the fallback character.
+    EXPECT_FLOAT_EQ(m.advance(U'\u4e00', 13), m.advance(U'\uFFFD', 13));
+    EXPECT_FLOAT_EQ(m.advance(U'\x01', 13), m.advance(U'\uFFFD', 13));
+}
+
+}  // namespace
+}  // namespace morvandel

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The GTK file dialogs in a real X server: Escape cancels; a typed path and Enter choose it.
+set -euo pipefail
+probe=$1
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+  exit 1
+}
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# In a sanitizer build, leaks are not checked here: GTK keeps its caches to the end of the
+# process by design. The unit tests check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir -p "$work/modellen"
+echo "{}" > "$work/modellen/bestaand.pelladoc"
+
+# run_dialog <title> <keys...> -- <probe arguments...>: starts the probe, waits for the dialog,
+# sends the keys (a word starting with "type:" is typed as text) and prints the probe's answer.
+run_dialog() {
+  local title=$1; shift
+  local keys=()
+  while [ "$1" != "--" ]; do keys+=("$1"); shift; done
+  shift
+  "$probe" "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  local wid=""
+  for _ in $(seq 1 300); do
+    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$work/out" "$work/err" >&2; fail "the probe ended before the dialog '$title' appeared"; }
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no dialog '$title' within 30 s"
+  for _ in $(seq 1 100); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+  done
+  sleep 1  # the chooser fills its widgets after mapping
+  xdotool windowfocus --sync "$wid"
+  for k in "${keys[@]}"; do
+    case "$k" in
+      type:*) xdotool type --delay 20 "${k#type:}" ;;
+      *) xdotool key "$k" ;;
+    esac
+    sleep 0.3
+  done
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the dialog '$title' did not close after: ${keys[*]}"
+  wait "$pid" || fail "the probe failed"
+  pid=""
+  cat "$work/out"
+}
+
+out=$(run_dialog Openen Escape -- open)
+[ "$out" = "cancelled" ] || fail "Escape in the open dialog gave '$out'"
+
+# Ctrl+L opens the location field; typing "/" would open it too but lose the next key.
+out=$(run_dialog Openen ctrl+l "type:$work/modellen/bestaand.pelladoc" Return -- open)
+[ "$out" = "chosen $work/modellen/bestaand.pelladoc" ] || fail "the open dialog gave '$out'"
+
+out=$(run_dialog Opslaan ctrl+a "type:$work/modellen/nieuw.pelladoc" Return -- save "Nieuwe repository.pelladoc")
+[ "$out" = "chosen $work/modellen/nieuw.pelladoc" ] || fail "the save dialog gave '$out'"
+
+out=$(run_dialog "Map kiezen" Escape -- folder)
+[ "$out" = "cancelled" ] || fail "Escape in the folder dialog gave '$out'"
+echo "file dialog test passed"

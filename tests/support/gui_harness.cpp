@@ -1,0 +1,77 @@
+#include "support/gui_harness.hpp"
+
+#include <gtest/gtest.h>
+
+namespace morvandel::testing {
+
+GuiHarness::GuiHarness(HarnessOptions options) {
+    store.texts = std::move(options.stored);
+    store.fail_set_aside = options.set_aside_fails;
+    Store* offered = options.with_store ? &store : nullptr;
+    app_ = std::make_unique<AppState>(
+        AppState::make(CreationContext{offered, std::move(options.args)}, options.open));
+    session_ = std::make_unique<Session>(*app_, offered, clock);
+}
+
+GuiHarness::~GuiHarness() = default;
+
+void GuiHarness::frame() {
+    if (closed_) {
+        ADD_FAILURE() << "a frame after the window closed";
+        return;
+    }
+    if (close_request_) window.should_close = true;
+    const bool requested = close_request_;
+    close_request_ = false;
+    gui.frame([&](const FrameEvents& events) {
+        FrameContext context{events, requested, dialogs, clipboard, window};
+        session_->update(context);
+    });
+    if (window.should_close) {
+        closed_ = true;
+        session_->finish();
+    }
+}
+
+void GuiHarness::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void GuiHarness::click(std::string_view text) {
+    auto widget = gui.find(text);
+    if (!widget) {
+        ADD_FAILURE() << "no widget shows \"" << text << "\"";
+        return;
+    }
+    click_at(ImVec2((widget->min.x + widget->max.x) / 2, (widget->min.y + widget->max.y) / 2));
+}
+
+void GuiHarness::click_at(ImVec2 pos) {
+    gui.move_mouse(pos);
+    frame();
+    gui.mouse_down();
+    frame();
+    gui.mouse_up();
+    frame();
+}
+
+void GuiHarness::press_key(int glfw_key, int mods) {
+    gui.key_down(glfw_key, mods);
+    frame();
+    gui.key_up(glfw_key, mods);
+    frame();
+}
+
+void GuiHarness::type_text(std::string_view utf8) {
+    gui.type_text(utf8);
+    frame();
+}
+
+void GuiHarness::drop_files(std::vector<std::string> paths) {
+    gui.drop_files(std::move(paths));
+    frame();
+}
+
+void GuiHarness::request_close() { close_request_ = true; }
+
+}  // namespace morvandel::testing
