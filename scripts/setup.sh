@@ -11,7 +11,7 @@ packages=(
   librsvg2-dev libcairo2-dev libfontconfig-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ubuntu fonts-dejavu-core
-  xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3
+  xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3 chromium
 )
 
 missing=()

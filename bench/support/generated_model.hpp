@@ -19,6 +19,11 @@ struct ModelShape {
     std::uint32_t seed = 1;
 };
 
+// The team's reference sizes: M, L and XL.
+inline constexpr ModelShape kShapeM{2000, 4000, 50, 60, 80, 1};
+inline constexpr ModelShape kShapeL{10000, 25000, 500, 80, 100, 1};
+inline constexpr ModelShape kShapeXL{50000, 120000, 1500, 100, 150, 1};
+
 Document generate_document(const ModelShape& shape);
 
 // A view of `nodes` nodes of fresh ids (not in any model): `roots` top-level nodes and the
