@@ -134,4 +134,6 @@ Result<std::vector<Column>> read_column_list_json(JsonValue v) {
 }
 Result<Element> read_element_json(JsonValue v) { return read_record(v, kElementRules); }
 
+const RecordRules<Element>& element_record_rules() { return kElementRules; }
+
 }  // namespace morvandel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/file/json_decode.hpp"
 #include "core/file/json_value.hpp"
 #include "core/file/json_writer.hpp"
 #include "core/model/records.hpp"
@@ -45,5 +46,9 @@ Result<std::optional<DecisionTable>> read_optional_decision_table_json(JsonValue
 // An element from an object (a line's "type" member is skipped like any unknown key) or from
 // the array of its values.
 Result<Element> read_element_json(JsonValue v);
+
+// The reading rules of the record, for a reader that finds its values in a longer array (a
+// model-file line after its tag).
+const RecordRules<Element>& element_record_rules();
 
 }  // namespace morvandel

@@ -1,0 +1,94 @@
+#include "core/file/model_file_writer.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/file/atomic_write.hpp"
+#include "core/file/json_writer.hpp"
+#include "core/file/model_file_lines.hpp"
+
+namespace morvandel {
+
+namespace {
+
+// Pointers to the items in stable order of the id that `id_of` gives (the order of the
+// 16 bytes, which is that of the lower-case id texts).
+template <class T, class IdOf>
+std::vector<const T*> sorted_by_id(const std::vector<T>& items, IdOf id_of) {
+    std::vector<const T*> out;
+    out.reserve(items.size());
+    for (const T& item : items) out.push_back(&item);
+    std::stable_sort(out.begin(), out.end(), [&](const T* a, const T* b) { return id_of(*a) < id_of(*b); });
+    return out;
+}
+
+// A little above the size of ordinary content, so the text is built in one buffer.
+std::size_t estimated_size(const Document& doc) {
+    std::size_t n = 128 + doc.model.name.size();
+    for (const Folder& f : doc.folders) n += 140 + f.name.size();
+    for (const Element& e : doc.model.elements) {
+        n += 160 + e.name.size() + e.documentation.size() + e.owner.size();
+        for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
+        if (e.decision_table) {
+            const DecisionTable& t = *e.decision_table;
+            n += 110 + 60 * (t.inputs.size() + t.outputs.size());
+            for (const Rule& r : t.rules) {
+                n += 50 + r.annotation.size();
+                for (const auto* cells : {&r.inputs, &r.outputs})
+                    for (const std::string& cell : *cells) n += 3 + cell.size();
+            }
+        }
+    }
+    n += doc.model.relationships.size() * 200;
+    for (const Relationship& r : doc.model.relationships) n += r.name.size();
+    for (const Diagram& d : doc.diagrams) {
+        n += 140 + d.name.size();
+        n += d.nodes.size() * 160;
+        for (const Connection& c : d.connections) n += 130 + c.bendpoints.size() * 16;
+        n += d.view_refs.size() * 150;
+        for (const Note& note : d.notes) n += 120 + note.text.size();
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string model_file_text(const Document& doc) {
+    JsonWriter w;
+    w.reserve(estimated_size(doc));
+    write_header_line(w);
+    write_model_line(w, doc.model.name);
+    for (const Folder* f : sorted_by_id(doc.folders, [](const Folder& f) -> const Id& { return f.id; }))
+        write_folder_line(w, *f);
+    const auto views = sorted_by_id(doc.diagrams, [](const Diagram& d) -> const Id& { return d.id; });
+    for (const Diagram* d : views) write_view_line(w, *d);
+    for (const Element* e :
+         sorted_by_id(doc.model.elements, [](const Element& e) -> const Id& { return e.id; }))
+        write_element_line(w, *e);
+    for (const Relationship* r :
+         sorted_by_id(doc.model.relationships, [](const Relationship& r) -> const Id& { return r.id; }))
+        write_relationship_line(w, *r);
+    for (const Diagram* d : views)
+        for (const Node* n : sorted_by_id(d->nodes, [](const Node& n) -> const Id& { return n.element; }))
+            write_node_line(w, d->id, *n);
+    for (const Diagram* d : views)
+        for (const Connection* c :
+             sorted_by_id(d->connections, [](const Connection& c) -> const Id& { return c.relationship; }))
+            write_connection_line(w, d->id, *c);
+    for (const Diagram* d : views)
+        for (const ViewRef* r :
+             sorted_by_id(d->view_refs, [](const ViewRef& r) -> const Id& { return r.view; }))
+            write_view_ref_line(w, d->id, *r);
+    for (const Diagram* d : views)
+        for (const Note& n : d->notes) write_note_line(w, d->id, n);
+    return std::move(w).take();
+}
+
+Result<void> write_model_file(const std::filesystem::path& path, const Document& document) {
+    const std::string text = model_file_text(document);
+    if (auto written = write_file_atomically(path, text); !written)
+        return fail("opslaan mislukt: " + written.error());
+    return {};
+}
+
+}  // namespace morvandel
