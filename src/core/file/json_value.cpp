@@ -70,6 +70,7 @@ public:
 
     bool too_deep() const { return too_deep_; }
     bool too_big() const { return too_big_; }
+    bool lone_surrogate() const { return lone_surrogate_; }
 
     bool Null() { return doc_.Null(); }
     bool Bool(bool b) { return doc_.Bool(b); }
@@ -98,8 +99,12 @@ public:
         too_big_ = true;
         return false;
     }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) {
+        return well_formed(s, n) && doc_.String(s, n, copy);
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        return well_formed(s, n) && doc_.Key(s, n, copy);
+    }
     bool StartObject() { return enter() && doc_.StartObject(); }
     bool EndObject(rapidjson::SizeType n) {
         --depth_;
@@ -112,6 +117,18 @@ public:
     }
 
 private:
+    // The reader refuses a lone high surrogate escape but decodes a lone low one (\udc00 to
+    // \udfff) into the three bytes of a surrogate, which is no UTF-8: such a text could be
+    // read but never written and read again. The text itself was checked, so only an escape
+    // can bring in the lead byte 0xED of a surrogate.
+    bool well_formed(const char* s, rapidjson::SizeType n) {
+        if (std::memchr(s, 0xED, n) && first_invalid_utf8(std::string_view(s, n)) < n) {
+            lone_surrogate_ = true;
+            return false;
+        }
+        return true;
+    }
+
     bool enter() {
         if (++depth_ > max_depth_) {
             too_deep_ = true;
@@ -125,6 +142,7 @@ private:
     std::size_t depth_ = 0;
     bool too_deep_ = false;
     bool too_big_ = false;
+    bool lone_surrogate_ = false;
 };
 
 std::string at_offset(std::string_view what, std::size_t offset) {
@@ -181,6 +199,10 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
         if (builder.too_big())
             return fail(
                 at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig), parsed.Offset()));
+        if (builder.lone_surrogate())
+            return fail(
+                at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid),
+                          parsed.Offset()));
         if (builder.too_deep())
             return fail(at_offset("Nesting deeper than " + std::to_string(m.options.max_depth) + " levels.",
                                   parsed.Offset()));

@@ -43,8 +43,8 @@ bool is_blank(std::string_view line) {
     return true;
 }
 
-// Follows the first line through the JSON reader and gives up as soon as it cannot be a
-// header: a key other than "format" and "version", a nested value, a third array item. So
+// Follows the start of the text through the JSON reader and gives up as soon as it cannot be
+// a header: a key other than "format" and "version", a nested value, a third array item. So
 // a snapshot, whose one line holds the whole document, is turned away after a few bytes
 // instead of being parsed whole. What passes is then read by the header rules proper.
 class HeaderScout : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, HeaderScout> {
@@ -74,8 +74,8 @@ private:
     std::size_t items_ = 0;
 };
 
-bool may_be_header(std::string_view line) {
-    rapidjson::MemoryStream in(line.data(), line.size());
+bool may_be_header(std::string_view text) {
+    rapidjson::MemoryStream in(text.data(), text.size());
     rapidjson::Reader reader;
     HeaderScout scout;
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
@@ -83,8 +83,12 @@ bool may_be_header(std::string_view line) {
     return !reader.Parse<flags>(in, scout).IsError();
 }
 
-std::optional<Header> read_header_line(JsonParser& parser, std::string_view line) {
-    if (!may_be_header(line)) return std::nullopt;
+// The header of the text, when its first line is one. The scout runs over the text from its
+// start: where it gives up within the first line, the line alone fails the same way, and
+// where it gives up later, the line alone is no complete value.
+std::optional<Header> read_header_line(JsonParser& parser, std::string_view text, std::size_t& first_end) {
+    if (!may_be_header(text)) return std::nullopt;
+    const std::string_view line = line_at(text, 0, first_end);
     auto value = parser.parse(line);
     if (!value) return std::nullopt;
     auto header = read_header(*value);
@@ -225,10 +229,9 @@ Result<Document> read_whole_document(JsonParser& parser, std::string_view text) 
 
 Result<Document> parse_model_file(std::string_view text) {
     JsonParser parser;
-    std::size_t first_end;
-    const std::string_view first = line_at(text, 0, first_end);
+    std::size_t first_end = 0;
     Result<Document> read = fail("");
-    if (auto header = read_header_line(parser, first)) {
+    if (auto header = read_header_line(parser, text, first_end)) {
         if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
         read = read_lines(parser, text, first_end + 1);
     } else {

@@ -22,16 +22,21 @@ std::vector<const T*> sorted_by_id(const std::vector<T>& items, IdOf id_of) {
     return out;
 }
 
-// A little above the size of ordinary content, so the text is built in one buffer.
+// A few percent above the size of ordinary content, so the text is built in one buffer. The
+// constants are the sizes of the lines' fixed parts (keys, ids, typical numbers).
 std::size_t estimated_size(const Document& doc) {
-    std::size_t n = 128 + doc.model.name.size();
-    for (const Folder& f : doc.folders) n += 140 + f.name.size();
+    constexpr std::size_t kIdKey = 48;  // ,"key":"<id>"
+    std::size_t n = 80 + doc.model.name.size();
+    for (const Folder& f : doc.folders) n += 90 + f.name.size() + (f.parent ? 34 : 0);
     for (const Element& e : doc.model.elements) {
-        n += 160 + e.name.size() + e.documentation.size() + e.owner.size();
+        n += 165 + e.name.size() + e.documentation.size() + e.owner.size();
         for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
         if (e.decision_table) {
             const DecisionTable& t = *e.decision_table;
-            n += 110 + 60 * (t.inputs.size() + t.outputs.size());
+            n += 110;
+            for (const auto* clauses : {&t.inputs, &t.outputs})
+                for (const Clause& c : *clauses)
+                    n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
             for (const Rule& r : t.rules) {
                 n += 50 + r.annotation.size();
                 for (const auto* cells : {&r.inputs, &r.outputs})
@@ -39,16 +44,19 @@ std::size_t estimated_size(const Document& doc) {
             }
         }
     }
-    n += doc.model.relationships.size() * 200;
-    for (const Relationship& r : doc.model.relationships) n += r.name.size();
+    for (const Relationship& r : doc.model.relationships)
+        n += 205 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
     for (const Diagram& d : doc.diagrams) {
-        n += 140 + d.name.size();
-        n += d.nodes.size() * 160;
-        for (const Connection& c : d.connections) n += 130 + c.bendpoints.size() * 16;
-        n += d.view_refs.size() * 150;
+        n += 100 + d.name.size() + (d.folder ? kIdKey : 0);
+        for (const Node& node : d.nodes)
+            n += 155 + (node.parent ? kIdKey : 0) + (node.nesting ? kIdKey : 0) + (node.bpmn ? 25 : 0) +
+                 (node.dmn ? 25 : 0);
+        for (const Connection& c : d.connections)
+            n += 145 + (c.bendpoints.empty() ? 0 : 15 + c.bendpoints.size() * 16);
+        n += d.view_refs.size() * 160;
         for (const Note& note : d.notes) n += 120 + note.text.size();
     }
-    return n;
+    return n + n / 32;
 }
 
 }  // namespace

@@ -22,37 +22,42 @@ void write_list_field(JsonWriter& w, std::string_view key, const std::vector<T>&
     w.end_array();
 }
 
-// An estimate of the text's size, a little above it for ordinary content, so that the text
-// is written into one buffer of the right size: growing a buffer of many megabytes from
-// empty costs more than writing the text. Escapes are not counted.
+// An estimate of the text's size, a few percent above it for ordinary content, so that the
+// text is written into one buffer of the right size: growing a buffer of many megabytes
+// from empty costs more than writing the text. The constants are the sizes of the records'
+// fixed parts (keys, ids, typical numbers); escapes are not counted.
 std::size_t estimated_size(const Document& doc) {
-    auto table_size = [](const DecisionTable& t) {
-        std::size_t n = 110;
-        for (const auto* clauses : {&t.inputs, &t.outputs})
-            for (const Clause& c : *clauses) n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
-        for (const Rule& r : t.rules) {
-            n += 50 + r.annotation.size();
-            for (const auto* cells : {&r.inputs, &r.outputs})
-                for (const std::string& cell : *cells) n += 3 + cell.size();
-        }
-        return n;
-    };
-    std::size_t n = 128 + doc.model.name.size();
+    constexpr std::size_t kId = 34;  // an id where there could be null
+    std::size_t n = 160 + doc.model.name.size();
     for (const Element& e : doc.model.elements) {
-        n += 150 + e.name.size() + e.documentation.size() + e.owner.size();
+        n += 145 + e.name.size() + e.documentation.size() + e.owner.size();
         for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
-        if (e.decision_table) n += table_size(*e.decision_table);
+        if (e.decision_table) {
+            const DecisionTable& t = *e.decision_table;
+            n += 110;
+            for (const auto* clauses : {&t.inputs, &t.outputs})
+                for (const Clause& c : *clauses)
+                    n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
+            for (const Rule& r : t.rules) {
+                n += 50 + r.annotation.size();
+                for (const auto* cells : {&r.inputs, &r.outputs})
+                    for (const std::string& cell : *cells) n += 3 + cell.size();
+            }
+        }
     }
-    for (const Relationship& r : doc.model.relationships) n += 170 + r.name.size();
+    for (const Relationship& r : doc.model.relationships)
+        n += 185 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
     for (const Diagram& d : doc.diagrams) {
         n += 200 + d.name.size();
-        n += d.nodes.size() * 190;
-        for (const Connection& c : d.connections) n += 100 + c.bendpoints.size() * 32;
+        for (const Node& node : d.nodes)
+            n += 145 + (node.parent ? kId : 0) + (node.nesting ? kId : 0) + (node.bpmn ? 25 : 0) +
+                 (node.dmn ? 25 : 0);
+        for (const Connection& c : d.connections) n += 94 + c.bendpoints.size() * 24;
         n += d.view_refs.size() * 120;
         for (const Note& note : d.notes) n += 80 + note.text.size();
     }
-    for (const Folder& f : doc.folders) n += 130 + f.name.size();
-    return n;
+    for (const Folder& f : doc.folders) n += 80 + f.name.size() + (f.parent ? kId : 0);
+    return n + n / 32;
 }
 
 void write_folder_fields(JsonWriter& w, const Folder& folder) {

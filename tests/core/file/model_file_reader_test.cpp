@@ -168,6 +168,10 @@ TEST(ModelFileReader, FirstBadLineEndsTheReadWithItsNumber) {
          "ongeldige regel 2: invalid length 1, expected a tuple of size 2"},
         {lines({R"({"type":"view","id":"12","name":"v","notation":"ArchiMate"})"}), "ongeldige regel 2: "},
         {lines({good, good, "\xff"}), "ongeldige regel 4: Invalid UTF-8."},
+        // Found by fuzzing: a lone low surrogate escape was read into a name that is no UTF-8,
+        // so the document's snapshot could not be read back.
+        {lines({R"({"type":"folder","id":1,"name":"MDdDL\uDEAD\uDEAap","parent":null})"}),
+         "ongeldige regel 2: The surrogate pair in string is invalid."},
     };
     for (const Case& c : cases) {
         auto doc = parse_model_file(c.text);
