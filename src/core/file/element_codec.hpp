@@ -30,6 +30,10 @@ void write_decision_table_field(JsonWriter& w, std::string_view key,
 void write_column_json(JsonWriter& w, const Column& column);
 // The members of the element object, for a writer that has opened the object already.
 void write_element_fields(JsonWriter& w, const Element& element);
+// About the size of the element object's JSON text, a little more for ordinary content (the
+// keys, the id and typical values, and the texts without their escapes), for writers that
+// size their buffer before writing.
+std::size_t estimated_element_json_size(const Element& element);
 // The element object of the whole-document form.
 void write_element_object_json(JsonWriter& w, const Element& element);
 // The element object of a model-file line: "type":"element" first, then the same members.

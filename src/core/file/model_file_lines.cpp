@@ -144,12 +144,13 @@ const RecordRules<NoteLine> kNoteLineRules{
 // The record of a line: from the whole object (its "type" member is skipped like any key the
 // record does not name), or from the array's values after the tag.
 template <class R>
-Result<Line> read_line_record(JsonValue v, const RecordRules<R>& rules, R initial = R{}) {
-    Result<void> r = v.is_object()       ? decode_record(v, rules, initial)
-                     : rules.allow_array ? decode_record_items(v, 1, rules, initial)
+Result<Line> read_line_record(JsonValue v, const RecordRules<R>& rules) {
+    R record{};
+    Result<void> r = v.is_object()       ? decode_record(v, rules, record)
+                     : rules.allow_array ? decode_record_items(v, 1, rules, record)
                                          : Result<void>(invalid_type(v, rules.expecting));
     if (!r) return Error{r.error()};
-    return Line(std::move(initial));
+    return Line(std::move(record));
 }
 
 }  // namespace

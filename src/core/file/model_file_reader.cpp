@@ -230,13 +230,11 @@ Result<Document> read_whole_document(JsonParser& parser, std::string_view text) 
 Result<Document> parse_model_file(std::string_view text) {
     JsonParser parser;
     std::size_t first_end = 0;
-    Result<Document> read = fail("");
-    if (auto header = read_header_line(parser, text, first_end)) {
+    const std::optional<Header> header = read_header_line(parser, text, first_end);
+    if (header)
         if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
-        read = read_lines(parser, text, first_end + 1);
-    } else {
-        read = read_whole_document(parser, text);
-    }
+    Result<Document> read =
+        header ? read_lines(parser, text, first_end + 1) : read_whole_document(parser, text);
     if (!read) return read;
     Document& doc = *read;
     if (auto checked = doc.model.check_relationships(); !checked)

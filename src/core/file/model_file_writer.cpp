@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/file/atomic_write.hpp"
+#include "core/file/element_codec.hpp"
 #include "core/file/json_writer.hpp"
 #include "core/file/model_file_lines.hpp"
 
@@ -28,22 +29,7 @@ std::size_t estimated_size(const Document& doc) {
     constexpr std::size_t kIdKey = 48;  // ,"key":"<id>"
     std::size_t n = 80 + doc.model.name.size();
     for (const Folder& f : doc.folders) n += 90 + f.name.size() + (f.parent ? 34 : 0);
-    for (const Element& e : doc.model.elements) {
-        n += 165 + e.name.size() + e.documentation.size() + e.owner.size();
-        for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
-        if (e.decision_table) {
-            const DecisionTable& t = *e.decision_table;
-            n += 110;
-            for (const auto* clauses : {&t.inputs, &t.outputs})
-                for (const Clause& c : *clauses)
-                    n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
-            for (const Rule& r : t.rules) {
-                n += 50 + r.annotation.size();
-                for (const auto* cells : {&r.inputs, &r.outputs})
-                    for (const std::string& cell : *cells) n += 3 + cell.size();
-            }
-        }
-    }
+    for (const Element& e : doc.model.elements) n += 18 + estimated_element_json_size(e);  // "type"
     for (const Relationship& r : doc.model.relationships)
         n += 205 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
     for (const Diagram& d : doc.diagrams) {

@@ -29,22 +29,7 @@ void write_list_field(JsonWriter& w, std::string_view key, const std::vector<T>&
 std::size_t estimated_size(const Document& doc) {
     constexpr std::size_t kId = 34;  // an id where there could be null
     std::size_t n = 160 + doc.model.name.size();
-    for (const Element& e : doc.model.elements) {
-        n += 145 + e.name.size() + e.documentation.size() + e.owner.size();
-        for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
-        if (e.decision_table) {
-            const DecisionTable& t = *e.decision_table;
-            n += 110;
-            for (const auto* clauses : {&t.inputs, &t.outputs})
-                for (const Clause& c : *clauses)
-                    n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
-            for (const Rule& r : t.rules) {
-                n += 50 + r.annotation.size();
-                for (const auto* cells : {&r.inputs, &r.outputs})
-                    for (const std::string& cell : *cells) n += 3 + cell.size();
-            }
-        }
-    }
+    for (const Element& e : doc.model.elements) n += estimated_element_json_size(e);
     for (const Relationship& r : doc.model.relationships)
         n += 185 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
     for (const Diagram& d : doc.diagrams) {
