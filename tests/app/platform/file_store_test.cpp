@@ -79,9 +79,10 @@ TEST(FileStore, AWriteThatFailsHalfwayKeepsTheOldText) {
 
 TEST(AtomicFile, FailsWithTheSystemTextWhenTheFolderIsMissing) {
     TempDir tmp;
-    auto result = write_file_atomically(tmp.path() / "nope" / "file", "x");
+    const auto target = tmp.path() / "nope" / "file";
+    auto result = write_file_atomically(target, "x");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "No such file or directory");
+    EXPECT_EQ(result.error(), "No such file or directory (" + target.string() + ")");
 }
 
 TEST(FileStore, SetAsideKeepsEveryDistinctTextOnce) {
