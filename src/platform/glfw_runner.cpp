@@ -61,6 +61,20 @@ struct WindowState : WindowCommands {
         glfwSetWindowTitle(window, std::string(title).c_str());
     }
     void request_frame() override { frame_requested = true; }
+    void minimize() override { glfwIconifyWindow(window); }
+    void toggle_full_screen() override {
+        if (glfwGetWindowMonitor(window)) {
+            glfwSetWindowMonitor(window, nullptr, windowed[0], windowed[1], windowed[2], windowed[3], 0);
+            return;
+        }
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwGetWindowPos(window, &windowed[0], &windowed[1]);
+        glfwGetWindowSize(window, &windowed[2], &windowed[3]);
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    int windowed[4] = {0, 0, 0, 0};  // position and size before full screen
 };
 
 WindowState& state_of(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }

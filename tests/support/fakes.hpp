@@ -86,6 +86,10 @@ public:
     }
     void set_title(std::string_view title) override { titles.emplace_back(title); }
     void request_frame() override { ++frame_requests; }
+    int minimize_calls = 0;
+    int full_screen_calls = 0;
+    void minimize() override { ++minimize_calls; }
+    void toggle_full_screen() override { ++full_screen_calls; }
 };
 
 }  // namespace morvandel::testing
