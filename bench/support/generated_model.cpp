@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/model/relationship_rules.hpp"
 
@@ -13,35 +15,70 @@ Document generate_document(const ModelShape& shape) {
     Document doc;
     doc.model = Model::make("generated");
     Model& m = doc.model;
-    m.elements.reserve(shape.elements);
-    for (std::size_t i = 0; i < shape.elements; ++i) {
+    const std::size_t n = shape.elements;
+    m.elements.reserve(n);
+    // Documentation of one to three sentences of about 150 characters, as real models carry.
+    const std::string sentence =
+        "Dit element beschrijft een onderdeel van de architectuur, met zijn verantwoordelijkheden, "
+        "eigenaar en de afspraken die erbij horen.\n";
+    for (std::size_t i = 0; i < n; ++i) {
         const auto kind = static_cast<ElementType>(rng() % kElementTypeCount);
         m.add_element(kind, "element " + std::to_string(i));
+        std::string& doc_text = m.elements.back().documentation;
+        for (std::size_t k = 0; k <= i % 3; ++k) doc_text += sentence;
     }
+
+    // Most relationships join elements at most a quarter of a view apart in the list; one in
+    // twenty reaches anywhere.
+    const std::size_t reach = std::max<std::size_t>(1, shape.nodes_per_view / 4);
+    std::vector<std::vector<std::size_t>> outgoing(n);  // relationship positions by source
     m.relationships.reserve(shape.relationships);
-    while (m.relationships.size() < shape.relationships && !m.elements.empty()) {
-        const Element& s = m.elements[rng() % m.elements.size()];
-        const Element& t = m.elements[rng() % m.elements.size()];
+    while (m.relationships.size() < shape.relationships && n > 0) {
+        const std::size_t si = rng() % n;
+        std::size_t ti = rng() % n;
+        if (rng() % 20 != 0) {
+            const std::size_t step = rng() % (2 * reach + 1);
+            ti = (si + n - reach % n + step) % n;
+        }
+        const Element& s = m.elements[si];
+        const Element& t = m.elements[ti];
         const auto kinds = allowed_relationship_kinds(s.kind, t.kind);
-        (void)m.add_relationship(kinds[rng() % kinds.size()], s.id, t.id);
+        if (m.add_relationship(kinds[rng() % kinds.size()], s.id, t.id).ok())
+            outgoing[si].push_back(m.relationships.size() - 1);
     }
+
+    // A view shows a run of neighbouring elements from a random start, and the relationships
+    // among them as far as its shape asks.
+    std::unordered_map<Id, std::size_t, IdHash> position;
+    position.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) position.emplace(m.elements[i].id, i);
+    std::vector<std::size_t> shown_in(n, 0);  // the view number + 1 that shows the element
     for (std::size_t v = 0; v < shape.views; ++v) {
         Diagram d = Diagram::make("view " + std::to_string(v));
-        std::unordered_set<Id, IdHash> shown;
-        while (d.nodes.size() < std::min(shape.nodes_per_view, m.elements.size())) {
-            const Id& e = m.elements[rng() % m.elements.size()].id;
-            if (!shown.insert(e).second) continue;
-            const float x = static_cast<float>(d.nodes.size() % 10) * 150;
-            const float y = static_cast<float>(d.nodes.size() / 10) * 100;
-            Node n{e, Rect{{x, y}, {x + 120, y + 55}}, {}, {}, {}, {}};
-            if (d.nodes.size() > 4 && rng() % 4 == 0)
-                n.parent = d.nodes[rng() % (d.nodes.size() / 2)].element;
-            d.nodes.push_back(n);
+        const std::size_t count = std::min(shape.nodes_per_view, n);
+        const std::size_t start = n > 0 ? rng() % n : 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t ei = (start + k) % n;
+            shown_in[ei] = v + 1;
+            const float x = static_cast<float>(k % 10) * 150;
+            const float y = static_cast<float>(k / 10) * 100;
+            Node node{m.elements[ei].id, Rect{{x, y}, {x + 120, y + 55}}, {}, {}, {}, {}};
+            if (k > 4 && rng() % 4 == 0) node.parent = d.nodes[rng() % (k / 2)].element;
+            d.nodes.push_back(node);
         }
-        for (const Relationship& r : m.relationships) {
-            if (d.connections.size() >= shape.connections_per_view) break;
-            if (shown.count(r.source) && shown.count(r.target))
-                d.connections.push_back(Connection{r.id, Routing::Straight, {}});
+        for (std::size_t k = 0; k < count && d.connections.size() < shape.connections_per_view; ++k) {
+            for (std::size_t r : outgoing[(start + k) % n]) {
+                if (d.connections.size() >= shape.connections_per_view) break;
+                const Relationship& rel = m.relationships[r];
+                if (shown_in[position.at(rel.target)] != v + 1) continue;
+                Connection c{rel.id, Routing::Straight, {}};
+                if (d.connections.size() % 4 == 0) {
+                    c.routing = Routing::Manual;
+                    c.bendpoints = {{75.0f, static_cast<float>(k) * 10},
+                                    {160.5f, static_cast<float>(k) * 10}};
+                }
+                d.connections.push_back(std::move(c));
+            }
         }
         doc.diagrams.push_back(std::move(d));
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Generated documents for benchmarks: random but repeatable (one seed), every relationship
-// allowed by the table, views showing random elements with some nesting and the
-// connections among them.
+// allowed by the table, views showing elements with some nesting and the connections among
+// them. Relationships mostly join elements that stand near each other in the element list,
+// and a view shows a run of neighbouring elements, so a view holds as many connections as
+// its shape asks for (as in real models, where a view shows one closely related part).
 
 #include <cstddef>
 #include <cstdint>

@@ -70,6 +70,23 @@ void write_element_fields(JsonWriter& w, const Element& e) {
     if (e.decision_table) write_decision_table_field(w, "decision_table", e.decision_table);
 }
 
+std::size_t estimated_element_json_size(const Element& e) {
+    std::size_t n = 150 + e.name.size() + e.documentation.size() + e.owner.size();
+    for (const Column& c : e.columns) n += 130 + c.name.size() + c.data_type.size();
+    if (e.decision_table) {
+        const DecisionTable& t = *e.decision_table;
+        n += 110;
+        for (const auto* clauses : {&t.inputs, &t.outputs})
+            for (const Clause& c : *clauses) n += 45 + c.label.size() + c.type_ref.size() + c.allowed.size();
+        for (const Rule& r : t.rules) {
+            n += 50 + r.annotation.size();
+            for (const auto* cells : {&r.inputs, &r.outputs})
+                for (const std::string& cell : *cells) n += 3 + cell.size();
+        }
+    }
+    return n;
+}
+
 void write_element_object_json(JsonWriter& w, const Element& e) {
     w.begin_object();
     write_element_fields(w, e);
@@ -133,5 +150,7 @@ Result<std::vector<Column>> read_column_list_json(JsonValue v) {
     return read_list_json<Column>(v, read_column_json);
 }
 Result<Element> read_element_json(JsonValue v) { return read_record(v, kElementRules); }
+
+const RecordRules<Element>& element_record_rules() { return kElementRules; }
 
 }  // namespace morvandel

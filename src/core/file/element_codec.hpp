@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/file/json_decode.hpp"
 #include "core/file/json_value.hpp"
 #include "core/file/json_writer.hpp"
 #include "core/model/records.hpp"
@@ -29,6 +30,10 @@ void write_decision_table_field(JsonWriter& w, std::string_view key,
 void write_column_json(JsonWriter& w, const Column& column);
 // The members of the element object, for a writer that has opened the object already.
 void write_element_fields(JsonWriter& w, const Element& element);
+// About the size of the element object's JSON text, a little more for ordinary content (the
+// keys, the id and typical values, and the texts without their escapes), for writers that
+// size their buffer before writing.
+std::size_t estimated_element_json_size(const Element& element);
 // The element object of the whole-document form.
 void write_element_object_json(JsonWriter& w, const Element& element);
 // The element object of a model-file line: "type":"element" first, then the same members.
@@ -45,5 +50,9 @@ Result<std::optional<DecisionTable>> read_optional_decision_table_json(JsonValue
 // An element from an object (a line's "type" member is skipped like any unknown key) or from
 // the array of its values.
 Result<Element> read_element_json(JsonValue v);
+
+// The reading rules of the record, for a reader that finds its values in a longer array (a
+// model-file line after its tag).
+const RecordRules<Element>& element_record_rules();
 
 }  // namespace morvandel

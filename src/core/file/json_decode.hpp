@@ -176,10 +176,19 @@ Result<void> decode_record(JsonValue v, const RecordRules<R>& rules, R& out) {
         std::size_t count = v.size();
         std::size_t n = rules.fields.size();
         assert(n <= 64);
+        // Members mostly come in key order (as written), so the search starts at the key after
+        // the last one found and goes round once.
+        std::size_t next = 0;
         for (std::size_t m = 0; m < count; ++m) {
             JsonValue::Member member = v.member(m);
-            std::size_t i = 0;
-            while (i < n && rules.fields[i].key != member.key) ++i;
+            std::size_t i = n;
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t at = next + k < n ? next + k : next + k - n;
+                if (rules.fields[at].key == member.key) {
+                    i = at;
+                    break;
+                }
+            }
             if (i == n) {
                 if (rules.deny_unknown_fields) {
                     std::vector<std::string_view> keys;
@@ -190,6 +199,7 @@ Result<void> decode_record(JsonValue v, const RecordRules<R>& rules, R& out) {
             }
             if (seen & (std::uint64_t{1} << i)) return duplicate_field(member.key);
             seen |= std::uint64_t{1} << i;
+            next = i + 1 < n ? i + 1 : 0;
             if (auto r = rules.fields[i].read(member.value, out); !r) return r;
         }
         for (std::size_t i = 0; i < n; ++i)

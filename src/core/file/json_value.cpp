@@ -9,65 +9,23 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include "core/text/unicode.hpp"
+
 namespace morvandel {
 
 namespace {
 
-// UTF-8 is checked over the whole text before parsing, faster than the reader's own check
-// inside strings; outside strings only ASCII can be valid JSON anyway. The reader checks the
-// form of numbers and hands over their text, which `std::from_chars` converts to the nearest
-// value: RapidJSON 1.1.0's own full-precision conversion reads out of bounds, or gives a wrong
-// value, for some numbers with many digits and a large negative exponent, and it drops the
-// sign of the integer -0.
+// UTF-8 is checked over the whole text before parsing (`first_invalid_utf8`), faster than the
+// reader's own check inside strings; outside strings only ASCII can be valid JSON anyway. The reader checks
+// the form of numbers and hands over their text, which `std::from_chars` converts to the nearest value:
+// RapidJSON 1.1.0's own full-precision conversion reads out of bounds, or gives a wrong value, for some
+// numbers with many digits and a large negative exponent, and it drops the sign of the integer -0.
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
 // Small texts (one line of a model file) fit here, so reading line after line allocates
 // nothing once the parser is warm.
 constexpr std::size_t kFirstChunkBytes = 64 * 1024;
-
-// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or the size when there is none.
-std::size_t first_invalid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (n - i >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return i;
-        }
-        if (n - i < len || s[i + 1] < lo || s[i + 1] > hi) return i;
-        for (std::size_t k = 2; k < len; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return i;
-        i += len;
-    }
-    return n;
-}
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -112,6 +70,7 @@ public:
 
     bool too_deep() const { return too_deep_; }
     bool too_big() const { return too_big_; }
+    bool lone_surrogate() const { return lone_surrogate_; }
 
     bool Null() { return doc_.Null(); }
     bool Bool(bool b) { return doc_.Bool(b); }
@@ -140,8 +99,12 @@ public:
         too_big_ = true;
         return false;
     }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) {
+        return well_formed(s, n) && doc_.String(s, n, copy);
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        return well_formed(s, n) && doc_.Key(s, n, copy);
+    }
     bool StartObject() { return enter() && doc_.StartObject(); }
     bool EndObject(rapidjson::SizeType n) {
         --depth_;
@@ -154,6 +117,18 @@ public:
     }
 
 private:
+    // The reader refuses a lone high surrogate escape but decodes a lone low one (\udc00 to
+    // \udfff) into the three bytes of a surrogate, which is no UTF-8: such a text could be
+    // read but never written and read again. The text itself was checked, so only an escape
+    // can bring in the lead byte 0xED of a surrogate.
+    bool well_formed(const char* s, rapidjson::SizeType n) {
+        if (std::memchr(s, 0xED, n) && first_invalid_utf8(std::string_view(s, n)) < n) {
+            lone_surrogate_ = true;
+            return false;
+        }
+        return true;
+    }
+
     bool enter() {
         if (++depth_ > max_depth_) {
             too_deep_ = true;
@@ -167,6 +142,7 @@ private:
     std::size_t depth_ = 0;
     bool too_deep_ = false;
     bool too_big_ = false;
+    bool lone_surrogate_ = false;
 };
 
 std::string at_offset(std::string_view what, std::size_t offset) {
@@ -223,6 +199,10 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
         if (builder.too_big())
             return fail(
                 at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig), parsed.Offset()));
+        if (builder.lone_surrogate())
+            return fail(
+                at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid),
+                          parsed.Offset()));
         if (builder.too_deep())
             return fail(at_offset("Nesting deeper than " + std::to_string(m.options.max_depth) + " levels.",
                                   parsed.Offset()));

@@ -68,6 +68,14 @@ public:
         need_comma_ = false;
     }
 
+    // A line feed after a finished top-level value: the next value starts a new line of
+    // JSON lines, with no comma before it.
+    void line_break() {
+        *room(1) = '\n';
+        ++pos_;
+        need_comma_ = false;
+    }
+
     void null_value() { literal("null", 4); }
     void bool_value(bool b) { b ? literal("true", 4) : literal("false", 5); }
     void string_value(std::string_view s) {

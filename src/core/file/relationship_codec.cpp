@@ -138,4 +138,6 @@ Result<RelationshipType> read_relationship_type(JsonValue v) {
 Result<Cardinality> read_cardinality(JsonValue v) { return read_record(v, kCardinalityRules); }
 Result<Relationship> read_relationship(JsonValue v) { return read_record(v, kRelationshipRules); }
 
+const RecordRules<Relationship>& relationship_record_rules() { return kRelationshipRules; }
+
 }  // namespace morvandel

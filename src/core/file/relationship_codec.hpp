@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/file/json_decode.hpp"
 #include "core/file/json_value.hpp"
 #include "core/file/json_writer.hpp"
 #include "core/model/records.hpp"
@@ -30,5 +31,9 @@ Result<Cardinality> read_cardinality(JsonValue v);
 // A relationship from an object (a line's "type" member is skipped like any unknown key) or
 // from the array of its values.
 Result<Relationship> read_relationship(JsonValue v);
+
+// The reading rules of the record, for a reader that finds its values in a longer array (a
+// model-file line after its tag).
+const RecordRules<Relationship>& relationship_record_rules();
 
 }  // namespace morvandel

@@ -1,6 +1,7 @@
 #include "core/file/view_codec.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "core/file/id_text.hpp"
 #include "core/file/json_decode.hpp"
@@ -84,9 +85,17 @@ Result<std::optional<DmnKind>> read_optional_dmn_kind(JsonValue v) {
 
 namespace {
 
+// Any number within the 32-bit float range; one that would round to an infinity is refused,
+// since a coordinate that is not finite has no JSON form and could not be read back.
+Result<float> read_coordinate(JsonValue v) {
+    auto f = read_f32_json(v);
+    if (f && !std::isfinite(*f)) return invalid_value(describe_json_value(v), "a finite f32 coordinate");
+    return f;
+}
+
 const std::array<FieldRule<Point>, 2> kPointFields = {{
-    {"x", true, [](JsonValue v, Point& p) { return store(p.x, read_f32_json(v)); }},
-    {"y", true, [](JsonValue v, Point& p) { return store(p.y, read_f32_json(v)); }},
+    {"x", true, [](JsonValue v, Point& p) { return store(p.x, read_coordinate(v)); }},
+    {"y", true, [](JsonValue v, Point& p) { return store(p.y, read_coordinate(v)); }},
 }};
 const RecordRules<Point> kPointRules{"struct Point", "struct Point", 2, kPointFields};
 

@@ -35,6 +35,8 @@ Result<DmnKind> read_dmn_kind(JsonValue v);
 Result<std::optional<BpmnKind>> read_optional_bpmn_kind(JsonValue v);
 Result<std::optional<DmnKind>> read_optional_dmn_kind(JsonValue v);
 
+// Each coordinate any JSON number, as the nearest 32-bit float; a number beyond the 32-bit
+// range (which would become an infinity) is refused.
 Result<Point> read_point(JsonValue v);
 Result<Rect> read_rect(JsonValue v);
 Result<Node> read_node(JsonValue v);

@@ -77,14 +77,17 @@ public:
     // Appends a connection for every relationship of the element whose other end has a node
     // here and that has no connection yet, in the model's order.
     void add_connections_for_element(const Model& model, const Id& element, Routing routing);
-    // Appends a 140 x 60 reference to the view, centred on the point.
+    // Appends a 140 x 60 reference to the view, centred on the point (nothing for a point
+    // that is not finite).
     void add_view_ref(const Id& view, Point center);
     // The element, then everything nested in it, breadth first in node-list order.
     std::vector<Id> subtree(const Id& element) const;
-    // Moves the rects of the element's node and everything nested in it by the offset.
+    // Moves the rects of the element's node and everything nested in it by the offset. An
+    // offset that is not finite, or one that would take a coordinate beyond the float range,
+    // moves nothing.
     void move_subtree(const Id& element, Point offset);
     // Widens every enclosing node to hold its nested node plus 10 on every side (a lane sits
-    // flush in its parent); rects never shrink.
+    // flush in its parent); rects never shrink and never grow beyond the float range.
     void grow_ancestors(const Id& element);
     // The union of the rooms taken by the node's direct children: a child's rect widened by
     // 10, or for a lane the bounds of its own children (min to min + (80, 40) when it has
@@ -100,7 +103,9 @@ public:
     // Removes, with the nesting repair of remove_connection, every connection whose
     // relationship is missing from the model or whose ends lack a node here.
     void prune_connections(const Model& model);
-    // Shifts the bendpoints of connections whose source and target are both in `moved`.
+    // Shifts the bendpoints of connections whose source and target are both in `moved`; an
+    // offset that is not finite, or one that would take a bendpoint beyond the float range,
+    // shifts nothing.
     void translate_bendpoints(const std::vector<Id>& moved, const Model& model, Point offset);
 
     // Element ids of the nodes in painting order: sorted stably by nesting depth, enclosing

@@ -40,7 +40,9 @@ void Diagram::add_connections_for_element(const Model& model, const Id& element,
 }
 
 void Diagram::add_view_ref(const Id& view, Point center) {
-    view_refs.push_back(ViewRef{view, Rect{{center.x - 70, center.y - 30}, {center.x + 70, center.y + 30}}});
+    const Rect rect{{center.x - 70, center.y - 30}, {center.x + 70, center.y + 30}};
+    if (!is_finite(rect)) return;
+    view_refs.push_back(ViewRef{view, rect});
 }
 
 std::vector<Id> Diagram::subtree(const Id& element) const {
@@ -59,15 +61,20 @@ std::vector<Id> Diagram::subtree(const Id& element) const {
 }
 
 void Diagram::move_subtree(const Id& element, Point offset) {
+    if (!is_finite(offset)) return;
     const auto ids = subtree(element);
     const IdSet moved(ids.begin(), ids.end());
-    for (Node& n : nodes) {
-        if (!moved.count(n.element)) continue;
-        const float w = n.rect.max.x - n.rect.min.x;
-        const float h = n.rect.max.y - n.rect.min.y;
-        n.rect.min = {n.rect.min.x + offset.x, n.rect.min.y + offset.y};
-        n.rect.max = {n.rect.min.x + w, n.rect.min.y + h};
-    }
+    auto moved_rect = [&](const Rect& r) {
+        const float w = r.max.x - r.min.x;
+        const float h = r.max.y - r.min.y;
+        const Point min{r.min.x + offset.x, r.min.y + offset.y};
+        return Rect{min, {min.x + w, min.y + h}};
+    };
+    // A move that would take a coordinate beyond the float range is not made at all.
+    for (const Node& n : nodes)
+        if (moved.count(n.element) && !is_finite(moved_rect(n.rect))) return;
+    for (Node& n : nodes)
+        if (moved.count(n.element)) n.rect = moved_rect(n.rect);
 }
 
 void Diagram::grow_ancestors(const Id& element) {
@@ -81,6 +88,7 @@ void Diagram::grow_ancestors(const Id& element) {
         if (visited.count(parent)) return;  // a cycle: every node on it has been handled
         const float margin = n->bpmn == BpmnKind::Lane ? 0.0f : kNestingMargin;
         const Rect held = n->rect.widened(margin);
+        if (!is_finite(held)) return;
         if (Node* p = node_mut(parent)) p->rect = p->rect.united(held);
         current = parent;
     }
@@ -192,13 +200,20 @@ void Diagram::prune_connections(const Model& model) {
 }
 
 void Diagram::translate_bendpoints(const std::vector<Id>& moved, const Model& model, Point offset) {
-    if (moved.empty()) return;
+    if (moved.empty() || !is_finite(offset)) return;
     const IdSet set(moved.begin(), moved.end());
+    std::vector<Connection*> shifted;
     for (Connection& c : connections) {
         const Relationship* r = model.relationship(c.relationship);
         if (!r || !set.count(r->source) || !set.count(r->target)) continue;
-        for (Point& p : c.bendpoints) p = {p.x + offset.x, p.y + offset.y};
+        shifted.push_back(&c);
     }
+    // A shift that would take a bendpoint beyond the float range is not made at all.
+    for (const Connection* c : shifted)
+        for (const Point& p : c->bendpoints)
+            if (!is_finite(Point{p.x + offset.x, p.y + offset.y})) return;
+    for (Connection* c : shifted)
+        for (Point& p : c->bendpoints) p = {p.x + offset.x, p.y + offset.y};
 }
 
 }  // namespace morvandel

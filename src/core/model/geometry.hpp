@@ -34,4 +34,9 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Whether every coordinate is a finite number. Geometry that is not finite has no form in a
+// model file or snapshot, so no operation puts it into a view.
+inline bool is_finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool is_finite(const Rect& r) { return is_finite(r.min) && is_finite(r.max); }
+
 }  // namespace morvandel

@@ -14,6 +14,10 @@ namespace morvandel {
 // True when every byte is below 128.
 bool is_ascii(std::string_view text);
 
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or the size when there is none.
+std::size_t first_invalid_utf8(std::string_view text);
+
 // The code point at `pos`, advancing `pos` past it; U+FFFD for an ill-formed sequence
 // (which then takes one byte or the bytes of its valid prefix). `pos` must be below the size.
 char32_t next_code_point(std::string_view text, std::size_t& pos);

@@ -35,6 +35,10 @@ TEST(JsonReader, EveryBadTextGivesAFaultText) {
         {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Invalid UTF-8. (offset 1)"},
         {"UTF-8 outside a string", "\xC3\xA9", "Invalid value."},
         {"lone surrogate escape", "\"\\ud800\"", "surrogate"},
+        // A lone low surrogate would decode to bytes that are no UTF-8.
+        {"lone low surrogate escape", "[\"ab\\udead\"]", "The surrogate pair in string is invalid."},
+        {"low surrogate escape first", "\"\\udc00\\ud800\"", "surrogate"},
+        {"lone low surrogate in a key", "{\"\\udfff\":1}", "surrogate"},
         {"raw line feed in a string", "\"a\nb\"", "in string."},
         {"number beyond 64-bit floats", "1e400", "Number too big"},
         {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
@@ -84,11 +88,12 @@ TEST(JsonReader, ObjectsKeepTheirMembersInTextOrderWithRepeatedKeys) {
 
 TEST(JsonReader, StringsAreReadByLength) {
     JsonParser parser;
-    auto r = parser.parse(R"(["a\u0000b","\u00e9\ud83d\ude00","tab\there"])");
-    ASSERT_TRUE(r.ok());
+    auto r = parser.parse(R"(["a\u0000b","\u00e9\ud83d\ude00","tab\there","\ud55c\uffff한"])");
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r->item(0).as_string(), "a\0b"s);
     EXPECT_EQ(r->item(1).as_string(), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(r->item(2).as_string(), "tab\there");
+    EXPECT_EQ(r->item(3).as_string(), "\xED\x95\x9C\xEF\xBF\xBF\xED\x95\x9C");
 }
 
 TEST(JsonReader, NumbersKeepTheirKindAndSign) {

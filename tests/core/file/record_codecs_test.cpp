@@ -118,8 +118,8 @@ TEST(ViewCodec, PointsTakeAnyNumberAndCoordinatesKeepTheirSign) {
         {R"([0.1,-3e2])", {0.1f, -300.0f}},
         {R"({"y":-0.0,"x":-0})", {-0.0f, -0.0f}},
         {R"([9007199254740993,1e-50])", {9007199254740992.0f, 0.0f}},
-        {R"([1e39,-1e300])",
-         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}},
+        {R"([3.4028235e38,-3.4028235e38])",
+         {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}},
     };
     for (const auto& [json, expected] : cases) {
         auto p = read_text(json, read_point);
@@ -127,7 +127,9 @@ TEST(ViewCodec, PointsTakeAnyNumberAndCoordinatesKeepTheirSign) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(p->x), std::bit_cast<std::uint32_t>(expected.x)) << json;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(p->y), std::bit_cast<std::uint32_t>(expected.y)) << json;
     }
-    for (std::string_view json : {R"({"x":null,"y":0})", R"([0,"1"])", "[1]", "[1,2,3]"})
+    // Beyond the float range a coordinate would become an infinity, which no file can hold.
+    for (std::string_view json :
+         {R"({"x":null,"y":0})", R"([0,"1"])", "[1]", "[1,2,3]", "[1e39,0]", "[0,-1e300]"})
         EXPECT_FALSE(read_text(json, read_point).ok()) << json;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/model/diagram.hpp"
@@ -190,6 +192,44 @@ TEST(ViewOps, TranslateBendpointsOnlyWhenBothEndsMoved) {
 }
 
 // Parent links read from a file may form cycles; every walk must end and visit each node once.
+// Geometry that is not finite cannot be saved or snapshotted, so no operation makes any:
+// an offset or centre that is not finite, or a result beyond the float range, changes
+// nothing at all.
+TEST(ViewOps, GeometryNeverBecomesNonFinite) {
+    Model m = Model::make("m");
+    const Id a = m.add_element(ElementType::Process, "a");
+    const Id b = m.add_element(ElementType::Process, "b");
+    const Id ab = m.add_relationship(RelationshipKind::Triggering, a, b).value();
+    const float big = 3e38f;
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+
+    Diagram d = Diagram::make("v");
+    d.nodes = {node(a, rect(0, 0, 100, 50)), node(b, rect(big, 0, big, 50), a)};
+    d.connections.push_back(Connection{ab, Routing::Manual, {{0, 0}, {big, 10}}});
+    const Diagram before = d;
+
+    for (Point offset : {Point{nan, 0}, Point{0, inf}, Point{big, 0}}) {
+        d.move_subtree(a, offset);  // b would leave the float range: a stays too
+        d.translate_bendpoints({a, b}, m, offset);
+        EXPECT_TRUE(d == before) << offset.x << " " << offset.y;
+    }
+    d.add_view_ref(d.id, Point{nan, 0});
+    d.add_view_ref(d.id, Point{0, -inf});
+    EXPECT_TRUE(d.view_refs.empty());
+
+    // A nested rect that is already not finite (set directly) does not spread to its parent.
+    d.nodes[1].rect = rect(0, 0, inf, 10);
+    d.grow_ancestors(b);
+    EXPECT_EQ(d.nodes[0].rect, rect(0, 0, 100, 50));
+
+    // Finite moves still happen.
+    d.nodes[1].rect = rect(200, 0, 300, 50);
+    d.move_subtree(a, Point{10, 0});
+    EXPECT_EQ(d.nodes[0].rect, rect(10, 0, 110, 50));
+    EXPECT_EQ(d.nodes[1].rect, rect(210, 0, 310, 50));
+}
+
 TEST(ViewOps, ParentCyclesEndEveryWalk) {
     const Id a = fresh(), b = fresh(), c = fresh(), s = fresh(), t = fresh();
     Diagram d = Diagram::make("v");

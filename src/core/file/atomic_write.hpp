@@ -1,0 +1,19 @@
+#pragma once
+// Writing a whole file so that a failure never destroys what was there: the bytes go into a
+// new file in the same folder, every write is checked, the file is flushed to the disk and
+// only then renamed over the target. A failed write leaves the old file as it was.
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/result.hpp"
+
+namespace morvandel {
+
+// Makes `bytes` the whole content of the file at `path` (created when missing). A symbolic
+// link is followed, so the file it points to is replaced and the link stays. An existing
+// file keeps its permissions; a new one gets the usual ones (0666 less the umask). The
+// failure text is the system's description of what went wrong, with the path.
+Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace morvandel

@@ -1,0 +1,137 @@
+// Whole-file writes that never destroy the old file: the new bytes reach the target only by
+// a rename, so a failure at any step leaves the old content byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/file/atomic_write.hpp"
+#include "core/file/model_file_writer.hpp"
+#include "temp_dir.hpp"
+
+namespace morvandel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::string kOld = "het oude model\n";
+
+TEST(AtomicWrite, CreatesOrReplacesTheWholeFile) {
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    ASSERT_TRUE(write_file_atomically(file, "eerste versie, lang genoeg").ok());
+    EXPECT_EQ(testing::read_file(file), "eerste versie, lang genoeg");
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(write_file_atomically(file, "kort").ok());
+    EXPECT_EQ(testing::read_file(file), "kort");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Through a link: the file it names gets the bytes, the link stays.
+    fs::create_symlink(file, dir / "link.pelladoc");
+    ASSERT_TRUE(write_file_atomically(dir / "link.pelladoc", "via de link").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pelladoc"));
+    EXPECT_EQ(testing::read_file(file), "via de link");
+
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.pelladoc", "link.pelladoc"}));
+}
+
+TEST(AtomicWrite, TargetThatIsAFolderIsLeftAlone) {
+    testing::TempDir dir;
+    const fs::path folder = dir / "map.pelladoc";
+    fs::create_directory(folder);
+    testing::write_file(folder / "binnen", kOld);
+    auto saved = write_model_file(folder, Document::new_default());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "opslaan mislukt: Is a directory (" + folder.string() + ")");
+    EXPECT_EQ(testing::read_file(folder / "binnen"), kOld);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"map.pelladoc"});
+}
+
+// The disk fills up in the middle of the write (a file-size limit stands in for it): the
+// write fails, the old file keeps its bytes and nothing is left beside it.
+TEST(AtomicWrite, DiskFullInTheMiddleKeepsTheOldFile) {
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    testing::write_file(file, kOld);
+
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto written = write_file_atomically(file, std::string(100000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "File too large (" + file.string() + ")");
+    EXPECT_EQ(testing::read_file(file), kOld);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"});
+}
+
+// A folder the user may not write in. The superuser may write anywhere, so then the write
+// runs in a child process that has given up its rights.
+TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile) {
+    testing::TempDir dir;
+    const fs::path folder = dir / "alleen-lezen";
+    fs::create_directory(folder);
+    const fs::path file = folder / "a.pelladoc";
+    testing::write_file(file, kOld);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+
+    std::string error;
+    if (geteuid() != 0) {
+        auto written = write_file_atomically(file, "nieuw");
+        ASSERT_FALSE(written.ok());
+        error = written.error();
+    } else {
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_fds[0]);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            auto written = write_file_atomically(file, "nieuw");
+            const std::string text = written.ok() ? "" : written.error();
+            const bool sent =
+                write(pipe_fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            _exit(written.ok() ? 1 : sent ? 0 : 3);
+        }
+        close(pipe_fds[1]);
+        char buf[512];
+        ssize_t n;
+        while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<std::size_t>(n));
+        close(pipe_fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: could not drop rights";
+    }
+    EXPECT_EQ(error, "Permission denied (" + file.string() + ")");
+    EXPECT_EQ(testing::read_file(file), kOld);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"a.pelladoc"});
+}
+
+}  // namespace
+}  // namespace morvandel
