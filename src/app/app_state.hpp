@@ -122,6 +122,10 @@ public:
     // is never deleted.
     void delete_view(std::size_t index);
 
+    // The notation bar's choice: the last open tab of that notation, else its first view, else
+    // a new one, is opened; choosing the current notation changes nothing.
+    void switch_notation(Notation chosen);
+
     // The menu commands that arrived since the last frame, then the menu's enabled items and
     // check marks.
     void handle_menu_commands(FrameContext& frame);
@@ -152,7 +156,6 @@ private:
     void take_start_snapshot();
 
     // The steps of the frame, in their order.
-    void drain_menu_commands();
     void sync_menu();
     void run_edit_command(EditCommand command);
     void show_unsaved_dialog(FileDialogs& dialogs);
@@ -160,6 +163,7 @@ private:
     void show_about_window();
     void handle_close_request(FrameContext& frame);
     void send_window_title(WindowCommands& window);
+    float show_notation_bar();
     float show_status_bar();
     void show_dock(const Rect& area);
     void check_snapshot(const FrameEvents& events);
