@@ -294,6 +294,56 @@ TEST(Import, ShowsItsMessagesAndAFailureLeavesTheModel) {
     EXPECT_FALSE(h.shows_text("Geïmporteerd, met meldingen"));
 }
 
+TEST(EditCommands, RefusalsGoToTheStatusBar) {
+    struct Case {
+        const char* what;
+        EditCommand command;
+        Notation notation;
+        bool tab_open;
+        std::optional<SelectionKind> selection;
+        std::string status;
+    };
+    const Id some = Id::new_random();
+    const std::vector<Case> cases = {
+        {"tab closed", EditCommand::SelectAll, Notation::ArchiMate, false, std::nullopt, "Open eerst een view"},
+        {"relationship", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::relationship(some),
+         "Wijzig de naam in Eigenschappen"},
+        {"note", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::note(0), "Selecteer eerst één element"},
+        {"raci select all", EditCommand::SelectAll, Notation::Raci, true, std::nullopt,
+         "Kopiëren, plakken en dupliceren werken niet in een RACI-view"},
+        {"raci rename", EditCommand::Rename, Notation::Raci, true, std::nullopt,
+         "Selecteer eerst een kop in de matrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuiHarness h;
+        h.frame();
+        h.app().document.diagrams.front().notation = c.notation;
+        if (!c.tab_open) h.app().open_views.clear();
+        h.app().canvas.selection = c.selection;
+        choose(h, MenuAction::Edit, static_cast<std::uint8_t>(c.command));
+        EXPECT_EQ(h.app().canvas.status, c.status);
+    }
+}
+
+TEST(ExportRepository, WritesTheExchangeFileAndRemembersItsFolder) {
+    TempDir dir;
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {dir.path() / "export.xml"};
+    choose(h, MenuAction::ExportRepositoryAmeff);
+    EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.xml");
+    EXPECT_NE(read_file(dir.path() / "export.xml").find("<model"), std::string::npos);
+    EXPECT_EQ(h.app().export_dir, dir.path());
+    EXPECT_EQ(h.app().canvas.status, std::nullopt);
+
+    h.dialogs.answers = {dir.path() / "ontbreekt" / "export.xml"};
+    choose(h, MenuAction::ExportRepositoryAmeff);
+    ASSERT_TRUE(h.app().canvas.status.has_value());
+    EXPECT_EQ(h.app().canvas.status->rfind("exporteren mislukt: ", 0), 0u) << *h.app().canvas.status;
+    EXPECT_EQ(h.app().export_dir, dir.path());
+}
+
 TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
     GuiHarness h;
     h.frame();
