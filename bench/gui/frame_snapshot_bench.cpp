@@ -20,7 +20,8 @@ using namespace morvandel;
 class NoDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> open_file(const std::vector<FileType>&) override { return {}; }
-    std::optional<std::filesystem::path> save_file(const std::string&, const std::vector<FileType>&) override {
+    std::optional<std::filesystem::path> save_file(const std::string&,
+                                                   const std::vector<FileType>&) override {
         return {};
     }
     std::optional<std::filesystem::path> pick_folder() override { return {}; }

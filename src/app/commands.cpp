@@ -28,7 +28,8 @@ void AppState::handle_menu_commands(FrameContext& frame) {
 
 void AppState::sync_menu() {
     MenuState state;
-    for (Pane pane : {Pane::Repository, Pane::Views, Pane::Canvas, Pane::Properties, Pane::Relations, Pane::Tools})
+    for (Pane pane :
+         {Pane::Repository, Pane::Views, Pane::Canvas, Pane::Properties, Pane::Relations, Pane::Tools})
         state.pane_visible.push_back(find_pane(dock, pane).has_value());
     state.can_undo = !history.undo.empty();
     state.can_redo = !history.redo.empty();
@@ -72,7 +73,8 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             if (!text_field_has_focus()) redo();
             break;
         case MenuAction::Edit:
-            if (p <= static_cast<std::uint8_t>(EditCommand::Rename)) run_edit_command(static_cast<EditCommand>(p));
+            if (p <= static_cast<std::uint8_t>(EditCommand::Rename))
+                run_edit_command(static_cast<EditCommand>(p));
             break;
         case MenuAction::ValidateModel:
             validation_open = true;
@@ -127,7 +129,8 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
 
 bool AppState::current_view_is_open() const {
     return current_view < document.diagrams.size() &&
-           std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) != open_views.end();
+           std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
+               open_views.end();
 }
 
 void AppState::run_edit_command(EditCommand command) {
@@ -143,7 +146,8 @@ void AppState::run_edit_command(EditCommand command) {
         // The RACI header rename and removal join with the RACI editor.
         const bool header = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
                             view.node(canvas.selection->id) != nullptr;
-        const bool rename_or_remove = command == EditCommand::Rename || command == EditCommand::RemoveFromView;
+        const bool rename_or_remove =
+            command == EditCommand::Rename || command == EditCommand::RemoveFromView;
         if (!header && rename_or_remove)
             canvas.status = "Selecteer eerst een kop in de matrix";
         else if (!rename_or_remove)
@@ -152,8 +156,8 @@ void AppState::run_edit_command(EditCommand command) {
     }
     switch (command) {
         case EditCommand::RemoveFromView:
-            canvas.remove_selection_from_view(document.model, view,
-                                              collect_relationship_ids_in_other_views(document, current_view));
+            canvas.remove_selection_from_view(
+                document.model, view, collect_relationship_ids_in_other_views(document, current_view));
             break;
         case EditCommand::SelectAll:
             canvas.select_all(view);
@@ -161,8 +165,9 @@ void AppState::run_edit_command(EditCommand command) {
         case EditCommand::Rename: {
             const std::vector<ViewName> names = collect_view_names(document.diagrams);
             if (canvas.start_rename(document.model, view, names)) break;
-            const bool named = canvas.selection && (canvas.selection->tag == SelectionKind::Tag::Element ||
-                                                    canvas.selection->tag == SelectionKind::Tag::Relationship);
+            const bool named =
+                canvas.selection && (canvas.selection->tag == SelectionKind::Tag::Element ||
+                                     canvas.selection->tag == SelectionKind::Tag::Relationship);
             canvas.status = named ? "Wijzig de naam in Eigenschappen" : "Selecteer eerst één element";
             break;
         }

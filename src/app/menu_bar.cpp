@@ -87,7 +87,8 @@ ItemHandle build_export_submenu(Builder& b, ItemHandle parent, std::string label
 }
 
 std::string key_name(int key) {
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
     return "?";
 }
@@ -212,7 +213,8 @@ MenuBar build_menu_bar() {
     b.standard(window, "Minimaliseer", StandardItem::Minimize);
     b.standard(window, "Schermvullend", StandardItem::FullScreen);
     b.separator(window);
-    for (Pane pane : {Pane::Repository, Pane::Views, Pane::Canvas, Pane::Properties, Pane::Relations, Pane::Tools})
+    for (Pane pane :
+         {Pane::Repository, Pane::Views, Pane::Canvas, Pane::Properties, Pane::Relations, Pane::Tools})
         bar.pane_items.emplace_back(
             b.check(window, std::string(pane_title(pane)), MenuAction::TogglePane, byte(pane)), pane);
     b.separator(window);

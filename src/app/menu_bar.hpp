@@ -120,7 +120,7 @@ struct MenuTableEntry {
 
 struct MenuBar {
     std::shared_ptr<MenuChannel> receiver;
-    std::vector<MenuTableEntry> id_table;                  // in the order the items were made
+    std::vector<MenuTableEntry> id_table;  // in the order the items were made
     std::vector<std::pair<ItemHandle, Routing>> routing_items;
     std::vector<std::pair<ItemHandle, Pane>> pane_items;  // in menu order
     std::optional<MenuState> last_state;

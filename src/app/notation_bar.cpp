@@ -27,7 +27,8 @@ constexpr std::array<NotationButton, 6> kNotationButtons{{
     {Notation::Erd, "ERD",
      "Gegevensmodellen (ERD): een database is een Data Object, een tabel een Artifact dat hem realiseert"},
     {Notation::Organigram, "Organigram",
-     "De organisatie als boom van afdelingen en functies; elke afdeling is een Business Actor in de repository"},
+     "De organisatie als boom van afdelingen en functies; elke afdeling is een Business Actor in de "
+     "repository"},
     {Notation::Raci, "RACI",
      "RACI-matrices: processen onder elkaar, actoren en rollen bovenin; elke letter is een relatie in de "
      "repository"},
@@ -94,7 +95,8 @@ float AppState::show_status_bar() {
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + viewport->WorkSize.y - height));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
     if (ImGui::Begin("statusbalk", nullptr, kBarFlags)) {
-        const bool raci_hint = current_view_is_open() && document.diagrams[current_view].notation == Notation::Raci;
+        const bool raci_hint =
+            current_view_is_open() && document.diagrams[current_view].notation == Notation::Raci;
         if (canvas.status) {
             // The style's colour for error messages: the dark style's plot highlight is its red.
             ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_PlotLinesHovered));

@@ -51,7 +51,8 @@ void AppState::delete_view(std::size_t index) {
     std::erase_if(open_views, [&](const Id& id) { return !document.view_position(id).has_value(); });
     current_view = std::min(current_view, document.diagrams.size() - 1);
     const Id& current_id = document.diagrams[current_view].id;
-    if (!open_views.empty() && std::find(open_views.begin(), open_views.end(), current_id) == open_views.end()) {
+    if (!open_views.empty() &&
+        std::find(open_views.begin(), open_views.end(), current_id) == open_views.end()) {
         if (auto last = document.view_position(open_views.back())) current_view = *last;
     }
     canvas.clear_selection();

@@ -20,9 +20,10 @@ struct EnumInfo<ExportFormat> {
 // "PNG-afbeelding", "JPG-afbeelding", "SVG-afbeelding", "PDF-document", "HTML-pagina",
 // "ArchiMate Exchange (AMEFF)", "SQL (ERD)", "BPMN 2.0 XML".
 constexpr std::string_view export_format_label(ExportFormat format) {
-    constexpr std::array<std::string_view, 8> labels{
-        "PNG-afbeelding", "JPG-afbeelding",             "SVG-afbeelding", "PDF-document",
-        "HTML-pagina",    "ArchiMate Exchange (AMEFF)", "SQL (ERD)",      "BPMN 2.0 XML"};
+    constexpr std::array<std::string_view, 8> labels{"PNG-afbeelding", "JPG-afbeelding",
+                                                     "SVG-afbeelding", "PDF-document",
+                                                     "HTML-pagina",    "ArchiMate Exchange (AMEFF)",
+                                                     "SQL (ERD)",      "BPMN 2.0 XML"};
     return labels[static_cast<std::size_t>(format)];
 }
 

@@ -46,15 +46,19 @@ TEST(MenuBar, EveryCommandingItemSendsItsActionAndParameter) {
         {{"Bestand", "Opslaan als…"}, cmd(MenuAction::SaveAs)},
         {{"Bestand", "Nieuwe view uit sjabloon…"}, cmd(MenuAction::NewViewFromTemplate)},
         {{"Bestand", "View als sjabloon bewaren…"}, cmd(MenuAction::SaveViewAsTemplate)},
-        {{"Bestand", "Exporteer view als", "PNG-afbeelding…"}, cmd(MenuAction::ExportView, ExportFormat::Png)},
-        {{"Bestand", "Exporteer view als", "JPG-afbeelding…"}, cmd(MenuAction::ExportView, ExportFormat::Jpg)},
-        {{"Bestand", "Exporteer view als", "SVG-afbeelding…"}, cmd(MenuAction::ExportView, ExportFormat::Svg)},
+        {{"Bestand", "Exporteer view als", "PNG-afbeelding…"},
+         cmd(MenuAction::ExportView, ExportFormat::Png)},
+        {{"Bestand", "Exporteer view als", "JPG-afbeelding…"},
+         cmd(MenuAction::ExportView, ExportFormat::Jpg)},
+        {{"Bestand", "Exporteer view als", "SVG-afbeelding…"},
+         cmd(MenuAction::ExportView, ExportFormat::Svg)},
         {{"Bestand", "Exporteer view als", "PDF-document…"}, cmd(MenuAction::ExportView, ExportFormat::Pdf)},
         {{"Bestand", "Exporteer view als", "HTML-pagina…"}, cmd(MenuAction::ExportView, ExportFormat::Html)},
         {{"Bestand", "Exporteer view als", "ArchiMate Exchange (AMEFF)…"},
          cmd(MenuAction::ExportView, ExportFormat::Ameff)},
         {{"Bestand", "Exporteer view als", "SQL (ERD)…"}, cmd(MenuAction::ExportView, ExportFormat::Sql)},
-        {{"Bestand", "Exporteer view als", "BPMN 2.0 XML…"}, cmd(MenuAction::ExportView, ExportFormat::BpmnXml)},
+        {{"Bestand", "Exporteer view als", "BPMN 2.0 XML…"},
+         cmd(MenuAction::ExportView, ExportFormat::BpmnXml)},
         {{"Bestand", "Exporteer view als JPG naar laatste map"}, cmd(MenuAction::QuickExportJpg)},
         {{"Bestand", "Exporteer alle views als", "PNG-afbeelding…"},
          cmd(MenuAction::ExportAllViews, ExportFormat::Png)},
@@ -68,7 +72,8 @@ TEST(MenuBar, EveryCommandingItemSendsItsActionAndParameter) {
          cmd(MenuAction::ExportAllViews, ExportFormat::Html)},
         {{"Bestand", "Exporteer alle views als", "ArchiMate Exchange (AMEFF)…"},
          cmd(MenuAction::ExportAllViews, ExportFormat::Ameff)},
-        {{"Bestand", "Exporteer alle views als", "SQL (ERD)…"}, cmd(MenuAction::ExportAllViews, ExportFormat::Sql)},
+        {{"Bestand", "Exporteer alle views als", "SQL (ERD)…"},
+         cmd(MenuAction::ExportAllViews, ExportFormat::Sql)},
         {{"Bestand", "Exporteer alle views als", "BPMN 2.0 XML…"},
          cmd(MenuAction::ExportAllViews, ExportFormat::BpmnXml)},
         {{"Bestand", "Importeren (AMEFF)…"}, cmd(MenuAction::ImportAmeff)},
@@ -139,8 +144,9 @@ TEST(MenuChannel, PendingIdsRunInOrderAndUnknownIdsAreDropped) {
     post_menu_event(bar.sender(), "menu-item-9999");
     post_menu_event(bar.sender(), id({"Bestand", "Nieuw"}));
     post_menu_event(bar.sender(), id({"Weergave", "Lijnstijl voor nieuwe relaties", "Metro"}));
-    EXPECT_EQ(take_menu_commands(bar), (std::vector<MenuCommand>{cmd(MenuAction::Redo), cmd(MenuAction::New),
-                                                                 cmd(MenuAction::SetDefaultRouting, Routing::Orthogonal)}));
+    EXPECT_EQ(take_menu_commands(bar),
+              (std::vector<MenuCommand>{cmd(MenuAction::Redo), cmd(MenuAction::New),
+                                        cmd(MenuAction::SetDefaultRouting, Routing::Orthogonal)}));
     EXPECT_TRUE(take_menu_commands(bar).empty());  // drained
 
     const MenuSender sender = bar.sender();
@@ -160,15 +166,15 @@ TEST(Accelerators, PressesPostTheirItemsInKeyOrder) {
     press(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
     press(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_NUM_LOCK);  // lock keys do not count
     press(GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
-    press(GLFW_KEY_F2, GLFW_MOD_CONTROL);                // no such accelerator
-    press(GLFW_KEY_N, 0);                                // a plain letter
+    press(GLFW_KEY_F2, GLFW_MOD_CONTROL);                                    // no such accelerator
+    press(GLFW_KEY_N, 0);                                                    // a plain letter
     events.keys.push_back({GLFW_KEY_N, 0, GLFW_RELEASE, GLFW_MOD_CONTROL});  // releases post nothing
     events.keys.push_back({GLFW_KEY_N, 0, GLFW_REPEAT, GLFW_MOD_CONTROL});   // nor do repeats
     post_accelerators(bar, events);
     EXPECT_EQ(take_menu_commands(bar),
               (std::vector<MenuCommand>{cmd(MenuAction::Quit), cmd(MenuAction::Edit, EditCommand::Rename),
-                                        cmd(MenuAction::FindReplace), cmd(MenuAction::Redo), cmd(MenuAction::Undo),
-                                        cmd(MenuAction::SaveAs)}));
+                                        cmd(MenuAction::FindReplace), cmd(MenuAction::Redo),
+                                        cmd(MenuAction::Undo), cmd(MenuAction::SaveAs)}));
     EXPECT_EQ(accelerator_text(Accelerator{GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT}), "Ctrl+Shift+S");
     EXPECT_EQ(accelerator_text(Accelerator{GLFW_KEY_F2, 0}), "F2");
 }

@@ -73,7 +73,7 @@ TEST(DeleteView, KeepsTabsAndTheCurrentViewConsistent) {
         std::vector<std::size_t> open;  // tabs, by view index
         std::size_t current;
         std::size_t deleted;
-        std::size_t expected_current;   // by original index
+        std::size_t expected_current;  // by original index
     };
     const std::vector<Case> cases = {
         {{0, 1, 2}, 2, 0, 2},  // a view before the current one: the same view stays current

@@ -305,10 +305,12 @@ TEST(EditCommands, RefusalsGoToTheStatusBar) {
     };
     const Id some = Id::new_random();
     const std::vector<Case> cases = {
-        {"tab closed", EditCommand::SelectAll, Notation::ArchiMate, false, std::nullopt, "Open eerst een view"},
+        {"tab closed", EditCommand::SelectAll, Notation::ArchiMate, false, std::nullopt,
+         "Open eerst een view"},
         {"relationship", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::relationship(some),
          "Wijzig de naam in Eigenschappen"},
-        {"note", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::note(0), "Selecteer eerst één element"},
+        {"note", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::note(0),
+         "Selecteer eerst één element"},
         {"raci select all", EditCommand::SelectAll, Notation::Raci, true, std::nullopt,
          "Kopiëren, plakken en dupliceren werken niet in een RACI-view"},
         {"raci rename", EditCommand::Rename, Notation::Raci, true, std::nullopt,

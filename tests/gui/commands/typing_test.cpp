@@ -3,9 +3,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "app/app_state.hpp"
 #include "support/fakes.hpp"
 #include "support/headless_gui.hpp"
-#include "app/app_state.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel::testing {
@@ -22,7 +22,8 @@ TEST(UndoHistory, TypingIsOneStepWhenTheFieldLosesFocus) {
         gui.frame([&](const FrameEvents& events) {
             // A field that edits the model's name, standing in for the Properties pane.
             ImGui::SetNextWindowPos(ImVec2(900, 600));
-            ImGui::Begin("veld", nullptr, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+            ImGui::Begin("veld", nullptr,
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
             ui::input_text("##naam", &app.document.model.name);
             field_centre = ImVec2((ImGui::GetItemRectMin().x + ImGui::GetItemRectMax().x) / 2,
                                   (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
