@@ -10,6 +10,7 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     s.take_start_snapshot();
     s.open_views.push_back(s.document.diagrams.front().id);
     s.dock = default_dock_layout();
+    s.menu_bar = build_menu_bar();
 
     if (context.store) {
         if (auto text = context.store->get(kSettingsKey)) {
@@ -34,12 +35,6 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
         }
     }
     return s;
-}
-
-std::string AppState::current_snapshot_text() const {
-    // The document's JSON snapshot joins here with the model file layer; until then every
-    // document gives the same empty text, so nothing counts as a change.
-    return std::string();
 }
 
 void AppState::take_start_snapshot() {

@@ -12,6 +12,7 @@
 
 #include "app/dock_layout.hpp"
 #include "app/history.hpp"
+#include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
 #include "app/templates.hpp"
 #include "core/canvas/canvas_state.hpp"
@@ -35,6 +36,9 @@ struct ValidationFilters {
     bool tips = false;
 };
 
+// Some text field holds the keyboard focus (as of the last frame until this frame's widgets).
+bool text_field_has_focus();
+
 class AppState final : public App, public DockTabViewer {
 public:
     // Document and views
@@ -57,7 +61,8 @@ public:
     std::vector<Template> user_templates;
     std::optional<std::filesystem::path> export_dir;
 
-    // Docking
+    // Menu and docking
+    std::optional<MenuBar> menu_bar;  // when absent, no menu command is taken
     std::optional<Pane> dragged_pane;
     std::optional<DockEdge> dock_edge;
 
@@ -73,6 +78,7 @@ public:
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<Id> repository_anchor;
+    bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 
     // The creator the runner calls once: a new model, the stored settings, and the model file
@@ -89,6 +95,41 @@ public:
     void open_view(std::size_t index);
     // Makes a document the current one, with its path (none for a new or imported model).
     void install_document(Document doc, std::optional<std::filesystem::path> path);
+
+    // Runs a document action at once, without asking.
+    void perform_pending_action(PendingAction action, FileDialogs& dialogs);
+    // Serialises the document afresh: without changes since the save the action runs at once,
+    // otherwise it waits in `pending_action` for the unsaved-changes question.
+    void guard_document_action(PendingAction action, FileDialogs& dialogs);
+    // Asks for a path and saves there; true when a file was written.
+    bool save_as(FileDialogs& dialogs);
+    // Writes the document to a path; true on success, else the error stands in the status.
+    bool save_to_path(const std::filesystem::path& path);
+    // Reads a snapshot text back into the document; a text that cannot be read leaves the
+    // document as it was, with the reader's message in the status.
+    void restore_snapshot(const std::string& text);
+    void undo();
+    void redo();
+
+    // The current view exists and is open as a tab.
+    bool current_view_is_open() const;
+    // Writes the whole repository as an exchange file to a path chosen in a save dialog.
+    void export_repository_ameff(FileDialogs& dialogs);
+
+    // A new, empty view of the notation with its default name, in the folder; its index.
+    std::size_t new_view(Notation notation, std::optional<Id> folder);
+    // Deletes a view, keeping the open tabs and the current view consistent; the last view
+    // is never deleted.
+    void delete_view(std::size_t index);
+
+    // The notation bar's choice: the last open tab of that notation, else its first view, else
+    // a new one, is opened; choosing the current notation changes nothing.
+    void switch_notation(Notation chosen);
+
+    // The menu commands that arrived since the last frame, then the menu's enabled items and
+    // check marks.
+    void handle_menu_commands(FrameContext& frame);
+    void run_menu_command(const MenuCommand& command, FrameContext& frame);
 
     Settings settings() const;
     void apply_settings(Settings settings);
@@ -115,10 +156,14 @@ private:
     void take_start_snapshot();
 
     // The steps of the frame, in their order.
-    void drain_menu_commands();
     void sync_menu();
+    void run_edit_command(EditCommand command);
+    void show_unsaved_dialog(FileDialogs& dialogs);
+    void show_import_messages_dialog();
+    void show_about_window();
     void handle_close_request(FrameContext& frame);
     void send_window_title(WindowCommands& window);
+    float show_notation_bar();
     float show_status_bar();
     void show_dock(const Rect& area);
     void check_snapshot(const FrameEvents& events);

@@ -26,34 +26,29 @@ std::string window_title(const std::optional<std::filesystem::path>& file_path, 
 void AppState::update(FrameContext& frame) {
     modals.begin_frame();
 
-    drain_menu_commands();
-    sync_menu();
+    handle_menu_commands(frame);
 
-    // The modal dialogs follow here, each while its field is set, in this order: the
-    // unsaved-changes question (`pending_action`), the import messages, the clean-up, the new view
-    // from a template, saving a view as a template. Then the window "Modelvalidatie", the modal
-    // impact analysis, the window "RACI-matrix" and the decision-table window. Modals are shown
-    // through `modals`, so one shown later lies above the earlier ones.
+    // The modal dialogs, each while its field is set, in this order: the unsaved-changes
+    // question, the import messages; then the clean-up, the new view from a template, saving a
+    // view as a template, the window "Modelvalidatie", the modal impact analysis, the window
+    // "RACI-matrix" and the decision-table window join here. Modals are shown through `modals`,
+    // so one shown later lies above the earlier ones.
+    show_unsaved_dialog(frame.dialogs);
+    show_import_messages_dialog();
+    show_about_window();
 
     handle_close_request(frame);
     send_window_title(frame.window);
 
-    // The notation bar takes the top of the window here; the dock starts below it.
+    if (menu_bar && show_menu_bar(*menu_bar, frame.window).about) about_open = true;
+
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const float top = viewport->WorkPos.y;
+    const float top = viewport->WorkPos.y + show_notation_bar();
     const float bottom = viewport->WorkPos.y + viewport->WorkSize.y - show_status_bar();
     show_dock(Rect{{viewport->WorkPos.x, top}, {viewport->WorkPos.x + viewport->WorkSize.x, bottom}});
 
     check_snapshot(frame.events);
     modals.end_frame();
-}
-
-void AppState::drain_menu_commands() {
-    // The menu bar's channel joins here: each command that arrived since the last frame runs.
-}
-
-void AppState::sync_menu() {
-    // The menu bar's enabled items and check marks are brought up to date here.
 }
 
 void AppState::handle_close_request(FrameContext& frame) {
@@ -75,20 +70,6 @@ void AppState::send_window_title(WindowCommands& window) {
     last_title = std::move(title);
 }
 
-float AppState::show_status_bar() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float height = ImGui::GetFrameHeight() + 2 * style.WindowPadding.y;
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + viewport->WorkSize.y - height));
-    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
-    if (ImGui::Begin("statusbalk", nullptr, flags))
-        ui::text(canvas.status ? *canvas.status : std::string_view());
-    ImGui::End();
-    return height;
-}
-
 void AppState::show_dock(const Rect& area) {
     // Pane code that reads `dock` while the dock is drawn sees an empty layout.
     DockLayout layout = std::exchange(dock, DockLayout{});
@@ -99,8 +80,7 @@ void AppState::show_dock(const Rect& area) {
 void AppState::check_snapshot(const FrameEvents& events) {
     if (frame_has_edit_input(events)) snapshot_countdown = 3;
     if (ImGui::IsAnyMouseDown()) return;
-    const ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) return;  // a text field has the focus
+    if (text_field_has_focus()) return;
     if (snapshot_countdown == 0) return;
     --snapshot_countdown;
     std::string text = current_snapshot_text();

@@ -1,15 +1,10 @@
 #include "app/open_document.hpp"
 
-#include "platform/atomic_file.hpp"
+#include "core/file/model_file_reader.hpp"
 
 namespace morvandel {
 
-Result<Document> open_document_at(const std::filesystem::path& path) {
-    auto text = read_whole_file(path);
-    if (!text) return fail("openen mislukt: " + text.error());
-    // The model file reader joins here.
-    return fail("openen mislukt: modelbestanden kunnen nog niet gelezen worden");
-}
+Result<Document> open_document_at(const std::filesystem::path& path) { return open_model_file(path); }
 
 bool has_model_file_extension(const std::filesystem::path& path) {
     return path.extension().native() == ".pelladoc";

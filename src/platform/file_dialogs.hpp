@@ -21,6 +21,8 @@ public:
     virtual std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
                                                            const std::vector<FileType>& types) = 0;
     virtual std::optional<std::filesystem::path> pick_folder() = 0;
+    // Asks whether the existing file at `path` may be replaced; true for yes.
+    virtual bool confirm_overwrite(const std::filesystem::path& path) = 0;
 };
 
 }  // namespace morvandel

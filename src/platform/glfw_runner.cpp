@@ -54,6 +54,7 @@ struct WindowState : WindowCommands {
     InputLog input;
     bool had_input = false;
     bool frame_requested = false;
+    bool z_as_y = false;  // a Ctrl+Shift+Z for a text field is given to ImGui as Ctrl+Y
 
     void close() override { glfwSetWindowShouldClose(window, GLFW_TRUE); }
     void cancel_close() override { glfwSetWindowShouldClose(window, GLFW_FALSE); }
@@ -61,15 +62,49 @@ struct WindowState : WindowCommands {
         glfwSetWindowTitle(window, std::string(title).c_str());
     }
     void request_frame() override { frame_requested = true; }
+    void minimize() override { glfwIconifyWindow(window); }
+    void toggle_full_screen() override {
+        if (glfwGetWindowMonitor(window)) {
+            glfwSetWindowMonitor(window, nullptr, windowed[0], windowed[1], windowed[2], windowed[3], 0);
+            return;
+        }
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwGetWindowPos(window, &windowed[0], &windowed[1]);
+        glfwGetWindowSize(window, &windowed[2], &windowed[3]);
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    int windowed[4] = {0, 0, 0, 0};  // position and size before full screen
 };
 
 WindowState& state_of(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
 
+// ImGui's text fields redo on Ctrl+Y alone; the menu's redo is Ctrl+Shift+Z. While a text field
+// has the keyboard, that press reaches ImGui as Ctrl+Y without Shift, so the field redoes.
+void give_imgui_key(GLFWwindow* w, const KeyEvent& k) {
+    WindowState& s = state_of(w);
+    int key = k.key;
+    bool hide_shift = false;
+    if (key == GLFW_KEY_Z) {
+        constexpr int kMods = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+        if (k.action == GLFW_PRESS && ImGui::GetIO().WantTextInput &&
+            (k.mods & kMods) == (GLFW_MOD_CONTROL | GLFW_MOD_SHIFT))
+            s.z_as_y = true;
+        if (s.z_as_y) {
+            key = GLFW_KEY_Y;
+            hide_shift = k.action != GLFW_RELEASE;
+            if (k.action == GLFW_RELEASE) s.z_as_y = false;
+        }
+    }
+    ImGui_ImplGlfw_KeyCallback(w, key, k.scancode, k.action, k.mods);
+    if (hide_shift) ImGui::GetIO().KeyShift = false;
+}
+
 void on_key(GLFWwindow* w, int key, int scancode, int action, int mods) {
     WindowState& s = state_of(w);
     s.had_input = true;
-    if (s.input.key({key, scancode, action, mods}))
-        ImGui_ImplGlfw_KeyCallback(w, key, scancode, action, mods);
+    if (s.input.key({key, scancode, action, mods})) give_imgui_key(w, {key, scancode, action, mods});
 }
 void on_char(GLFWwindow* w, unsigned int c) {
     state_of(w).had_input = true;
@@ -177,8 +212,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
 
         int busy = kFramesAfterInput;
         for (;;) {
-            for (const KeyEvent& k : state.input.start_frame())
-                ImGui_ImplGlfw_KeyCallback(window, k.key, k.scancode, k.action, k.mods);
+            for (const KeyEvent& k : state.input.start_frame()) give_imgui_key(window, k);
             state.had_input = false;
 
             if (busy > 0 || state.frame_requested) {

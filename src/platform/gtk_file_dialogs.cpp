@@ -1,12 +1,24 @@
 #include "platform/gtk_file_dialogs.hpp"
 
 #include <gtk/gtk.h>
+#include <imgui.h>
+
+#include <algorithm>
 
 namespace morvandel {
 namespace {
 
 void pump_events() {
     while (gtk_events_pending()) gtk_main_iteration();
+}
+
+// The window saw the keys go down but not up while the dialog held the keyboard: forget
+// them, so a held Ctrl does not linger and no command repeats.
+void forget_held_keys() {
+    if (!ImGui::GetCurrentContext()) return;
+    ImGuiIO& io = ImGui::GetIO();
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
 }
 
 void add_filters(GtkFileChooser* chooser, const std::vector<FileType>& types) {
@@ -29,6 +41,7 @@ std::optional<std::filesystem::path> run(GtkWidget* dialog) {
     }
     gtk_widget_destroy(dialog);
     pump_events();
+    forget_held_keys();
     return chosen;
 }
 
@@ -69,6 +82,19 @@ std::optional<std::filesystem::path> GtkFileDialogs::pick_folder() {
         "Map kiezen", nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Annuleren", GTK_RESPONSE_CANCEL,
         "_Kiezen", GTK_RESPONSE_ACCEPT, nullptr);
     return run(dialog);
+}
+
+bool GtkFileDialogs::confirm_overwrite(const std::filesystem::path& path) {
+    if (!ready()) return false;
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                               "%s bestaat al. Vervangen?", path.filename().c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Annuleren", GTK_RESPONSE_CANCEL, "_Vervangen",
+                           GTK_RESPONSE_ACCEPT, nullptr);
+    const bool yes = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(dialog);
+    pump_events();
+    forget_held_keys();
+    return yes;
 }
 
 }  // namespace morvandel

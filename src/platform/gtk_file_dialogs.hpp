@@ -11,6 +11,7 @@ public:
     std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
                                                    const std::vector<FileType>& types) override;
     std::optional<std::filesystem::path> pick_folder() override;
+    bool confirm_overwrite(const std::filesystem::path& path) override;
 
 private:
     // GTK is started on the first dialog; when it cannot start, every dialog is a cancel.

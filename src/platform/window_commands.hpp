@@ -15,6 +15,9 @@ public:
     virtual void set_title(std::string_view title) = 0;
     // Runs another frame soon even when no input arrives.
     virtual void request_frame() = 0;
+    // The window menu's standard items.
+    virtual void minimize() = 0;
+    virtual void toggle_full_screen() = 0;
 };
 
 }  // namespace morvandel

@@ -45,8 +45,9 @@ sleep 0.5
 colours=$("$probe" screenshot "$wid" "$shots/dock-standaard.png") || fail "no screenshot"
 [ "$colours" -gt 1 ] || fail "the window shows one colour only"
 
-# The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column.
-xdotool mousemove --window "$wid" 250 10 mousedown 1
+# The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column, below
+# the menu bar (19 high) and the notation bar (35 high).
+xdotool mousemove --window "$wid" 250 64 mousedown 1
 sleep 0.2
 xdotool mousemove --window "$wid" 150 300
 sleep 0.2

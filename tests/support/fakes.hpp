@@ -54,6 +54,16 @@ public:
     std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
                                                    const std::vector<FileType>& types) override;
     std::optional<std::filesystem::path> pick_folder() override;
+    // Answers the overwrite questions in order; with none left, no.
+    std::deque<bool> overwrite_answers;
+    std::vector<std::filesystem::path> overwrite_questions;
+    bool confirm_overwrite(const std::filesystem::path& path) override {
+        overwrite_questions.push_back(path);
+        if (overwrite_answers.empty()) return false;
+        const bool yes = overwrite_answers.front();
+        overwrite_answers.pop_front();
+        return yes;
+    }
 
 private:
     std::optional<std::filesystem::path> next();
@@ -86,6 +96,10 @@ public:
     }
     void set_title(std::string_view title) override { titles.emplace_back(title); }
     void request_frame() override { ++frame_requests; }
+    int minimize_calls = 0;
+    int full_screen_calls = 0;
+    void minimize() override { ++minimize_calls; }
+    void toggle_full_screen() override { ++full_screen_calls; }
 };
 
 }  // namespace morvandel::testing

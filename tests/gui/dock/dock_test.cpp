@@ -2,11 +2,18 @@
 // of a tab to an edge of the dock area. The window is 1200 × 800; the dock fills it above the
 // status bar.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "support/gui_harness.hpp"
 
 namespace morvandel::testing {
 namespace {
+
+// The top of the dock area: below the menu bar and the notation bar.
+float dock_top() {
+    const ImGuiWindow* bar = ImGui::FindWindowByName("notatie");
+    return bar ? bar->Pos.y + bar->Size.y : 0.0f;
+}
 
 ImVec2 centre(const WidgetRecord& w) { return ImVec2((w.min.x + w.max.x) / 2, (w.min.y + w.max.y) / 2); }
 
@@ -78,15 +85,16 @@ TEST(TabDrag, ReleasedOnAnEdgeDocksThere) {
     const Case cases[] = {
         {"Gereedschap", Pane::Tools, ImVec2(5, 400), DockEdge::Left},
         {"Repository", Pane::Repository, ImVec2(600, 760), DockEdge::Bottom},
-        {"Tekencanvas", Pane::Canvas, ImVec2(600, 20), DockEdge::Top},
+        {"Tekencanvas", Pane::Canvas, ImVec2(600, 20), DockEdge::Top},  // y below the dock's top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         GuiHarness h;
         h.frames(2);
         press(h, tab(h, c.tab));
-        move(h, ImVec2((c.at.x + 600) / 2, (c.at.y + 400) / 2));
-        move(h, c.at);
+        const ImVec2 at(c.at.x, c.edge == DockEdge::Top ? dock_top() + c.at.y : c.at.y);
+        move(h, ImVec2((at.x + 600) / 2, (at.y + 400) / 2));
+        move(h, at);
         EXPECT_EQ(h.app().dock_edge, c.edge);
         release(h);
         DockLayout expected = default_dock_layout();
@@ -118,8 +126,8 @@ TEST(DockWidget, ATabDroppedNearALeafsSideTakesThatSide) {
     GuiHarness h;
     h.frames(2);
     press(h, tab(h, "Gereedschap"));
-    move(h, ImVec2(300, 60));
-    move(h, ImVec2(107, 60));  // the top quarter of the Repository leaf, below its tabs
+    move(h, ImVec2(300, dock_top() + 60));
+    move(h, ImVec2(107, dock_top() + 60));  // the top quarter of the Repository leaf, below its tabs
     release(h);
     EXPECT_EQ(h.app().dock, moved(Pane::Tools, Pane::Repository, DockEdge::Top));
 }

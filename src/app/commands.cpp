@@ -1,0 +1,183 @@
+// The menu commands: each command of the frame in arrival order, then the menu's state.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/app_state.hpp"
+#include "app/view_commands.hpp"
+#include "core/canvas/canvas_frame.hpp"
+#include "core/paint/view_painter.hpp"
+
+namespace morvandel {
+
+bool text_field_has_focus() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
+}
+
+void AppState::handle_menu_commands(FrameContext& frame) {
+    if (!menu_bar) return;
+    post_accelerators(*menu_bar, frame.events);
+    for (const MenuCommand& command : take_menu_commands(*menu_bar)) {
+        snapshot_countdown = 3;
+        run_menu_command(command, frame);
+    }
+    sync_menu();
+}
+
+void AppState::sync_menu() {
+    MenuState state;
+    for (Pane pane :
+         {Pane::Repository, Pane::Views, Pane::Canvas, Pane::Properties, Pane::Relations, Pane::Tools})
+        state.pane_visible.push_back(find_pane(dock, pane).has_value());
+    state.can_undo = !history.undo.empty();
+    state.can_redo = !history.redo.empty();
+    // The internal copy buffer joins here; until then only a focused text field can paste.
+    state.can_paste = text_field_has_focus();
+    state.show_type_names = show_type_names;
+    state.snap_to_grid = canvas.snap_to_grid;
+    state.default_routing = canvas.default_routing;
+    menu_bar->sync(state);
+}
+
+void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame) {
+    const std::uint8_t p = command.parameter;
+    switch (command.action) {
+        case MenuAction::New:
+            guard_document_action(PendingAction::New, frame.dialogs);
+            break;
+        case MenuAction::Open:
+            guard_document_action(PendingAction::Open, frame.dialogs);
+            break;
+        case MenuAction::ImportAmeff:
+            guard_document_action(PendingAction::ImportAmeff, frame.dialogs);
+            break;
+        case MenuAction::Quit:
+            guard_document_action(PendingAction::Quit, frame.dialogs);
+            break;
+        case MenuAction::Save:
+            if (file_path)
+                save_to_path(std::filesystem::path(*file_path));
+            else
+                save_as(frame.dialogs);
+            break;
+        case MenuAction::SaveAs:
+            save_as(frame.dialogs);
+            break;
+        case MenuAction::Undo:
+            // A focused text field has taken the key itself as its own undo.
+            if (!text_field_has_focus()) undo();
+            break;
+        case MenuAction::Redo:
+            if (!text_field_has_focus()) redo();
+            break;
+        case MenuAction::Edit:
+            if (p <= static_cast<std::uint8_t>(EditCommand::Rename))
+                run_edit_command(static_cast<EditCommand>(p));
+            break;
+        case MenuAction::ValidateModel:
+            validation_open = true;
+            break;
+        case MenuAction::Find:
+        case MenuAction::FindReplace:
+            if (!search) search = SearchState{};
+            search->focus_request = true;
+            if (command.action == MenuAction::FindReplace && !search->replacement) search->replacement = "";
+            break;
+        case MenuAction::NewViewFromTemplate:
+            template_dialog_name = free_view_name(document.diagrams);
+            template_dialog_index = 0;
+            break;
+        case MenuAction::SaveViewAsTemplate:
+            if (current_view_is_open())
+                save_template_dialog = std::pair{document.diagrams[current_view].name, std::string()};
+            else
+                canvas.status = "Open eerst de view die je als sjabloon wilt bewaren.";
+            break;
+        case MenuAction::ToggleTypeNames:
+            show_type_names = !show_type_names;
+            break;
+        case MenuAction::ToggleSnapToGrid:
+            canvas.snap_to_grid = !canvas.snap_to_grid;
+            break;
+        case MenuAction::SetDefaultRouting:
+            if (p < enum_count<Routing>()) canvas.default_routing = static_cast<Routing>(p);
+            break;
+        case MenuAction::TogglePane:
+            if (p < enum_count<Pane>()) {
+                const Pane pane = static_cast<Pane>(p);
+                set_pane_visible(dock, pane, !find_pane(dock, pane).has_value());
+            }
+            break;
+        case MenuAction::ResetLayout:
+            dock = default_dock_layout();
+            break;
+        case MenuAction::ExportRepositoryAmeff:
+            export_repository_ameff(frame.dialogs);
+            break;
+        case MenuAction::CleanUpUnused:
+        case MenuAction::ImpactAnalysis:
+        case MenuAction::RaciMatrix:
+        case MenuAction::ExportView:
+        case MenuAction::QuickExportJpg:
+        case MenuAction::ExportAllViews:
+            // These join with the clean-up, impact analysis, RACI matrix and view exports.
+            break;
+    }
+}
+
+bool AppState::current_view_is_open() const {
+    return current_view < document.diagrams.size() &&
+           std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
+               open_views.end();
+}
+
+void AppState::run_edit_command(EditCommand command) {
+    // A focused text field has taken the key itself (cut, copy, paste, select all); duplicate,
+    // remove and rename do nothing there.
+    if (text_field_has_focus()) return;
+    if (!current_view_is_open()) {
+        canvas.status = "Open eerst een view";
+        return;
+    }
+    Diagram& view = document.diagrams[current_view];
+    if (view.notation == Notation::Raci) {
+        // The RACI header rename and removal join with the RACI editor.
+        const bool header = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
+                            view.node(canvas.selection->id) != nullptr;
+        const bool rename_or_remove =
+            command == EditCommand::Rename || command == EditCommand::RemoveFromView;
+        if (!header && rename_or_remove)
+            canvas.status = "Selecteer eerst een kop in de matrix";
+        else if (!rename_or_remove)
+            canvas.status = "Kopiëren, plakken en dupliceren werken niet in een RACI-view";
+        return;
+    }
+    switch (command) {
+        case EditCommand::RemoveFromView:
+            canvas.remove_selection_from_view(
+                document.model, view, collect_relationship_ids_in_other_views(document, current_view));
+            break;
+        case EditCommand::SelectAll:
+            canvas.select_all(view);
+            break;
+        case EditCommand::Rename: {
+            const std::vector<ViewName> names = collect_view_names(document.diagrams);
+            if (canvas.start_rename(document.model, view, names)) break;
+            const bool named =
+                canvas.selection && (canvas.selection->tag == SelectionKind::Tag::Element ||
+                                     canvas.selection->tag == SelectionKind::Tag::Relationship);
+            canvas.status = named ? "Wijzig de naam in Eigenschappen" : "Selecteer eerst één element";
+            break;
+        }
+        case EditCommand::Cut:
+        case EditCommand::Copy:
+        case EditCommand::Paste:
+        case EditCommand::Duplicate:
+            // These join with the internal clipboard.
+            break;
+    }
+}
+
+}  // namespace morvandel

@@ -1,0 +1,150 @@
+// New, open, import, save and quit, behind the question about unsaved changes; undo and redo.
+#include <algorithm>
+#include <system_error>
+
+#include "app/app_state.hpp"
+#include "core/exchange/ameff_reader.hpp"
+#include "core/exchange/ameff_writer.hpp"
+#include "core/export/file_name.hpp"
+#include "core/file/model_file_reader.hpp"
+#include "core/file/model_file_writer.hpp"
+#include "core/file/snapshot.hpp"
+#include "core/text/unicode.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace morvandel {
+namespace {
+
+const std::vector<FileType> kModelFileTypes{{"ArchiMate-model", {"pelladoc"}}};
+const std::vector<FileType> kExchangeFileTypes{{"ArchiMate Exchange Format", {"xml"}}};
+
+bool path_exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
+std::string AppState::current_snapshot_text() const { return serialize_document(document); }
+
+void AppState::guard_document_action(PendingAction action, FileDialogs& dialogs) {
+    if (current_snapshot_text() == saved_snapshot)
+        perform_pending_action(action, dialogs);
+    else
+        pending_action = action;
+}
+
+void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs) {
+    switch (action) {
+        case PendingAction::New:
+            install_document(Document::new_default(), std::nullopt);
+            break;
+        case PendingAction::Open: {
+            auto path = dialogs.open_file(kModelFileTypes);
+            if (!path) return;
+            auto doc = open_model_file(*path);
+            if (!doc) {
+                canvas.status = doc.error();
+                return;
+            }
+            install_document(std::move(*doc), std::move(*path));
+            break;
+        }
+        case PendingAction::ImportAmeff: {
+            auto path = dialogs.open_file(kExchangeFileTypes);
+            if (!path) return;
+            auto text = read_whole_file(*path);
+            if (!text) {
+                canvas.status = "openen mislukt: " + text.error();
+                return;
+            }
+            auto imported = read_ameff(*text);
+            if (!imported) {
+                canvas.status = imported.error();
+                return;
+            }
+            install_document(std::move(imported->document), std::nullopt);
+            saved_snapshot.clear();  // the imported model counts as modified
+            import_messages = std::move(imported->messages);
+            break;
+        }
+        case PendingAction::Quit:
+            quit_confirmed = true;
+            canvas.status.reset();
+            break;
+    }
+}
+
+bool AppState::save_as(FileDialogs& dialogs) {
+    auto chosen = dialogs.save_file(document.model.name + ".pelladoc", kModelFileTypes);
+    if (!chosen) return false;
+    std::filesystem::path path = *chosen;
+    if (!path.has_extension()) {
+        path += ".pelladoc";
+        // The dialog confirmed the name without the extension; a file under the completed
+        // name is another file, which is replaced only when the user says so.
+        if (path_exists(path) && !dialogs.confirm_overwrite(path)) return false;
+    }
+    return save_to_path(path);
+}
+
+bool AppState::save_to_path(const std::filesystem::path& path) {
+    if (!file_path) {
+        const std::string stem = path.stem().native();
+        if (!stem.empty() && to_valid_utf8(stem) == stem) document.model.name = stem;
+    }
+    auto written = write_model_file(path, document);
+    if (!written) {
+        canvas.status = written.error();
+        return false;
+    }
+    saved_snapshot = current_snapshot_text();
+    snapshot_countdown = 3;
+    file_path = path;
+    canvas.status.reset();
+    return true;
+}
+
+void AppState::restore_snapshot(const std::string& text) {
+    auto doc = parse_model_file(text);
+    if (!doc) {
+        canvas.status = doc.error();
+        return;
+    }
+    document = std::move(*doc);
+    std::erase_if(open_views, [&](const Id& id) { return !document.view_position(id).has_value(); });
+    current_view = document.diagrams.empty() ? 0 : std::min(current_view, document.diagrams.size() - 1);
+    canvas.clear_selection();
+    canvas.status.reset();
+}
+
+void AppState::undo() {
+    if (history.undo.empty()) return;
+    std::string text = std::move(history.undo.back());
+    history.undo.pop_back();
+    history.undo_bytes -= text.size();
+    history.redo.push_back(std::exchange(history.current, std::move(text)));
+    restore_snapshot(std::string(history.current));
+}
+
+void AppState::redo() {
+    if (history.redo.empty()) return;
+    std::string text = std::move(history.redo.back());
+    history.redo.pop_back();
+    history.push(std::exchange(history.current, std::move(text)));
+    restore_snapshot(std::string(history.current));
+}
+
+void AppState::export_repository_ameff(FileDialogs& dialogs) {
+    const std::string name = export_file_stem(document.model.name) + ".xml";
+    auto path = dialogs.save_file(name, kExchangeFileTypes);
+    if (!path) return;
+    auto written = write_file_atomically(*path, write_ameff(document, std::nullopt));
+    if (!written) {
+        canvas.status = "exporteren mislukt: " + written.error();
+        return;
+    }
+    export_dir = path->has_parent_path() ? std::optional(path->parent_path()) : std::nullopt;
+}
+
+}  // namespace morvandel

@@ -1,0 +1,75 @@
+// The question about unsaved changes, the messages of an exchange-format import, and the
+// "Over Morvandel" window.
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "app/app_state.hpp"
+#include "ui/widgets.hpp"
+
+namespace morvandel {
+namespace {
+
+void wrapped(std::string_view text) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420.0f);
+    ui::text(text);
+    ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
+void AppState::show_unsaved_dialog(FileDialogs& dialogs) {
+    if (!pending_action) return;
+    enum class Choice { None, Save, DontSave } choice = Choice::None;
+    if (modals.begin("niet-opgeslagen")) {
+        ui::text("Wijzigingen opslaan?");
+        wrapped("De repository heeft wijzigingen die nog niet zijn opgeslagen.");
+        ImGui::Dummy(ImVec2(0, 8));
+        if (ui::button("Opslaan")) choice = Choice::Save;
+        ImGui::SameLine();
+        if (ui::button("Niet opslaan")) choice = Choice::DontSave;
+        ImGui::SameLine();
+        if (ui::button("Annuleren")) pending_action.reset();
+    }
+    modals.end();
+    if (choice == Choice::None || !pending_action) return;
+
+    const PendingAction action = *pending_action;
+    pending_action.reset();
+    if (choice == Choice::DontSave) {
+        perform_pending_action(action, dialogs);
+        return;
+    }
+    const bool saved = file_path ? save_to_path(std::filesystem::path(*file_path)) : save_as(dialogs);
+    if (saved) perform_pending_action(action, dialogs);
+}
+
+void AppState::show_import_messages_dialog() {
+    if (import_messages.empty()) return;
+    if (modals.begin("importmeldingen")) {
+        ui::text("Geïmporteerd, met meldingen");
+        wrapped("Niet alles uit het bestand past in ArchiMate 4:");
+        const float line = ImGui::GetTextLineHeightWithSpacing();
+        const float height = std::min(300.0f, line * static_cast<float>(import_messages.size()) + 8.0f);
+        ImGui::BeginChild("meldingen", ImVec2(440.0f, height), false);
+        for (const std::string& message : import_messages) wrapped("• " + message);
+        ImGui::EndChild();
+        if (ui::button("OK")) import_messages.clear();
+    }
+    modals.end();
+}
+
+void AppState::show_about_window() {
+    if (!about_open) return;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (ImGui::Begin("Over Morvandel", &about_open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        ui::text("Morvandel");
+        ui::text("Versie 0.1");
+    }
+    ImGui::End();
+}
+
+}  // namespace morvandel

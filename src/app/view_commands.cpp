@@ -1,0 +1,61 @@
+#include "app/view_commands.hpp"
+
+#include <algorithm>
+
+#include "app/app_state.hpp"
+
+namespace morvandel {
+
+std::string unique_view_name(std::span<const Diagram> views, std::string_view base) {
+    // n views block at most n numbers, so one of 1..n+1 is free.
+    for (std::size_t n = 1;; ++n) {
+        std::string name = std::string(base) + " " + std::to_string(n);
+        if (std::none_of(views.begin(), views.end(), [&](const Diagram& v) { return v.name == name; }))
+            return name;
+    }
+}
+
+std::string free_view_name(std::span<const Diagram> views) { return unique_view_name(views, "View"); }
+
+std::string default_view_name(std::span<const Diagram> views, Notation notation) {
+    switch (notation) {
+        case Notation::ArchiMate:
+            return free_view_name(views);
+        case Notation::Bpmn:
+            return unique_view_name(views, "Proces");
+        case Notation::Erd:
+            return unique_view_name(views, "ERD");
+        case Notation::Organigram:
+            return unique_view_name(views, "Organigram");
+        case Notation::Dmn:
+            return unique_view_name(views, "Beslismodel");
+        case Notation::Raci:
+            return unique_view_name(views, "RACI");
+    }
+    return free_view_name(views);
+}
+
+std::size_t AppState::new_view(Notation notation, std::optional<Id> folder) {
+    Diagram view = Diagram::make(default_view_name(document.diagrams, notation));
+    view.notation = notation;
+    view.folder = folder;
+    document.diagrams.push_back(std::move(view));
+    return document.diagrams.size() - 1;
+}
+
+void AppState::delete_view(std::size_t index) {
+    if (document.diagrams.size() < 2 || index >= document.diagrams.size()) return;
+    document.diagrams.erase(document.diagrams.begin() + static_cast<std::ptrdiff_t>(index));
+    document.normalize();
+    if (index < current_view) --current_view;
+    std::erase_if(open_views, [&](const Id& id) { return !document.view_position(id).has_value(); });
+    current_view = std::min(current_view, document.diagrams.size() - 1);
+    const Id& current_id = document.diagrams[current_view].id;
+    if (!open_views.empty() &&
+        std::find(open_views.begin(), open_views.end(), current_id) == open_views.end()) {
+        if (auto last = document.view_position(open_views.back())) current_view = *last;
+    }
+    canvas.clear_selection();
+}
+
+}  // namespace morvandel

@@ -1,0 +1,395 @@
+// Menu commands through whole frames: the guard before a document is discarded, the question
+// about unsaved changes, saving, opening, importing, undo and redo, and the menu's marks.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../../app/platform/temp_dir.hpp"
+#include "core/file/snapshot.hpp"
+#include "support/gui_harness.hpp"
+
+namespace morvandel::testing {
+namespace {
+
+// Posts the id of the item that sends the command, as a menu choice does, and runs a frame.
+// Two frames, so that a dialog the command opened has settled its size; one when it quit.
+void choose(GuiHarness& h, MenuAction action, std::uint8_t parameter = 0) {
+    for (const MenuTableEntry& e : h.app().menu_bar->id_table) {
+        if (e.action == action && e.parameter == parameter) {
+            post_menu_event(h.app().menu_bar->sender(), e.id);
+            h.frame();
+            if (!h.closed()) h.frame();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no item sends the command";
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A change that the snapshot check has recorded.
+void change_name(GuiHarness& h, std::string name) {
+    h.app().document.model.name = std::move(name);
+    h.press_key(GLFW_KEY_LEFT_SHIFT);
+    h.frames(2);
+}
+
+bool checked(GuiHarness& h, std::initializer_list<std::string_view> path) {
+    const MenuBar& bar = *h.app().menu_bar;
+    return bar.items[*bar.find(path)].checked;
+}
+
+TEST(MenuCommands, ViewTogglesAndPanesFollowInTheMenu) {
+    GuiHarness h;
+    h.frame();
+    EXPECT_TRUE(checked(h, {"Venster", "Views"}));
+    EXPECT_TRUE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Standaard"}));
+
+    choose(h, MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
+    EXPECT_FALSE(find_pane(h.app().dock, Pane::Views).has_value());
+    EXPECT_FALSE(checked(h, {"Venster", "Views"}));
+    EXPECT_TRUE(checked(h, {"Venster", "Repository"}));
+
+    choose(h, MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
+    EXPECT_TRUE(checked(h, {"Venster", "Views"}));
+
+    choose(h, MenuAction::SetDefaultRouting, static_cast<std::uint8_t>(Routing::Manual));
+    EXPECT_EQ(h.app().canvas.default_routing, Routing::Manual);
+    EXPECT_FALSE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Standaard"}));
+    EXPECT_TRUE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Handmatig"}));
+
+    choose(h, MenuAction::ToggleSnapToGrid);
+    EXPECT_FALSE(h.app().canvas.snap_to_grid);
+    EXPECT_FALSE(checked(h, {"Weergave", "Uitlijnen op raster"}));
+    choose(h, MenuAction::ToggleTypeNames);
+    EXPECT_TRUE(checked(h, {"Weergave", "Typenamen in palet tonen"}));
+
+    remove_pane(h.app().dock, Pane::Tools);
+    choose(h, MenuAction::ResetLayout);
+    EXPECT_EQ(h.app().dock, default_dock_layout());
+}
+
+TEST(Guard, WithoutChangesTheActionRunsAtOnce) {
+    GuiHarness h;
+    h.frame();
+    const Id old_view = h.app().document.diagrams.front().id;
+    choose(h, MenuAction::New);
+    EXPECT_EQ(h.app().pending_action, std::nullopt);
+    EXPECT_NE(h.app().document.diagrams.front().id, old_view);
+    EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
+
+    choose(h, MenuAction::Quit);
+    EXPECT_TRUE(h.closed());
+}
+
+TEST(Guard, WithChangesAsksAndAnnulerenKeepsEverything) {
+    GuiHarness h;
+    h.frame();
+    change_name(h, "Klanten");
+    choose(h, MenuAction::New);
+    EXPECT_EQ(h.app().pending_action, PendingAction::New);
+    EXPECT_TRUE(h.shows_text("Wijzigingen opslaan?"));
+    EXPECT_TRUE(h.shows_text("Opslaan"));
+    EXPECT_TRUE(h.shows_text("Niet opslaan"));
+
+    h.press_key(GLFW_KEY_ESCAPE);  // only its buttons end it
+    EXPECT_TRUE(h.shows_text("Wijzigingen opslaan?"));
+
+    h.click("Annuleren");
+    h.frame();
+    EXPECT_EQ(h.app().pending_action, std::nullopt);
+    EXPECT_EQ(h.app().document.model.name, "Klanten");
+    EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
+    EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
+
+    choose(h, MenuAction::New);
+    h.click("Niet opslaan");
+    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
+}
+
+TEST(Guard, ACancelledOrFailedSaveDropsTheQuitAndKeepsRunning) {
+    TempDir dir;
+    GuiHarness h;
+    h.frame();
+    change_name(h, "Klanten");
+
+    choose(h, MenuAction::Quit);
+    h.dialogs.answers = {std::nullopt};  // the save dialog is cancelled
+    h.click("Opslaan");
+    EXPECT_FALSE(h.closed());
+    EXPECT_EQ(h.app().pending_action, std::nullopt);
+    EXPECT_FALSE(h.app().quit_confirmed);
+
+    choose(h, MenuAction::Quit);
+    h.dialogs.answers = {dir.path() / "bestaat-niet" / "Klanten.pelladoc"};
+    h.click("Opslaan");
+    EXPECT_FALSE(h.closed());
+    EXPECT_EQ(h.app().pending_action, std::nullopt);
+    ASSERT_TRUE(h.app().canvas.status.has_value());
+    EXPECT_EQ(h.app().canvas.status->rfind("opslaan mislukt: ", 0), 0u) << *h.app().canvas.status;
+    EXPECT_EQ(h.app().file_path, std::nullopt);
+}
+
+TEST(Guard, SaveWithAKnownPathWritesThenQuits) {
+    TempDir dir;
+    const auto path = dir.path() / "Klanten.pelladoc";
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {path};
+    choose(h, MenuAction::Save);  // no path yet: as Save As
+    ASSERT_EQ(h.app().file_path, path);
+    change_name(h, "Anders");
+
+    choose(h, MenuAction::Quit);
+    h.click("Opslaan");
+    EXPECT_TRUE(h.closed());
+    EXPECT_NE(read_file(path).find("Anders"), std::string::npos);
+}
+
+TEST(Guard, ACloseRequestWithChangesTakesTheSameRoad) {
+    GuiHarness h;
+    h.frame();
+    change_name(h, "Klanten");
+    h.request_close();
+    h.frame();
+    EXPECT_FALSE(h.closed());
+    h.frames(2);
+    EXPECT_TRUE(h.shows_text("Wijzigingen opslaan?"));
+    h.click("Niet opslaan");  // the quit runs and the window closes in that same frame
+    EXPECT_TRUE(h.closed());
+}
+
+TEST(SaveAs, CompletesANameWithoutExtensionAndKeepsAnother) {
+    TempDir dir;
+    struct Case {
+        std::string chosen;
+        std::string written;
+    };
+    for (const Case& c : {Case{"Klanten", "Klanten.pelladoc"}, Case{"Klanten.xml", "Klanten.xml"},
+                          Case{"Klanten.PELLADOC", "Klanten.PELLADOC"}}) {
+        SCOPED_TRACE(c.chosen);
+        GuiHarness h;
+        h.frame();
+        h.dialogs.answers = {dir.path() / c.chosen};
+        choose(h, MenuAction::SaveAs);
+        EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.pelladoc");
+        EXPECT_EQ(h.app().file_path, dir.path() / c.written);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / c.written));
+        EXPECT_EQ(h.app().document.model.name, "Klanten");  // the first save names the model
+        h.frames(3);
+        EXPECT_EQ(h.window.titles.back(), c.written + " - Morvandel");
+        EXPECT_EQ(h.app().history.undo.size(), 1u);  // the rename is an undo step
+    }
+}
+
+TEST(SaveAs, AnotherNameDoesNotRenameTheModelAgain) {
+    TempDir dir;
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {dir.path() / "Eerste", dir.path() / "Tweede"};
+    choose(h, MenuAction::SaveAs);
+    choose(h, MenuAction::SaveAs);
+    EXPECT_EQ(h.app().document.model.name, "Eerste");
+    EXPECT_EQ(h.app().file_path, dir.path() / "Tweede.pelladoc");
+}
+
+TEST(SaveAs, AsksBeforeReplacingAFileTheDialogDidNotConfirm) {
+    TempDir dir;
+    const auto existing = dir.path() / "Klanten.pelladoc";
+    write_file(existing, "ander bestand");
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {dir.path() / "Klanten"};
+    h.dialogs.overwrite_answers = {false};
+    choose(h, MenuAction::SaveAs);
+    EXPECT_EQ(h.dialogs.overwrite_questions, std::vector<std::filesystem::path>{existing});
+    EXPECT_EQ(read_file(existing), "ander bestand");
+    EXPECT_EQ(h.app().file_path, std::nullopt);
+
+    h.dialogs.answers = {dir.path() / "Klanten"};
+    h.dialogs.overwrite_answers = {true};
+    choose(h, MenuAction::SaveAs);
+    EXPECT_EQ(h.app().file_path, existing);
+    EXPECT_NE(read_file(existing), "ander bestand");
+
+    // A name the dialog confirmed itself is not asked about again.
+    h.dialogs.answers = {existing};
+    choose(h, MenuAction::SaveAs);
+    EXPECT_EQ(h.dialogs.overwrite_questions.size(), 2u);
+}
+
+TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
+    TempDir dir;
+    const auto good = dir.path() / "Goed.pelladoc";
+    const auto bad = dir.path() / "Kapot.pelladoc";
+    Document doc = Document::new_default();
+    doc.model.name = "Opgeslagen";
+    write_file(good, serialize_document(doc));
+    write_file(bad, "{ geen model");
+
+    GuiHarness h;
+    h.frame();
+    change_name(h, "Werk");
+    h.app().file_path.reset();
+    h.dialogs.answers = {bad};
+    choose(h, MenuAction::Open);
+    h.click("Niet opslaan");
+    EXPECT_EQ(h.app().document.model.name, "Werk");
+    ASSERT_TRUE(h.app().canvas.status.has_value());
+    EXPECT_FALSE(h.app().canvas.status->empty());
+
+    h.dialogs.answers = {good};
+    choose(h, MenuAction::Open);
+    h.click("Niet opslaan");
+    EXPECT_EQ(h.app().document.model.name, "Opgeslagen");
+    EXPECT_EQ(h.app().file_path, good);
+    EXPECT_TRUE(h.app().history.undo.empty());
+    EXPECT_EQ(h.window.titles.back(), "Goed.pelladoc - Morvandel");
+}
+
+TEST(Import, ShowsItsMessagesAndAFailureLeavesTheModel) {
+    TempDir dir;
+    const auto broken = dir.path() / "kapot.xml";
+    write_file(broken, "<model");
+    const auto with_messages = dir.path() / "meldingen.xml";
+    write_file(with_messages, R"(<?xml version="1.0" encoding="UTF-8"?>
+<model xmlns="http://www.opengroup.org/xsd/archimate/3.0/" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" identifier="m">
+  <name xml:lang="nl">Ingelezen</name>
+  <elements>
+    <element identifier="e1" xsi:type="BusinessActor"><name>Klant</name></element>
+  </elements>
+  <relationships>
+    <relationship identifier="r1" source="e1" target="weg" xsi:type="Association"/>
+  </relationships>
+</model>)");
+
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {broken};
+    choose(h, MenuAction::ImportAmeff);
+    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_TRUE(h.app().canvas.status.has_value());
+
+    h.dialogs.answers = {with_messages};
+    choose(h, MenuAction::ImportAmeff);
+    h.frame();
+    EXPECT_EQ(h.app().document.model.name, "Ingelezen");
+    ASSERT_FALSE(h.app().import_messages.empty());
+    EXPECT_TRUE(h.shows_text("Geïmporteerd, met meldingen"));
+    EXPECT_TRUE(h.shows_text("• " + h.app().import_messages.front()));
+    EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
+    h.click("OK");
+    h.frame();
+    EXPECT_TRUE(h.app().import_messages.empty());
+    EXPECT_FALSE(h.shows_text("Geïmporteerd, met meldingen"));
+}
+
+TEST(EditCommands, RefusalsGoToTheStatusBar) {
+    struct Case {
+        const char* what;
+        EditCommand command;
+        Notation notation;
+        bool tab_open;
+        std::optional<SelectionKind> selection;
+        std::string status;
+    };
+    const Id some = Id::new_random();
+    const std::vector<Case> cases = {
+        {"tab closed", EditCommand::SelectAll, Notation::ArchiMate, false, std::nullopt,
+         "Open eerst een view"},
+        {"relationship", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::relationship(some),
+         "Wijzig de naam in Eigenschappen"},
+        {"note", EditCommand::Rename, Notation::ArchiMate, true, SelectionKind::note(0),
+         "Selecteer eerst één element"},
+        {"raci select all", EditCommand::SelectAll, Notation::Raci, true, std::nullopt,
+         "Kopiëren, plakken en dupliceren werken niet in een RACI-view"},
+        {"raci rename", EditCommand::Rename, Notation::Raci, true, std::nullopt,
+         "Selecteer eerst een kop in de matrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuiHarness h;
+        h.frame();
+        h.app().document.diagrams.front().notation = c.notation;
+        if (!c.tab_open) h.app().open_views.clear();
+        h.app().canvas.selection = c.selection;
+        choose(h, MenuAction::Edit, static_cast<std::uint8_t>(c.command));
+        EXPECT_EQ(h.app().canvas.status, c.status);
+    }
+}
+
+TEST(ExportRepository, WritesTheExchangeFileAndRemembersItsFolder) {
+    TempDir dir;
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {dir.path() / "export.xml"};
+    choose(h, MenuAction::ExportRepositoryAmeff);
+    EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.xml");
+    EXPECT_NE(read_file(dir.path() / "export.xml").find("<model"), std::string::npos);
+    EXPECT_EQ(h.app().export_dir, dir.path());
+    EXPECT_EQ(h.app().canvas.status, std::nullopt);
+
+    h.dialogs.answers = {dir.path() / "ontbreekt" / "export.xml"};
+    choose(h, MenuAction::ExportRepositoryAmeff);
+    ASSERT_TRUE(h.app().canvas.status.has_value());
+    EXPECT_EQ(h.app().canvas.status->rfind("exporteren mislukt: ", 0), 0u) << *h.app().canvas.status;
+    EXPECT_EQ(h.app().export_dir, dir.path());
+}
+
+TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
+    GuiHarness h;
+    h.frame();
+    choose(h, MenuAction::Undo);  // nothing to undo: nothing changes
+    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+
+    change_name(h, "Een");
+    change_name(h, "Twee");
+    EXPECT_EQ(h.app().history.undo.size(), 2u);
+    EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
+
+    h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+    EXPECT_EQ(h.app().document.model.name, "Een");
+    choose(h, MenuAction::Undo);
+    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
+    EXPECT_EQ(h.app().history.redo.size(), 2u);
+
+    h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_EQ(h.app().document.model.name, "Een");
+    EXPECT_EQ(h.app().history.redo.size(), 1u);
+
+    change_name(h, "Drie");
+    EXPECT_TRUE(h.app().history.redo.empty());
+    EXPECT_EQ(h.app().history.undo.size(), 2u);
+}
+
+TEST(UndoRedo, ADragIsOneStepWhenTheButtonIsReleased) {
+    GuiHarness h;
+    h.frame();
+    h.gui.move_mouse(ImVec2(600, 400));
+    h.gui.mouse_down();
+    for (int i = 0; i < 5; ++i) {
+        h.app().document.model.name = "Stap " + std::to_string(i);
+        h.gui.move_mouse(ImVec2(600.0f + 10.0f * static_cast<float>(i), 400));
+        h.frame();
+    }
+    EXPECT_TRUE(h.app().history.undo.empty());
+    h.gui.mouse_up();
+    h.frames(4);
+    EXPECT_EQ(h.app().history.undo.size(), 1u);
+    choose(h, MenuAction::Undo);
+    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+}
+
+}  // namespace
+}  // namespace morvandel::testing
