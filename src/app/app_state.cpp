@@ -10,6 +10,7 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     s.take_start_snapshot();
     s.open_views.push_back(s.document.diagrams.front().id);
     s.dock = default_dock_layout();
+    s.canvas_fonts = context.canvas_fonts;
 
     if (context.store) {
         if (auto text = context.store->get(kSettingsKey)) {

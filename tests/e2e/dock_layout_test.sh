@@ -45,8 +45,12 @@ sleep 0.5
 colours=$("$probe" screenshot "$wid" "$shots/dock-standaard.png") || fail "no screenshot"
 [ "$colours" -gt 1 ] || fail "the window shows one colour only"
 
-# The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column.
-xdotool mousemove --window "$wid" 250 10 mousedown 1
+# The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column. The
+# pointer rests on it for a few frames before the press: ImGui gives a tab the press only when
+# no other item was hovered in the frame before (the canvas lies under the starting pointer).
+xdotool mousemove --window "$wid" 250 10
+sleep 0.2
+xdotool mousedown 1
 sleep 0.2
 xdotool mousemove --window "$wid" 150 300
 sleep 0.2
