@@ -8,6 +8,7 @@
 
 #include "app/app_state.hpp"
 #include "ui/canvas/show_canvas.hpp"
+#include "ui/palette.hpp"
 #include "ui/view_tabs.hpp"
 #include "ui/widgets.hpp"
 
@@ -41,9 +42,13 @@ void AppState::show_pane(Pane pane) {
         case Pane::Canvas:
             show_canvas_pane();
             break;
+        case Pane::Tools:
+            // The palettes of the other notations join with their editors.
+            if (notation == Notation::ArchiMate)
+                show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            break;
         case Pane::Repository:
         case Pane::Properties:
-        case Pane::Tools:
         case Pane::Views:
         case Pane::Relations:
             // Their bodies join here with the side panels and the palettes.

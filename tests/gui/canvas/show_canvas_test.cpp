@@ -214,6 +214,7 @@ TEST(ShowCanvas, KeysReachTheCanvasOnlyWhileNoTextFieldHasFocus) {
     h.key(GLFW_KEY_BACKSPACE);
     EXPECT_TRUE(h.view().node(a));
     h.state.rename.reset();
+    h.frame();  // the rename field lets go of the keyboard once it is no longer drawn
 
     h.key(GLFW_KEY_BACKSPACE);
     EXPECT_FALSE(h.view().node(a));
