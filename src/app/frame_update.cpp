@@ -7,6 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/dock_area.hpp"
+#include "core/canvas/tool_hints.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/widgets.hpp"
 
@@ -84,7 +85,7 @@ float AppState::show_status_bar() {
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (ImGui::Begin("statusbalk", nullptr, flags))
-        ui::text(canvas.status ? *canvas.status : std::string_view());
+        ui::text(canvas.status ? *canvas.status : tool_hint_text(canvas));
     ImGui::End();
     return height;
 }

@@ -34,7 +34,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
                                    : ImVec2(kIconCell, kIconCell);
     const std::string_view label = palette_item_label(item);
     const bool element = item.is_element_entry();
-    const bool clicked = ui::invisible_button(label, "##entry", size);
+    const bool clicked = ui::invisible_button(label, "##entry", size, 0, WidgetKind::Selectable);
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) {
         tooltip(item, with_names);

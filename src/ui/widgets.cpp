@@ -62,9 +62,10 @@ bool small_button(const char* label) {
     return pressed;
 }
 
-bool invisible_button(std::string_view text, const char* id, const ImVec2& size, ImGuiButtonFlags flags) {
+bool invisible_button(std::string_view text, const char* id, const ImVec2& size, ImGuiButtonFlags flags,
+                      WidgetKind kind) {
     bool pressed = ImGui::InvisibleButton(id, size, flags);
-    record(WidgetKind::Button, text, ImGui::GetItemID());
+    record(kind, text, ImGui::GetItemID());
     return pressed;
 }
 

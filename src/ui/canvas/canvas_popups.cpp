@@ -26,8 +26,7 @@ constexpr Color kSelectionBlue = Color::rgb(0x3080ff);
 Rect begin_fixed_window(const char* name, ImVec2 pos) {
     ImGui::SetNextWindowPos(pos);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoFocusOnAppearing;
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
     ImGui::Begin(name, nullptr, flags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 p = ImGui::GetWindowPos();
