@@ -26,7 +26,7 @@ bool bulk_capable(CanvasTool::Tag t) {
 
 bool is_connect_tool(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
-    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram;
+    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn;
 }
 
 bool is_selected(const CanvasState& s, SelectionKind::Tag tag) {
@@ -341,6 +341,17 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 case CanvasTool::Tag::ConnectChoose:
                     open_relationship_chooser(state, model, source, *target, input.pointer);
                     break;
+                case CanvasTool::Tag::ConnectDmn: {
+                    auto made = add_drd_requirement(model, state.tool.drd, source, *target);
+                    if (made) {
+                        view.ensure_connection(*made, Routing::Straight);
+                        state.select(SelectionKind::relationship(*made));
+                        state.status.reset();
+                    } else {
+                        state.status = made.error();
+                    }
+                    break;
+                }
                 default:
                     // The organigram line joins with the organigram editor.
                     break;
@@ -359,8 +370,12 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_existing_element(state, model, view, state.tool.element, out.kept, *pointer);
                 state.tool = CanvasTool::select();
                 break;
+            case CanvasTool::Tag::PlaceDmn:
+                place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
             default:
-                // The BPMN, ERD, organigram and DMN shapes join with their editors.
+                // The BPMN, ERD and organigram shapes join with their editors.
                 break;
         }
     }

@@ -41,6 +41,8 @@ bool connect_preview_allowed(const CanvasTool& tool, ElementType source, Element
             return relationship_allowed(tool.relationship, source, target);
         case CanvasTool::Tag::ConnectChoose:
             return !allowed_relationship_kinds(source, target).empty();
+        case CanvasTool::Tag::ConnectDmn:
+            return drd_requirement_allowed(tool.drd, source, target);
         case CanvasTool::Tag::ConnectOrganigram:
             return target == ElementType::BusinessActor &&
                    (source == ElementType::Role || source == ElementType::BusinessActor);

@@ -125,6 +125,16 @@ std::string tool_hint_text(const CanvasState& state) {
             if (state.bulk) return fill(kBulk, dmn_shape_name(tool.dmn));
             return fill("Klik op het canvas om een {} te plaatsen. In ArchiMate: {}.", dmn_shape_name(tool.dmn),
                         dmn_shape_meaning(tool.dmn));
+        case T::ConnectDmn: {
+            static constexpr std::array<std::string_view, 4> meanings = {
+                "Vanuit input data: access (read) van de decision; tussen decisions: flow",
+                "Serving: het kennismodel of de service bedient de decision",
+                "Realization: de decision of het kennismodel realiseert de requirement; tussen bronnen: influence",
+                "Association",
+            };
+            return fill("Sleep van bron naar doel voor een {}. In ArchiMate: {}.", display_name(tool.drd),
+                        meanings[static_cast<std::size_t>(tool.drd)]);
+        }
     }
     return {};
 }

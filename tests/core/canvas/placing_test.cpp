@@ -172,5 +172,26 @@ TEST(Placing, TheDropsStatusCountsWhatWasAlreadyThereAndWhatWasNotPlaced) {
     }
 }
 
+TEST(Placing, DmnShapesGetTheirDefaultsAndAnAnnotationOnlyANote) {
+    ViewFixture f(Notation::Dmn);
+    CanvasState state;
+    place_dmn_element(state, f.model(), f.view(), DmnKind::KnowledgeSource, {}, {75, 35});
+    ASSERT_EQ(f.view().nodes.size(), 1u);
+    const Node& n = f.view().nodes[0];
+    EXPECT_EQ(n.rect, box(20, 0, 130, 64));  // 75 − 65 = 10 goes to 20
+    EXPECT_EQ(n.dmn, DmnKind::KnowledgeSource);
+    EXPECT_EQ(f.model().element(n.element)->kind, ElementType::Requirement);
+    ASSERT_TRUE(state.rename);
+    EXPECT_EQ(state.rename->text, "Bron");
+    EXPECT_EQ(state.rename->start_text, "Bron");
+
+    place_dmn_element(state, f.model(), f.view(), DmnKind::Annotation, {}, {300, 300});
+    EXPECT_EQ(f.model().elements.size(), 1u);
+    ASSERT_EQ(f.view().notes.size(), 1u);
+    EXPECT_EQ(f.view().notes[0].text, "Toelichting");
+    EXPECT_EQ(state.selection, SelectionKind::note(0));
+    EXPECT_EQ(state.status, "Pas de tekst van de notitie aan in Eigenschappen");
+}
+
 }  // namespace
 }  // namespace morvandel::testing

@@ -26,6 +26,8 @@ TEST(ToolHints, EveryToolHasItsText) {
     CanvasTool department = CanvasTool::of(T::PlaceOrganigram);
     CanvasTool knowledge = CanvasTool::of(T::PlaceDmn);
     knowledge.dmn = DmnKind::KnowledgeModel;
+    CanvasTool authority = CanvasTool::of(T::ConnectDmn);
+    authority.drd = DrdRequirementKind::Authority;
     struct Case {
         CanvasState state;
         std::string_view hint;
@@ -66,6 +68,9 @@ TEST(ToolHints, EveryToolHasItsText) {
          "Klik op het canvas om een Business knowledge model te plaatsen. In ArchiMate: Function; serving naar "
          "de decisions die hem gebruiken."},
         {with(knowledge, true), "Bulkmodus: elke klik maakt een nieuwe Business knowledge model. Esc stopt."},
+        {with(authority, true),
+         "Sleep van bron naar doel voor een Authority requirement. In ArchiMate: Realization: de decision of "
+         "het kennismodel realiseert de requirement; tussen bronnen: influence."},
     };
     for (const Case& c : cases) EXPECT_EQ(tool_hint_text(c.state), c.hint);
 }
