@@ -84,7 +84,8 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
         const TextLayout t = layout_text(p.font_metrics(), label, 13);
         p.text(Point{icon.max.x + 6, r.min.y + (kListHeight - t.size.y) / 2}, t, fg);
     } else {
-        paint_palette_icon(item, p, Rect{{r.min.x + 4, r.min.y + 4}, {r.max.x - 4, r.max.y - 4}}, fg, window_bg);
+        paint_palette_icon(item, p, Rect{{r.min.x + 4, r.min.y + 4}, {r.max.x - 4, r.max.y - 4}}, fg,
+                           window_bg);
     }
     ImGui::PopID();
 }

@@ -69,8 +69,8 @@ bool invisible_button(std::string_view text, const char* id, const ImVec2& size,
     return pressed;
 }
 
-bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags, ImGuiInputTextCallback callback,
-                void* user_data) {
+bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
+                ImGuiInputTextCallback callback, void* user_data) {
     bool changed = ImGui::InputText(label, text, flags, callback, user_data);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;

@@ -4,8 +4,8 @@
 
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/connecting.hpp"
-#include "core/canvas/placing.hpp"
 #include "core/canvas/move_ops.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"

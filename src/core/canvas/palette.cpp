@@ -22,7 +22,9 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
             t.tag = CanvasTool::Tag::Connect;
             t.relationship = item.relationship;
             break;
-        case T::AutoRelationship: t.tag = CanvasTool::Tag::ConnectChoose; break;
+        case T::AutoRelationship:
+            t.tag = CanvasTool::Tag::ConnectChoose;
+            break;
         case T::BpmnElement:
             t.tag = CanvasTool::Tag::PlaceBpmn;
             t.bpmn = item.bpmn;
@@ -35,7 +37,9 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
             t.tag = CanvasTool::Tag::PlaceOrganigram;
             t.flag = item.flag;
             break;
-        case T::OrganigramLine: t.tag = CanvasTool::Tag::ConnectOrganigram; break;
+        case T::OrganigramLine:
+            t.tag = CanvasTool::Tag::ConnectOrganigram;
+            break;
         case T::DmnElement:
             t.tag = CanvasTool::Tag::PlaceDmn;
             t.dmn = item.dmn;
@@ -47,14 +51,22 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
 std::string_view palette_item_label(const PaletteItem& item) {
     using T = PaletteItem::Tag;
     switch (item.tag) {
-        case T::ArchiMateElement: return display_name(item.element_type);
-        case T::Relationship: return display_name(item.relationship);
-        case T::AutoRelationship: return "Auto-relatie (kies na het trekken)";
-        case T::BpmnElement: return bpmn_shape_name(item.bpmn);
-        case T::ErdElement: return item.flag ? "Tabel" : "Database";
-        case T::OrganigramElement: return item.flag ? "Functie" : "Afdeling";
-        case T::OrganigramLine: return "Valt onder (sleep naar de afdeling erboven)";
-        case T::DmnElement: return dmn_shape_name(item.dmn);
+        case T::ArchiMateElement:
+            return display_name(item.element_type);
+        case T::Relationship:
+            return display_name(item.relationship);
+        case T::AutoRelationship:
+            return "Auto-relatie (kies na het trekken)";
+        case T::BpmnElement:
+            return bpmn_shape_name(item.bpmn);
+        case T::ErdElement:
+            return item.flag ? "Tabel" : "Database";
+        case T::OrganigramElement:
+            return item.flag ? "Functie" : "Afdeling";
+        case T::OrganigramLine:
+            return "Valt onder (sleep naar de afdeling erboven)";
+        case T::DmnElement:
+            return dmn_shape_name(item.dmn);
     }
     return {};
 }

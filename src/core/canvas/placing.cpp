@@ -34,32 +34,47 @@ struct Shape {
 std::optional<Shape> bpmn_shape(ElementType kind) {
     using E = ElementType;
     switch (kind) {
-        case E::Process: return Shape{120, 70, BpmnKind::Task, {}};
-        case E::Event: return Shape{40, 40, BpmnKind::IntermediateEvent, {}};
-        case E::Role: return Shape{600, 110, BpmnKind::Lane, {}};
-        case E::Grouping: return Shape{240, 160, BpmnKind::Group, {}};
-        case E::BusinessActor: return Shape{640, 220, BpmnKind::Pool, {}};
-        case E::BusinessObject: return Shape{40, 52, BpmnKind::DataObject, {}};
+        case E::Process:
+            return Shape{120, 70, BpmnKind::Task, {}};
+        case E::Event:
+            return Shape{40, 40, BpmnKind::IntermediateEvent, {}};
+        case E::Role:
+            return Shape{600, 110, BpmnKind::Lane, {}};
+        case E::Grouping:
+            return Shape{240, 160, BpmnKind::Group, {}};
+        case E::BusinessActor:
+            return Shape{640, 220, BpmnKind::Pool, {}};
+        case E::BusinessObject:
+            return Shape{40, 52, BpmnKind::DataObject, {}};
         case E::DataObject:
-        case E::Artifact: return Shape{54, 50, BpmnKind::DataStore, {}};
-        case E::Junction: return Shape{50, 50, BpmnKind::ExclusiveGateway, {}};
-        default: return std::nullopt;
+        case E::Artifact:
+            return Shape{54, 50, BpmnKind::DataStore, {}};
+        case E::Junction:
+            return Shape{50, 50, BpmnKind::ExclusiveGateway, {}};
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<Shape> dmn_shape(const Element& e) {
     using E = ElementType;
     switch (e.kind) {
-        case E::Process: return Shape{140, 60, {}, DmnKind::Decision};
+        case E::Process:
+            return Shape{140, 60, {}, DmnKind::Decision};
         case E::Function:
             return Shape{140, 60, {}, e.decision_table ? DmnKind::Decision : DmnKind::KnowledgeModel};
-        case E::Service: return Shape{260, 200, {}, DmnKind::DecisionService};
-        case E::Grouping: return Shape{240, 160, {}, DmnKind::Group};
+        case E::Service:
+            return Shape{260, 200, {}, DmnKind::DecisionService};
+        case E::Grouping:
+            return Shape{240, 160, {}, DmnKind::Group};
         case E::BusinessObject:
-        case E::DataObject: return Shape{130, 46, {}, DmnKind::InputData};
+        case E::DataObject:
+            return Shape{130, 46, {}, DmnKind::InputData};
         case E::Principle:
-        case E::Requirement: return Shape{130, 64, {}, DmnKind::KnowledgeSource};
-        default: return std::nullopt;
+        case E::Requirement:
+            return Shape{130, 64, {}, DmnKind::KnowledgeSource};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -78,19 +93,23 @@ std::optional<Shape> organigram_shape(ElementType kind) {
 std::string refusal(Notation notation, std::string_view label) {
     const std::string l(label);
     switch (notation) {
-        case Notation::Bpmn: return "Een " + l + " heeft geen BPMN-vorm";
-        case Notation::Dmn: return "Een " + l + " heeft geen DMN-vorm";
+        case Notation::Bpmn:
+            return "Een " + l + " heeft geen BPMN-vorm";
+        case Notation::Dmn:
+            return "Een " + l + " heeft geen DMN-vorm";
         case Notation::Organigram:
             return "Een " + l + " hoort niet in een organigram (alleen Business Actors en Roles)";
         case Notation::Erd:
-            return "Een " + l + " is geen database of tabel; alleen Data Objects en Artifacts horen in een ERD";
-        default: return {};
+            return "Een " + l +
+                   " is geen database of tabel; alleen Data Objects en Artifacts horen in een ERD";
+        default:
+            return {};
     }
 }
 
 bool is_flow_like(RelationshipKind k) {
-    return k == RelationshipKind::Access || k == RelationshipKind::Triggering || k == RelationshipKind::Flow ||
-           k == RelationshipKind::Association;
+    return k == RelationshipKind::Access || k == RelationshipKind::Triggering ||
+           k == RelationshipKind::Flow || k == RelationshipKind::Association;
 }
 
 // The BPMN view's connections of the element's Access, Triggering, Flow and Association
@@ -124,8 +143,8 @@ void place_archimate_element(CanvasState& state, Model& model, Diagram& view, El
     state.rename = InlineRename{id, name, std::string(), std::nullopt, true, 0};
 }
 
-void place_dmn_element(CanvasState& state, Model& model, Diagram& view, DmnKind kind, const std::vector<Id>& kept,
-                       Point point) {
+void place_dmn_element(CanvasState& state, Model& model, Diagram& view, DmnKind kind,
+                       const std::vector<Id>& kept, Point point) {
     state.commit_rename(model);
     struct New {
         ElementType type;
@@ -177,10 +196,18 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
             }
             shape = Shape{};
             break;
-        case Notation::Bpmn: shape = e ? bpmn_shape(e->kind) : std::nullopt; break;
-        case Notation::Dmn: shape = e ? dmn_shape(*e) : std::nullopt; break;
-        case Notation::Erd: shape = e ? erd_shape(e->kind) : std::nullopt; break;
-        case Notation::Organigram: shape = e ? organigram_shape(e->kind) : std::nullopt; break;
+        case Notation::Bpmn:
+            shape = e ? bpmn_shape(e->kind) : std::nullopt;
+            break;
+        case Notation::Dmn:
+            shape = e ? dmn_shape(*e) : std::nullopt;
+            break;
+        case Notation::Erd:
+            shape = e ? erd_shape(e->kind) : std::nullopt;
+            break;
+        case Notation::Organigram:
+            shape = e ? organigram_shape(e->kind) : std::nullopt;
+            break;
     }
     if (!shape) {
         state.status = refusal(view.notation, label);
@@ -221,7 +248,8 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
 
 void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, const std::vector<Id>& elements,
                            const std::vector<Id>& kept, Point point) {
-    if (elements.size() == 1) return place_existing_element(state, model, view, elements.front(), kept, point);
+    if (elements.size() == 1)
+        return place_existing_element(state, model, view, elements.front(), kept, point);
     std::vector<Id> placed;
     std::vector<std::string> messages;
     std::size_t not_placed = 0;
@@ -249,8 +277,7 @@ void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, cons
         // Elements placed whose nesting alone was refused are on the canvas: only the others
         // count as not placed.
         if (not_placed > 0)
-            state.status =
-                std::to_string(not_placed) + " elementen niet geplaatst; o.a.: " + messages.back();
+            state.status = std::to_string(not_placed) + " elementen niet geplaatst; o.a.: " + messages.back();
         else
             state.status = messages.back();
     } else if (already == 1) {

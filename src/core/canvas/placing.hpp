@@ -26,8 +26,8 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
 
 // A new DMN shape at `point` (an annotation makes a note), nested by the DMN rule, selected and
 // opened for renaming.
-void place_dmn_element(CanvasState& state, Model& model, Diagram& view, DmnKind kind, const std::vector<Id>& kept,
-                       Point point);
+void place_dmn_element(CanvasState& state, Model& model, Diagram& view, DmnKind kind,
+                       const std::vector<Id>& kept, Point point);
 
 // Elements dropped from the Repository pane: one is placed at `point`; more go into a grid
 // four wide (180 apart across, 100 down), and the placed ones become the selection.

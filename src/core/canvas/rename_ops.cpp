@@ -6,8 +6,8 @@
 
 namespace morvandel {
 
-std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& elements, const Element& edited,
-                                                   std::string_view query) {
+std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& elements,
+                                                   const Element& edited, std::string_view query) {
     std::vector<Suggestion> out;
     for (const Element& e : elements) {
         if (e.kind != edited.kind || e.id == edited.id || trim_white_space(e.name).empty()) continue;
@@ -29,8 +29,9 @@ bool compare_suggestions(std::string_view query, const Suggestion& a, const Sugg
 std::vector<Suggestion> merge_suggestions(const Model& model, const Element& edited, std::string_view text) {
     const std::string query = to_lower(trim_white_space(text));
     std::vector<Suggestion> out = collect_existing_same_kind(model.elements, edited, query);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Suggestion& a, const Suggestion& b) { return compare_suggestions(query, a, b); });
+    std::stable_sort(out.begin(), out.end(), [&](const Suggestion& a, const Suggestion& b) {
+        return compare_suggestions(query, a, b);
+    });
     if (out.size() > kMaxSuggestions) out.resize(kMaxSuggestions);
     return out;
 }

@@ -23,8 +23,8 @@ struct Suggestion {
 
 // In model order: the other elements of the edited one's kind whose trimmed name is not empty
 // and whose lower-cased name contains `query` (lower-cased already; empty matches all).
-std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& elements, const Element& edited,
-                                                   std::string_view query);
+std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& elements,
+                                                   const Element& edited, std::string_view query);
 
 // Names starting with `query` first, then the lower-cased names byte by byte.
 bool compare_suggestions(std::string_view query, const Suggestion& a, const Suggestion& b);

@@ -42,12 +42,10 @@ constexpr std::array<NameMeaning, 20> kBpmn = {{
 
 // In DmnKind order.
 constexpr std::array<NameMeaning, 7> kDmn = {{
-    {"Decision",
-     "Process (of Function, te kiezen in Eigenschappen); de beslistabel hoort bij het element"},
+    {"Decision", "Process (of Function, te kiezen in Eigenschappen); de beslistabel hoort bij het element"},
     {"Input data", "Business Object; de decision leest het (access read)"},
     {"Business knowledge model", "Function; serving naar de decisions die hem gebruiken"},
-    {"Knowledge source",
-     "Requirement (ArchiMate 4 kent geen Constraint meer); de decision realiseert hem"},
+    {"Knowledge source", "Requirement (ArchiMate 4 kent geen Constraint meer); de decision realiseert hem"},
     {"Decision service", "Service; gerealiseerd door de decisions erin"},
     {"Group", kGroup},
     {"Text annotation", kAnnotation},
@@ -85,12 +83,14 @@ std::string tool_hint_text(const CanvasState& state) {
             return "Sleep om het canvas te verschuiven. Esc: terug naar Selecteren.";
         case T::PlaceElement:
             if (state.bulk)
-                return fill("Bulkmodus: elke klik maakt een nieuwe {}; typ de naam en klik voor de volgende. "
-                            "Esc stopt.",
-                            display_name(tool.element_type));
-            return fill("Klik op het canvas (of in een element) om een {} te plaatsen. Esc annuleert; "
-                        "dubbelklik in het palet voor bulkmodus.",
-                        display_name(tool.element_type));
+                return fill(
+                    "Bulkmodus: elke klik maakt een nieuwe {}; typ de naam en klik voor de volgende. "
+                    "Esc stopt.",
+                    display_name(tool.element_type));
+            return fill(
+                "Klik op het canvas (of in een element) om een {} te plaatsen. Esc annuleert; "
+                "dubbelklik in het palet voor bulkmodus.",
+                display_name(tool.element_type));
         case T::PlaceExisting:
             return "Klik op het canvas om het element in deze view te plaatsen. Esc annuleert.";
         case T::Connect:
@@ -100,36 +100,40 @@ std::string tool_hint_text(const CanvasState& state) {
             return "Sleep van bron naar doel en kies dan een van de toegestane relaties. Esc annuleert.";
         case T::PlaceBpmn:
             if (state.bulk) return fill(kBulk, bpmn_shape_name(tool.bpmn));
-            return fill("Klik op het canvas (of in een pool of lane) om een {} te plaatsen. In ArchiMate: {}.",
-                        bpmn_shape_name(tool.bpmn), bpmn_shape_meaning(tool.bpmn));
+            return fill(
+                "Klik op het canvas (of in een pool of lane) om een {} te plaatsen. In ArchiMate: {}.",
+                bpmn_shape_name(tool.bpmn), bpmn_shape_meaning(tool.bpmn));
         case T::PlaceErd: {
             const std::string_view name = tool.flag ? "tabel" : "database";
             if (state.bulk) return fill(kBulk, name);
-            return fill("Klik op het canvas (een tabel in een database) om een {} te plaatsen. In ArchiMate: {}.",
-                        name,
-                        tool.flag ? "Artifact; realiseert de database (Data Object) eromheen"
-                                  : "Data Object; de tabellen erin realiseren hem");
+            return fill(
+                "Klik op het canvas (een tabel in een database) om een {} te plaatsen. In ArchiMate: {}.",
+                name,
+                tool.flag ? "Artifact; realiseert de database (Data Object) eromheen"
+                          : "Data Object; de tabellen erin realiseren hem");
         }
         case T::PlaceOrganigram: {
             const std::string_view name = tool.flag ? "functie" : "afdeling";
             if (state.bulk) return fill(kBulk, name);
-            return fill("Klik op het canvas, of op een afdeling om er een {} onder te hangen. In ArchiMate: {}.",
-                        name,
-                        tool.flag ? "Business Role; assignment vanuit de afdeling erboven"
-                                  : "Business Actor; composition vanuit de afdeling erboven");
+            return fill(
+                "Klik op het canvas, of op een afdeling om er een {} onder te hangen. In ArchiMate: {}.",
+                name,
+                tool.flag ? "Business Role; assignment vanuit de afdeling erboven"
+                          : "Business Actor; composition vanuit de afdeling erboven");
         }
         case T::ConnectOrganigram:
             return "Sleep van een afdeling of functie naar de afdeling erboven. In ArchiMate: composition "
                    "(afdeling) of assignment (functie). Esc annuleert.";
         case T::PlaceDmn:
             if (state.bulk) return fill(kBulk, dmn_shape_name(tool.dmn));
-            return fill("Klik op het canvas om een {} te plaatsen. In ArchiMate: {}.", dmn_shape_name(tool.dmn),
-                        dmn_shape_meaning(tool.dmn));
+            return fill("Klik op het canvas om een {} te plaatsen. In ArchiMate: {}.",
+                        dmn_shape_name(tool.dmn), dmn_shape_meaning(tool.dmn));
         case T::ConnectDmn: {
             static constexpr std::array<std::string_view, 4> meanings = {
                 "Vanuit input data: access (read) van de decision; tussen decisions: flow",
                 "Serving: het kennismodel of de service bedient de decision",
-                "Realization: de decision of het kennismodel realiseert de requirement; tussen bronnen: influence",
+                "Realization: de decision of het kennismodel realiseert de requirement; tussen bronnen: "
+                "influence",
                 "Association",
             };
             return fill("Sleep van bron naar doel voor een {}. In ArchiMate: {}.", display_name(tool.drd),

@@ -64,8 +64,8 @@ std::uint8_t raised(std::uint8_t n) { return n == 255 ? n : static_cast<std::uin
 }  // namespace
 
 void show_chooser_popup(CanvasState& state, Document& document, std::size_t view_index,
-                        const ViewTransform& transform, const Painter& canvas_painter, const PaintStyle& style,
-                        const CanvasFonts& fonts) {
+                        const ViewTransform& transform, const Painter& canvas_painter,
+                        const PaintStyle& style, const CanvasFonts& fonts) {
     if (!state.chooser || view_index >= document.diagrams.size()) return;
     const Diagram& view = document.diagrams[view_index];
     RelationshipChooser& c = *state.chooser;
@@ -101,7 +101,8 @@ void show_chooser_popup(CanvasState& state, Document& document, std::size_t view
         const std::string label = std::string(display_name(kind)) + "##soort";
         if (ui::button(label.c_str())) picked = kind;
         const ImVec2 row_max(std::max(ImGui::GetItemRectMax().x, at.x + 20), at.y + h);
-        if (!picked && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsMouseHoveringRect(at, row_max))
+        if (!picked && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+            ImGui::IsMouseHoveringRect(at, row_max))
             picked = kind;
         ImGui::PopID();
     }
@@ -140,10 +141,9 @@ void show_rename_popup(CanvasState& state, Document& document, std::size_t view_
     if (r.focus_frames <= 2 && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(width);
     bool select_all = r.select_all;
-    const bool entered =
-        ui::input_text("##naam-tekst", &r.text,
-                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
-                       select_all_callback, &select_all);
+    const bool entered = ui::input_text(
+        "##naam-tekst", &r.text, ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+        select_all_callback, &select_all);
     r.select_all = select_all;
     r.focus_frames = raised(r.focus_frames);
     std::optional<std::size_t> clicked;
@@ -195,8 +195,8 @@ void show_view_rename_popup(CanvasState& state, Document& document, std::size_t 
     }
     const Rect screen = transform.apply(ref->rect);
     const std::uint8_t noted = r.focus_frames;
-    const Rect area = begin_fixed_window("viewnaam-bewerken",
-                                         ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12));
+    const Rect area =
+        begin_fixed_window("viewnaam-bewerken", ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12));
     const ImGuiID field = ImGui::GetID("##viewnaam-tekst");
     if (r.focus_frames <= 2 && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(std::max(screen.width(), 200.0f));

@@ -13,8 +13,8 @@ namespace morvandel {
 // While `chooser` is set: the dashed line between its two nodes, then the popup
 // "relatie-kiezen"; a picked kind connects the pair.
 void show_chooser_popup(CanvasState& state, Document& document, std::size_t view_index,
-                        const ViewTransform& transform, const Painter& canvas_painter, const PaintStyle& style,
-                        const CanvasFonts& fonts);
+                        const ViewTransform& transform, const Painter& canvas_painter,
+                        const PaintStyle& style, const CanvasFonts& fonts);
 
 // While `rename` is set: the popup "naam-bewerken" with its merge suggestions.
 void show_rename_popup(CanvasState& state, Document& document, std::size_t view_index,

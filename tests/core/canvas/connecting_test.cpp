@@ -50,7 +50,8 @@ TEST(Connecting, TheChooserListsTheAllowedKindsInCandidateOrder) {
     std::string letters;
     for (const RelationshipType& k : state.chooser->kinds) {
         letters += letter(k.kind);
-        if (k.kind == RelationshipKind::Access) EXPECT_EQ(k, RelationshipType::make_access(AccessKind::Access));
+        if (k.kind == RelationshipKind::Access)
+            EXPECT_EQ(k, RelationshipType::make_access(AccessKind::Access));
     }
     std::string in_candidate_order;
     for (char c : std::string_view("cgirvantfso"))
@@ -72,7 +73,8 @@ TEST(Connecting, ConnectNodesAddsAndSelectsOrReportsTheRefusal) {
     Pair p;
     CanvasState state;
     state.default_routing = Routing::Orthogonal;
-    connect_nodes(state, p.f.model(), p.f.view(), RelationshipType::make_access(AccessKind::Access), p.app, p.data);
+    connect_nodes(state, p.f.model(), p.f.view(), RelationshipType::make_access(AccessKind::Access), p.app,
+                  p.data);
     ASSERT_EQ(p.f.model().relationships.size(), 1u);
     const Relationship& r = p.f.model().relationships[0];
     EXPECT_EQ(r.kind, RelationshipType::make_access(AccessKind::Access));
@@ -80,7 +82,8 @@ TEST(Connecting, ConnectNodesAddsAndSelectsOrReportsTheRefusal) {
     EXPECT_EQ(p.f.view().connection(r.id)->routing, Routing::Orthogonal);
 
     // The same kind again makes a second relationship.
-    connect_nodes(state, p.f.model(), p.f.view(), RelationshipType::make_access(AccessKind::Access), p.app, p.data);
+    connect_nodes(state, p.f.model(), p.f.view(), RelationshipType::make_access(AccessKind::Access), p.app,
+                  p.data);
     EXPECT_EQ(p.f.model().relationships.size(), 2u);
 
     const auto before = state.selection;

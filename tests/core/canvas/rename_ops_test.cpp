@@ -15,15 +15,15 @@ TEST(RenameOps, TheHighlightFollowsTheArrowKeys) {
         H after;
     };
     const Case cases[] = {
-        {2, 0, true, false, std::nullopt},    // no suggestions
-        {std::nullopt, 3, true, false, 0},    // down from none
+        {2, 0, true, false, std::nullopt},  // no suggestions
+        {std::nullopt, 3, true, false, 0},  // down from none
         {std::nullopt, 3, false, true, std::nullopt},
         {1, 3, true, false, 2},
-        {2, 3, true, false, 2},               // stays on the last
+        {2, 3, true, false, 2},  // stays on the last
         {2, 3, false, true, 1},
-        {0, 3, false, true, std::nullopt},    // up from the first
-        {5, 3, false, false, 2},              // the list shrank
-        {1, 3, true, true, 2},                // down wins
+        {0, 3, false, true, std::nullopt},  // up from the first
+        {5, 3, false, false, 2},            // the list shrank
+        {1, 3, true, true, 2},              // down wins
     };
     for (const Case& c : cases)
         EXPECT_EQ(step_highlight(c.before, c.n, c.down, c.up), c.after)

@@ -34,12 +34,14 @@ TEST(ToolHints, EveryToolHasItsText) {
     };
     const Case cases[] = {
         {with(CanvasTool::select()),
-         "Sleep over het canvas om te selecteren, een element in een ander om te nesten, dubbelklik (of F2) om "
+         "Sleep over het canvas om te selecteren, een element in een ander om te nesten, dubbelklik (of F2) "
+         "om "
          "de naam te wijzigen. Dubbelklik op een view-verwijzing opent de view. Hoeken: formaat. Scroll: "
          "pannen, knijp of ctrl+scroll: zoomen."},
         {with(CanvasTool::of(T::Pan)), "Sleep om het canvas te verschuiven. Esc: terug naar Selecteren."},
         {with(actor),
-         "Klik op het canvas (of in een element) om een Business Actor te plaatsen. Esc annuleert; dubbelklik "
+         "Klik op het canvas (of in een element) om een Business Actor te plaatsen. Esc annuleert; "
+         "dubbelklik "
          "in het palet voor bulkmodus."},
         {with(actor, true),
          "Bulkmodus: elke klik maakt een nieuwe Business Actor; typ de naam en klik voor de volgende. Esc "
@@ -50,7 +52,8 @@ TEST(ToolHints, EveryToolHasItsText) {
         {with(CanvasTool::of(T::ConnectChoose)),
          "Sleep van bron naar doel en kies dan een van de toegestane relaties. Esc annuleert."},
         {with(task),
-         "Klik op het canvas (of in een pool of lane) om een Service task te plaatsen. In ArchiMate: Process; "
+         "Klik op het canvas (of in een pool of lane) om een Service task te plaatsen. In ArchiMate: "
+         "Process; "
          "toe te wijzen aan een Application Component."},
         {with(task, true), "Bulkmodus: elke klik maakt een nieuwe Service task. Esc stopt."},
         {with(table),
@@ -62,10 +65,12 @@ TEST(ToolHints, EveryToolHasItsText) {
          "Actor; composition vanuit de afdeling erboven."},
         {with(department, true), "Bulkmodus: elke klik maakt een nieuwe afdeling. Esc stopt."},
         {with(CanvasTool::of(T::ConnectOrganigram)),
-         "Sleep van een afdeling of functie naar de afdeling erboven. In ArchiMate: composition (afdeling) of "
+         "Sleep van een afdeling of functie naar de afdeling erboven. In ArchiMate: composition (afdeling) "
+         "of "
          "assignment (functie). Esc annuleert."},
         {with(knowledge),
-         "Klik op het canvas om een Business knowledge model te plaatsen. In ArchiMate: Function; serving naar "
+         "Klik op het canvas om een Business knowledge model te plaatsen. In ArchiMate: Function; serving "
+         "naar "
          "de decisions die hem gebruiken."},
         {with(knowledge, true), "Bulkmodus: elke klik maakt een nieuwe Business knowledge model. Esc stopt."},
         {with(authority, true),

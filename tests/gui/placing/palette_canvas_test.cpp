@@ -22,12 +22,14 @@ struct App {
     // The screen point of a view point.
     ImVec2 at(Point p) {
         const CanvasState& c = app().canvas;
-        return ImVec2(p.x * c.zoom + c.pan.x + c.canvas_rect.min.x, p.y * c.zoom + c.pan.y + c.canvas_rect.min.y);
+        return ImVec2(p.x * c.zoom + c.pan.x + c.canvas_rect.min.x,
+                      p.y * c.zoom + c.pan.y + c.canvas_rect.min.y);
     }
     // A palette entry (the rename popup's suggestions may show the same text).
     WidgetRecord entry(std::string_view label) {
         for (const WidgetRecord& r : h.gui.last_frame().items)
-            if (r.kind == WidgetKind::Selectable && r.text == label && r.window.find("##palet") != std::string::npos)
+            if (r.kind == WidgetKind::Selectable && r.text == label &&
+                r.window.find("##palet") != std::string::npos)
                 return r;
         ADD_FAILURE() << label;
         return WidgetRecord{};
@@ -147,7 +149,15 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
     EXPECT_FALSE(a.app().canvas.chooser);
     EXPECT_TRUE(a.app().document.model.relationships.empty());
 
+    // A click outside in a later frame closes it too.
     a.click_entry("Auto-relatie (kies na het trekken)");
+    a.drag(a.at({70, 30}), a.at({370, 30}));
+    ASSERT_TRUE(a.app().canvas.chooser);
+    a.h.click_at(a.at({600, 400}));
+    EXPECT_FALSE(a.app().canvas.chooser);
+    EXPECT_TRUE(a.app().document.model.relationships.empty());
+
+    EXPECT_EQ(a.app().canvas.tool.tag, CanvasTool::Tag::ConnectChoose);  // the tool stays
     a.drag(a.at({70, 30}), a.at({370, 30}));
     a.h.frame();
     auto access = a.h.gui.find("Access", WidgetKind::Button);
@@ -183,8 +193,10 @@ TEST(PaletteCanvas, TheRenameSuggestsSameKindNamesAndMergesIntoThePickedOne) {
     // Prefix matches first, then the others containing "ser", each in name order.
     std::vector<std::string> shown;
     for (const WidgetRecord& r : a.h.gui.last_frame().items)
-        if (r.kind == WidgetKind::Selectable && r.window.starts_with("naam-bewerken")) shown.push_back(r.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Serverbeheer", "Service desk", "Klantservice", "Webservice"}));
+        if (r.kind == WidgetKind::Selectable && r.window.starts_with("naam-bewerken"))
+            shown.push_back(r.text);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Serverbeheer", "Service desk", "Klantservice", "Webservice"}));
     EXPECT_TRUE(a.h.shows_text("Bestaand (samenvoegen)"));
 
     a.h.press_key(GLFW_KEY_DOWN);
@@ -213,7 +225,8 @@ TEST(PaletteCanvas, ARenameOpenedByAClickIsNotClosedByItButByALaterClickOutside)
     EXPECT_EQ(a.app().document.model.elements[0].name, "Groei");
 
     // Escape closes without applying.
-    a.app().canvas.rename = InlineRename{a.app().document.model.elements[0].id, "Krimp", "Groei", {}, false, 0};
+    a.app().canvas.rename =
+        InlineRename{a.app().document.model.elements[0].id, "Krimp", "Groei", {}, false, 0};
     a.h.frames(2);
     a.h.press_key(GLFW_KEY_ESCAPE);
     EXPECT_FALSE(a.app().canvas.rename);
