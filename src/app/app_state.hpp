@@ -48,6 +48,7 @@ public:
     std::size_t current_view = 0;  // index into document.diagrams
     Notation notation = Notation::ArchiMate;
     CanvasState canvas;
+    CanvasFonts canvas_fonts;  // baked into the GUI atlas by the runner
 
     // Snapshots and history
     UndoHistory history;

@@ -7,6 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/dock_area.hpp"
+#include "core/canvas/tool_hints.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/widgets.hpp"
 

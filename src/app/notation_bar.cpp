@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/canvas/tool_hints.hpp"
 #include "app/app_state.hpp"
 #include "ui/widgets.hpp"
 
@@ -104,8 +105,9 @@ float AppState::show_status_bar() {
             ImGui::PopStyleColor();
         } else if (raci_hint) {
             ui::text(kRaciHint);
+        } else {
+            ui::text(tool_hint_text(canvas));
         }
-        // Without a status the current tool's hint joins here with the canvas tools.
     }
     ImGui::End();
     return height;

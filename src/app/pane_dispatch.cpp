@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/app_state.hpp"
+#include "ui/canvas/show_canvas.hpp"
+#include "ui/palette.hpp"
 #include "ui/view_tabs.hpp"
 #include "ui/widgets.hpp"
 
@@ -40,9 +42,13 @@ void AppState::show_pane(Pane pane) {
         case Pane::Canvas:
             show_canvas_pane();
             break;
+        case Pane::Tools:
+            // The palettes of the other notations join with their editors.
+            if (notation == Notation::ArchiMate)
+                show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            break;
         case Pane::Repository:
         case Pane::Properties:
-        case Pane::Tools:
         case Pane::Views:
         case Pane::Relations:
             // Their bodies join here with the side panels and the palettes.
@@ -66,9 +72,7 @@ void AppState::show_canvas_pane() {
     }
     if (document.diagrams[current_view].notation == Notation::Raci) return;  // the RACI editor joins here
 
-    // The canvas: show_canvas(canvas, the rest of the pane, document, current_view) draws the
-    // current view here. Until it joins, the pane keeps that room empty.
-    ImGui::Dummy(ImGui::GetContentRegionAvail());
+    show_canvas(canvas, document, current_view, canvas_fonts);
 
     // The canvas's impact request (opening the impact analysis) is carried out here with it.
     if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {

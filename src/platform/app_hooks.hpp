@@ -9,12 +9,14 @@
 #include "platform/frame_events.hpp"
 #include "platform/store.hpp"
 #include "platform/window_commands.hpp"
+#include "ui/canvas_fonts.hpp"
 
 namespace morvandel {
 
 struct CreationContext {
     Store* store = nullptr;         // none when no per-user folder could be determined
     std::vector<std::string> args;  // the command line, the program's own path first
+    CanvasFonts canvas_fonts;       // the canvas's fonts in the atlas; none: the GUI font draws
 };
 
 struct FrameContext {

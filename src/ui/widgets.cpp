@@ -45,9 +45,10 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
     return clicked;
 }
 
-bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags) {
+bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags, float width) {
     const ImVec2 pos = ImGui::GetCursorScreenPos();
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    if (width > 0) size.x = width;
     bool clicked = ImGui::Selectable("##tekst", selected, flags, size);
     ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(),
                                         text.data() + text.size());
@@ -61,8 +62,16 @@ bool small_button(const char* label) {
     return pressed;
 }
 
-bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags) {
-    bool changed = ImGui::InputText(label, text, flags);
+bool invisible_button(std::string_view text, const char* id, const ImVec2& size, ImGuiButtonFlags flags,
+                      WidgetKind kind) {
+    bool pressed = ImGui::InvisibleButton(id, size, flags);
+    record(kind, text, ImGui::GetItemID());
+    return pressed;
+}
+
+bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
+                ImGuiInputTextCallback callback, void* user_data) {
+    bool changed = ImGui::InputText(label, text, flags, callback, user_data);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }

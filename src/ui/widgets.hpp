@@ -40,9 +40,13 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags = 0
                 const ImVec2& size = ImVec2(0, 0));
 // A selectable showing user text, under the id "##tekst" in the current id scope (push one per
 // item); the text is never read as a label.
-bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags = 0);
+bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags = 0, float width = 0);
+// An invisible button under `id`, recorded with `text` (a palette entry drawn by hand).
+bool invisible_button(std::string_view text, const char* id, const ImVec2& size, ImGuiButtonFlags flags = 0,
+                      WidgetKind kind = WidgetKind::Button);
 bool small_button(const char* label);
-bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0);
+bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0,
+                ImGuiInputTextCallback callback = nullptr, void* user_data = nullptr);
 // ImGui::BeginTabItem; its item rectangle is the tab.
 bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 // User text, never a format string.

@@ -46,8 +46,12 @@ colours=$("$probe" screenshot "$wid" "$shots/dock-standaard.png") || fail "no sc
 [ "$colours" -gt 1 ] || fail "the window shows one colour only"
 
 # The Tekencanvas tab sits at the top left of the canvas leaf, right of the left column, below
-# the menu bar (19 high) and the notation bar (35 high).
-xdotool mousemove --window "$wid" 250 64 mousedown 1
+# the menu bar (19 high) and the notation bar (35 high). The pointer rests on it for a few
+# frames before the press: ImGui gives a tab the press only when no other item was hovered in
+# the frame before (the canvas lies under the starting pointer).
+xdotool mousemove --window "$wid" 250 64
+sleep 0.2
+xdotool mousedown 1
 sleep 0.2
 xdotool mousemove --window "$wid" 150 300
 sleep 0.2

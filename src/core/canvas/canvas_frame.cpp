@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/canvas/canvas_geometry.hpp"
+#include "core/canvas/connecting.hpp"
 #include "core/canvas/move_ops.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"
@@ -20,6 +22,11 @@ bool bulk_capable(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
     return t == T::PlaceElement || t == T::PlaceBpmn || t == T::PlaceErd || t == T::PlaceOrganigram ||
            t == T::PlaceDmn;
+}
+
+bool is_connect_tool(CanvasTool::Tag t) {
+    using T = CanvasTool::Tag;
+    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn;
 }
 
 bool is_selected(const CanvasState& s, SelectionKind::Tag tag) {
@@ -258,6 +265,17 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
         if (r.drag_stopped) dropped = e;
     }
 
+    // With a connect tool a drag from a node draws a line instead of moving it; with a placing
+    // tool a click on a node places inside it.
+    bool node_clicked = false;
+    if (ptr.item && ptr.item->kind == CanvasItemKind::Node && !select_tool && view.node(ptr.item->id)) {
+        if (ptr.response.drag_started && is_connect_tool(state.tool.tag)) {
+            state.connect_drag = true;
+            state.connect_source = ptr.item->id;
+        }
+        node_clicked = ptr.response.clicked;
+    }
+
     // View references, then notes.
     if (ptr.item && select_tool) {
         const ItemResponse& r = ptr.response;
@@ -305,6 +323,60 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 state.selection.reset();
                 state.extra_selected = std::move(ids);
             }
+        }
+    }
+
+    // The release of a connect drag. Only a release inside the canvas connects: a node under a
+    // pointer over another pane is hidden from the user.
+    if (state.connect_drag && is_connect_tool(state.tool.tag) && (input.any_released || !input.any_down)) {
+        state.connect_drag = false;
+        const bool inside = input.pointer && input.canvas.contains(*input.pointer);
+        const std::optional<Id> target = inside ? view.topmost_node_at({}, *pointer) : std::nullopt;
+        if (target) {
+            const Id source = state.connect_source;
+            switch (state.tool.tag) {
+                case CanvasTool::Tag::Connect:
+                    connect_nodes(state, model, view, state.tool.relationship, source, *target);
+                    break;
+                case CanvasTool::Tag::ConnectChoose:
+                    open_relationship_chooser(state, model, source, *target, input.pointer);
+                    break;
+                case CanvasTool::Tag::ConnectDmn: {
+                    auto made = add_drd_requirement(model, state.tool.drd, source, *target);
+                    if (made) {
+                        view.ensure_connection(*made, Routing::Straight);
+                        state.select(SelectionKind::relationship(*made));
+                        state.status.reset();
+                    } else {
+                        state.status = made.error();
+                    }
+                    break;
+                }
+                default:
+                    // The organigram line joins with the organigram editor.
+                    break;
+            }
+        }
+    }
+
+    // A click with a placing tool, on the empty canvas or on a node.
+    if (pointer && !select_tool && (on_canvas.clicked || node_clicked)) {
+        switch (state.tool.tag) {
+            case CanvasTool::Tag::PlaceElement:
+                place_archimate_element(state, model, view, state.tool.element_type, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
+            case CanvasTool::Tag::PlaceExisting:
+                place_existing_element(state, model, view, state.tool.element, out.kept, *pointer);
+                state.tool = CanvasTool::select();
+                break;
+            case CanvasTool::Tag::PlaceDmn:
+                place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
+            default:
+                // The BPMN, ERD and organigram shapes join with their editors.
+                break;
         }
     }
 

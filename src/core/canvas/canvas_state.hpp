@@ -16,6 +16,7 @@
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
 #include "core/model/types.hpp"
+#include "core/notations/dmn/drd.hpp"
 
 namespace morvandel {
 
@@ -59,7 +60,8 @@ struct CanvasTool {
         PlaceErd,         // flag: table (true) or database (false)
         PlaceOrganigram,  // flag: function (true) or department (false)
         ConnectOrganigram,
-        PlaceDmn,  // dmn
+        PlaceDmn,    // dmn
+        ConnectDmn,  // drd
     };
     Tag tag = Tag::Select;
     ElementType element_type = ElementType::Resource;
@@ -68,6 +70,7 @@ struct CanvasTool {
     BpmnKind bpmn = BpmnKind::Pool;
     bool flag = false;
     DmnKind dmn = DmnKind::Decision;
+    DrdRequirementKind drd = DrdRequirementKind::Information;
 
     static CanvasTool select() { return {}; }
     static CanvasTool of(Tag tag) {
@@ -92,6 +95,8 @@ struct CanvasTool {
                 return a.flag == b.flag;
             case Tag::PlaceDmn:
                 return a.dmn == b.dmn;
+            case Tag::ConnectDmn:
+                return a.drd == b.drd;
             default:
                 return true;
         }

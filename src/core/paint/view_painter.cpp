@@ -21,6 +21,8 @@ constexpr Color kBorder = Color::rgb(0x3c3c3c);
 constexpr Color kGlyph = Color::rgb(0x282828);
 constexpr float kDimmed = 0.25f;
 
+}  // namespace
+
 std::optional<Color> archimate_fill(ElementType kind) {
     using E = ElementType;
     switch (kind) {
@@ -80,6 +82,8 @@ std::optional<Color> archimate_fill(ElementType kind) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool rounded_box(ElementType kind) {
     using E = ElementType;

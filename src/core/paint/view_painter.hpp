@@ -18,6 +18,9 @@
 
 namespace morvandel {
 
+// The fill of an ArchiMate node of the kind; none (transparent) for a Grouping.
+std::optional<Color> archimate_fill(ElementType kind);
+
 // A view point p is drawn at p × scale + offset.
 struct ViewTransform {
     float scale = 1;

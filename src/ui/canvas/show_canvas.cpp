@@ -5,14 +5,21 @@
 #include "ui/canvas/show_canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <imgui_internal.h>
 
 #include "core/canvas/canvas_frame.hpp"
+#include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/canvas_paint.hpp"
+#include "core/canvas/connecting.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "ui/canvas/canvas_popups.hpp"
+#include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
 #include "ui/widgets.hpp"
 
@@ -99,6 +106,50 @@ void show_context_menu(CanvasState& state, Diagram& view, const std::vector<View
     }
 }
 
+// What a payload dragged over the canvas would create: its size, for the ghost.
+struct HeldPayload {
+    std::optional<ElementType> kind;
+    std::optional<std::vector<Id>> elements;
+    std::optional<Id> view;
+    bool any() const { return kind || elements || view; }
+};
+
+HeldPayload held_payload() { return {element_kind_payload(), elements_payload(), view_payload()}; }
+
+// Drops a payload released over the canvas (the first kind present wins) and clears it.
+void drop_payload(CanvasState& state, Document& document, std::size_t view_index, const HeldPayload& held,
+                  const CanvasFrameReport& report) {
+    Diagram& view = document.diagrams[view_index];
+    const Point at = *report.pointer;
+    if (held.kind) {
+        place_archimate_element(state, document.model, view, *held.kind, at);
+    } else if (held.elements) {
+        drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
+    } else if (held.view) {
+        if (*held.view == view.id) {
+            state.status = "Een view kan niet naar zichzelf verwijzen";
+        } else {
+            const Point t = snap_point({at.x - 70, at.y - 30}, state.snap_to_grid);
+            view.add_view_ref(*held.view, {t.x + 70, t.y + 30});
+            state.status.reset();
+        }
+    }
+    ImGui::ClearDragDrop();
+}
+
+// The node a held payload would nest into, and the dashed ghost of what it would create.
+void paint_drop_hover(const Painter& p, const Diagram& view, const CanvasState& state,
+                      const CanvasFrameReport& report) {
+    const Point at = *report.pointer;
+    const Stroke blue{1.5f, Color::rgb(0x3080ff)};
+    if (auto under = view.topmost_node_at({}, at))
+        p.rect_stroke(report.transform.apply(view.node(*under)->rect), CornerRadii{}, blue);
+    const Rect ghost = report.transform.apply(placement_rect(at, 140, 60, state.snap_to_grid));
+    const std::array<Point, 5> outline = {ghost.min, Point{ghost.max.x, ghost.min.y}, ghost.max,
+                                          Point{ghost.min.x, ghost.max.y}, ghost.min};
+    dashed_polyline(p, outline, 5, 3, blue);
+}
+
 }  // namespace
 
 CanvasInput read_canvas_input(const Rect& canvas, bool hovered) {
@@ -148,6 +199,14 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
     Diagram& view = document.diagrams[view_index];
     show_cursor_and_tooltip(state, report);
 
+    // Drag and drop from the palette, the Repository and the Views pane.
+    const HeldPayload held = held_payload();
+    const bool hovering = held.any() && report.pointer && ImGui::IsMousePosValid() &&
+                          canvas.contains(Point{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y});
+    bool released = false;
+    for (bool r : ImGui::GetIO().MouseReleased) released = released || r;
+    if (hovering && released) drop_payload(state, document, view_index, held, report);
+
     {
         ImDrawListPainter back(*ImGui::GetWindowDrawList(), fonts);
         const Painter painter = back.painter(canvas);
@@ -157,7 +216,21 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         paint_view(painter, document.model, view, report.view_names, report.transform, style,
                    paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
+        if (hovering && !released) paint_drop_hover(painter, view, state, report);
+        if (state.connect_drag && report.pointer) {
+            if (const Node* source = view.node(state.connect_source)) {
+                const Rect r = report.transform.apply(source->rect);
+                const std::array<Point, 2> line = {Point{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2},
+                                                   report.transform.apply(*report.pointer)};
+                const Color c = connect_preview_color(state.tool, document.model, view, state.connect_source,
+                                                      report.pointer);
+                dashed_polyline(painter, line, 6, 4, Stroke{1.5f, c});
+            }
+        }
+        show_chooser_popup(state, document, view_index, report.transform, painter, style, fonts);
     }
+    show_rename_popup(state, document, view_index, report.transform);
+    show_view_rename_popup(state, document, view_index, report.transform);
 
     if (report.menu) {
         state.context_menu = report.menu;

@@ -9,6 +9,7 @@
 
 #include "support/headless_gui.hpp"
 #include "ui/canvas/show_canvas.hpp"
+#include "ui/drag_payloads.hpp"
 
 namespace morvandel::testing {
 namespace {
@@ -214,6 +215,7 @@ TEST(ShowCanvas, KeysReachTheCanvasOnlyWhileNoTextFieldHasFocus) {
     h.key(GLFW_KEY_BACKSPACE);
     EXPECT_TRUE(h.view().node(a));
     h.state.rename.reset();
+    h.frame();  // the rename field lets go of the keyboard once it is no longer drawn
 
     h.key(GLFW_KEY_BACKSPACE);
     EXPECT_FALSE(h.view().node(a));
@@ -235,6 +237,48 @@ TEST(ShowCanvas, KeysReachTheCanvasOnlyWhileNoTextFieldHasFocus) {
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     h.key(GLFW_KEY_DELETE);
     EXPECT_TRUE(h.view().node(b));
+}
+
+TEST(ShowCanvas, AViewDroppedOnTheCanvasBecomesAReferenceButNotToItself) {
+    CanvasHost h;
+    Diagram other = Diagram::make("Processen");
+    const Id other_id = other.id;
+    h.doc.diagrams.push_back(std::move(other));
+    Id dragged = other_id;
+    // A drag source beside the canvas, as the Views pane has one.
+    h.beside = [&] {
+        ImGui::SetNextWindowPos(ImVec2(1010, 10));
+        ImGui::Begin("bron", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ui::button("view");
+        if (ImGui::BeginDragDropSource()) {
+            set_view_payload(dragged);
+            ImGui::EndDragDropSource();
+        }
+        ImGui::End();
+    };
+    auto drag_to = [&](Point p) {
+        h.frame();
+        const auto w = h.gui.find("view");
+        ASSERT_TRUE(w);
+        const ImVec2 from((w->min.x + w->max.x) / 2, (w->min.y + w->max.y) / 2);
+        h.gui.move_mouse(from);
+        h.frame();
+        h.down();
+        h.gui.move_mouse(ImVec2(from.x - 100, from.y));
+        h.frame();
+        h.gui.move_mouse(h.at(p));
+        h.frame();
+        h.up();
+    };
+    drag_to({105, 47});
+    ASSERT_EQ(h.view().view_refs.size(), 1u);
+    EXPECT_EQ(h.view().view_refs[0].view, other_id);
+    EXPECT_EQ(h.view().view_refs[0].rect, box(40, 20, 140, 60));
+
+    dragged = h.view().id;
+    drag_to({400, 300});
+    EXPECT_EQ(h.view().view_refs.size(), 1u);
+    EXPECT_EQ(h.state.status, "Een view kan niet naar zichzelf verwijzen");
 }
 
 }  // namespace

@@ -139,5 +139,22 @@ TEST(CanvasPane, HighlightsTheElementsOfAnActiveSearch) {
     EXPECT_EQ(app.canvas.highlight, std::nullopt);
 }
 
+TEST(CanvasPane, DrawsTheCurrentViewAndAClickOnANodeSelectsIt) {
+    GuiHarness h;
+    AppState& app = h.app();
+    const Id actor = app.document.model.add_element(ElementType::BusinessActor, "Klant");
+    Node node;
+    node.element = actor;
+    node.rect = Rect{{0, 0}, {140, 60}};
+    app.document.diagrams[0].nodes.push_back(node);
+    h.frames(2);
+    const Rect canvas = app.canvas.canvas_rect;
+    ASSERT_LT(canvas.min.x, canvas.max.x);
+    ASSERT_LT(canvas.min.y, canvas.max.y);
+    // The node's centre on the screen: view (70, 30) at zoom 1 and pan (40, 40).
+    h.click_at(ImVec2(canvas.min.x + 110, canvas.min.y + 70));
+    EXPECT_EQ(app.canvas.selection, SelectionKind::element(actor));
+}
+
 }  // namespace
 }  // namespace morvandel::testing

@@ -1,0 +1,126 @@
+#include "core/canvas/palette.hpp"
+
+#include <array>
+
+#include "core/canvas/tool_hints.hpp"
+#include "core/paint/pictograms.hpp"
+#include "core/paint/relationship_lines.hpp"
+#include "core/paint/text_layout.hpp"
+#include "core/paint/view_painter.hpp"
+
+namespace morvandel {
+
+CanvasTool palette_item_tool(const PaletteItem& item) {
+    using T = PaletteItem::Tag;
+    CanvasTool t;
+    switch (item.tag) {
+        case T::ArchiMateElement:
+            t.tag = CanvasTool::Tag::PlaceElement;
+            t.element_type = item.element_type;
+            break;
+        case T::Relationship:
+            t.tag = CanvasTool::Tag::Connect;
+            t.relationship = item.relationship;
+            break;
+        case T::AutoRelationship:
+            t.tag = CanvasTool::Tag::ConnectChoose;
+            break;
+        case T::BpmnElement:
+            t.tag = CanvasTool::Tag::PlaceBpmn;
+            t.bpmn = item.bpmn;
+            break;
+        case T::ErdElement:
+            t.tag = CanvasTool::Tag::PlaceErd;
+            t.flag = item.flag;
+            break;
+        case T::OrganigramElement:
+            t.tag = CanvasTool::Tag::PlaceOrganigram;
+            t.flag = item.flag;
+            break;
+        case T::OrganigramLine:
+            t.tag = CanvasTool::Tag::ConnectOrganigram;
+            break;
+        case T::DmnElement:
+            t.tag = CanvasTool::Tag::PlaceDmn;
+            t.dmn = item.dmn;
+            break;
+    }
+    return t;
+}
+
+std::string_view palette_item_label(const PaletteItem& item) {
+    using T = PaletteItem::Tag;
+    switch (item.tag) {
+        case T::ArchiMateElement:
+            return display_name(item.element_type);
+        case T::Relationship:
+            return display_name(item.relationship);
+        case T::AutoRelationship:
+            return "Auto-relatie (kies na het trekken)";
+        case T::BpmnElement:
+            return bpmn_shape_name(item.bpmn);
+        case T::ErdElement:
+            return item.flag ? "Tabel" : "Database";
+        case T::OrganigramElement:
+            return item.flag ? "Functie" : "Afdeling";
+        case T::OrganigramLine:
+            return "Valt onder (sleep naar de afdeling erboven)";
+        case T::DmnElement:
+            return dmn_shape_name(item.dmn);
+    }
+    return {};
+}
+
+std::vector<PaletteSection> archimate_palette_sections() {
+    std::vector<PaletteSection> out;
+    PaletteSection relations{"Relaties", {PaletteItem::auto_relationship()}};
+    for (RelationshipKind k : all_values<RelationshipKind>()) {
+        RelationshipType t(k);
+        relations.items.push_back(PaletteItem::relation(t));  // Access: Access; Association: undirected
+    }
+    out.push_back(std::move(relations));
+    for (Layer layer : all_values<Layer>()) {
+        PaletteSection s{display_name(layer), {}};
+        for (ElementType kind : all_values<ElementType>())
+            if (morvandel::layer(kind) == layer && kind != ElementType::Junction)
+                s.items.push_back(PaletteItem::element(kind));
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
+    const float w = r.width();
+    const std::array<Point, 2> diagonal = {Point{r.min.x + 0.15f * w, r.max.y - 0.15f * w},
+                                           Point{r.max.x - 0.15f * w, r.min.y + 0.15f * w}};
+    using T = PaletteItem::Tag;
+    switch (item.tag) {
+        case T::ArchiMateElement: {
+            const auto fill = archimate_fill(item.element_type);
+            p.rect(r, CornerRadii::all(3), fill.value_or(Color::transparent()),
+                   Stroke{1.0f, Color::rgb(0x8c8c8c)}, StrokePlacement::Inside);
+            const float i = 0.18f * w;
+            const Rect glyph{{r.min.x + i, r.min.y + i}, {r.max.x - i, r.max.y - i}};
+            paint_element_glyph(p, item.element_type, glyph,
+                                item.element_type == ElementType::Grouping ? fg : Color::rgb(0x1e1e1e));
+            return;
+        }
+        case T::Relationship:
+            paint_relationship_line(p, item.relationship, diagonal, false, 0.6f, fg, bg);
+            return;
+        case T::AutoRelationship: {
+            p.line_segment(diagonal[0], diagonal[1], Stroke{1.3f, fg});
+            const Point c{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+            const float h = 0.225f * w;
+            p.rect_filled(Rect{{c.x - h, c.y - h}, {c.x + h, c.y + h}}, CornerRadii::all(3), bg);
+            const TextLayout q = layout_text(p.font_metrics(), "?", 0.4f * w);
+            p.text(Point{c.x - q.size.x / 2, c.y - q.size.y / 2}, q, fg);
+            return;
+        }
+        default:
+            // The notation icons join with the notation editors' painters.
+            return;
+    }
+}
+
+}  // namespace morvandel
