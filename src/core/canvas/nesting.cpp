@@ -9,20 +9,6 @@ namespace morvandel {
 
 namespace {
 
-bool is_nesting_kind(RelationshipKind k) {
-    switch (k) {
-        case RelationshipKind::Composition:
-        case RelationshipKind::Aggregation:
-        case RelationshipKind::Assignment:
-        case RelationshipKind::Realization:
-        case RelationshipKind::Access:
-        case RelationshipKind::Specialization:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool is_activity(std::optional<BpmnKind> k) {
     if (!k) return false;
     switch (*k) {

@@ -1,3 +1,4 @@
+#include "core/model/relationship_rules.hpp"
 #include "core/exchange/ameff_reader.hpp"
 
 #include <algorithm>
@@ -38,27 +39,13 @@ struct PairHash {
     }
 };
 
-bool can_express_nesting(RelationshipKind kind) {
-    switch (kind) {
-        case RelationshipKind::Composition:
-        case RelationshipKind::Aggregation:
-        case RelationshipKind::Assignment:
-        case RelationshipKind::Realization:
-        case RelationshipKind::Access:
-        case RelationshipKind::Specialization:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The relationships that may express a nesting, by (source, target), in model order.
 using NestingIndex = std::unordered_map<std::pair<Id, Id>, std::vector<Id>, PairHash>;
 
 NestingIndex index_nesting_candidates(const Model& model) {
     NestingIndex index;
     for (const auto& r : model.relationships)
-        if (can_express_nesting(r.kind.kind)) index[{r.source, r.target}].push_back(r.id);
+        if (is_nesting_kind(r.kind.kind)) index[{r.source, r.target}].push_back(r.id);
     return index;
 }
 

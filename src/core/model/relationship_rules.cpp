@@ -479,6 +479,11 @@ std::vector<RelationshipType> allowed_relationship_kinds(ElementType source, Ele
     return allowed_kinds_for_pair(kAllCandidates, source, target);
 }
 
+bool is_nesting_kind(RelationshipKind kind) {
+    return std::any_of(kNestingCandidates.begin(), kNestingCandidates.end(),
+                       [&](const RelationshipType& t) { return t.kind == kind; });
+}
+
 std::vector<RelationshipType> nesting_relationship_kinds(ElementType parent, ElementType child) {
     auto kinds = allowed_kinds_for_pair(kNestingCandidates, parent, child);
     const bool aggregates = parent == ElementType::Grouping || parent == ElementType::Location ||

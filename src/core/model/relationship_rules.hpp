@@ -28,4 +28,8 @@ std::vector<RelationshipType> allowed_relationship_kinds(ElementType source, Ele
 // the order they are tried. May be empty.
 std::vector<RelationshipType> nesting_relationship_kinds(ElementType parent, ElementType child);
 
+// Whether a relationship of this kind can express the nesting of one node in another
+// (Composition, Aggregation, Assignment, Realization, Access, Specialization).
+bool is_nesting_kind(RelationshipKind kind);
+
 }  // namespace morvandel

@@ -87,3 +87,10 @@ TEST(RelationshipTable, NestingKinds) {
     EXPECT_EQ(nesting_relationship_kinds(ET::Node, ET::Device),
               (V{RK::Composition, RK::Aggregation, RK::Assignment, RK::Realization}));
 }
+
+TEST(RelationshipTable, NestingKindsAreTheSixStructuralAndDependencyKinds) {
+    std::string nesting;
+    for (auto k : all_values<RK>())
+        if (is_nesting_kind(k)) nesting.push_back(letter(k));
+    EXPECT_EQ(nesting, "cgiras");
+}
