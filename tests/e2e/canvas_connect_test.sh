@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The real program: two elements placed from the palette (the first renamed in the field that
+# opens after placing), joined through the relationship chooser, saved with Ctrl+S through the
+# GTK dialog; the file holds both elements, the typed name and the relationship.
+set -euo pipefail
+bin=$1 probe=$2 shots=$3
+mkdir -p "$shots"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work/home XDG_DATA_HOME=$work/data GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+"$bin" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+wid=""
+for _ in $(seq 1 300); do
+  wid=$(xdotool search --class '^morvandel$' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "the program ended before its window appeared"; }
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window within 30 s"
+
+wait_title() {
+  local want=$1 title=""
+  for _ in $(seq 1 100); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "title is '$title', not '$want'"
+}
+wait_title "Naamloos - Morvandel"
+sleep 1
+xdotool windowfocus --sync "$wid" || true
+
+# The pointer rests on a spot for a few frames before each press, so ImGui sees it hover.
+click_at() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.5
+}
+
+# Coordinates of the default layout at 1200x800: in the Gereedschap pane the Business section
+# starts with Business Actor (1028,478) and Business Interface (1066,478); the first entry of
+# the relationship row (1028,150) is the chooser tool.
+click_at 1028 478
+click_at 400 200
+xdotool type --delay 30 "Klantportaal"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+click_at 1066 478
+click_at 700 400
+xdotool key Return
+sleep 0.5
+wait_title "Naamloos (gewijzigd) - Morvandel"
+
+click_at 1028 150
+xdotool mousemove --window "$wid" 400 200
+sleep 0.3
+xdotool mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --window "$wid" $((400 + step * 30)) $((200 + step * 20))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+"$probe" screenshot "$wid" "$shots/relatie-kiezen.png" >/dev/null || true
+# The chooser opens 8 right of and below the release point; Serving is its fourth row.
+click_at 767 514
+"$probe" screenshot "$wid" "$shots/verbonden.png" >/dev/null || true
+
+xdotool key --window "$wid" ctrl+s
+dialog=""
+for _ in $(seq 1 300); do
+  dialog=$(xdotool search --name '^Opslaan$' 2>/dev/null | head -n 1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no save dialog within 30 s of Ctrl+S"
+for _ in $(seq 1 100); do
+  xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  sleep 0.1
+done
+sleep 1  # the chooser fills its widgets after mapping
+xdotool windowfocus --sync "$dialog"
+xdotool key ctrl+l
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.3
+xdotool type --delay 20 "$work/verbonden.pelladoc"
+sleep 0.3
+xdotool key Return
+wait_title "verbonden.pelladoc - Morvandel"
+
+file=$work/verbonden.pelladoc
+[ -s "$file" ] || fail "no file written"
+[ "$(grep -c '^{"type":"element",' "$file")" -eq 2 ] || fail "not two elements: $(cat "$file")"
+grep -q '^{"type":"element",.*"kind":"BusinessActor","name":"Klantportaal"' "$file" ||
+  fail "no Business Actor named Klantportaal: $(cat "$file")"
+grep -q '^{"type":"element",.*"kind":"BusinessInterface",' "$file" || fail "no Business Interface: $(cat "$file")"
+[ "$(grep -c '^{"type":"relationship",' "$file")" -eq 1 ] || fail "not one relationship: $(cat "$file")"
+actor=$(sed -n 's/^{"type":"element","id":"\([^"]*\)","kind":"BusinessActor".*/\1/p' "$file")
+interface=$(sed -n 's/^{"type":"element","id":"\([^"]*\)","kind":"BusinessInterface".*/\1/p' "$file")
+grep -q "^{\"type\":\"relationship\",\"id\":\"[^\"]*\",\"kind\":\"Serving\",\"source\":\"$actor\",\"target\":\"$interface\"" "$file" ||
+  fail "the relationship is not Serving from the actor to the interface: $(cat "$file")"
+[ "$(grep -c '^{"type":"node",' "$file")" -eq 2 ] || fail "not two nodes: $(cat "$file")"
+[ "$(grep -c '^{"type":"connection",' "$file")" -eq 1 ] || fail "not one connection: $(cat "$file")"
+
+xdotool windowfocus --sync "$wid" || true
+sleep 0.3
+xdotool key --window "$wid" ctrl+q
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of Ctrl+Q"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+echo "canvas connect test passed"

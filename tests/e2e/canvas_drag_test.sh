@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The real program opens a model file with one node, the pointer drags the node on the canvas
+# and Ctrl+S saves the file in place: the node line holds the moved corner, snapped to the grid.
+set -euo pipefail
+bin=$1 probe=$2 shots=$3
+mkdir -p "$shots"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work/home XDG_DATA_HOME=$work/data GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+view=a0000000-0000-4000-8000-000000000001
+element=e0000000-0000-4000-8000-000000000001
+cat >"$work/model.pelladoc" <<MODEL
+{"format":"pellatorn-designer","version":2}
+{"type":"model","name":"Slepen"}
+{"type":"view","id":"$view","name":"Standaardview","notation":"ArchiMate"}
+{"type":"element","id":"$element","kind":"BusinessActor","name":"Klant","documentation":"","criticality":null,"owner":"","cost":null}
+{"type":"node","view":"$view","element":"$element","x":100,"y":100,"width":140,"height":60}
+MODEL
+
+"$bin" "$work/model.pelladoc" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+wid=""
+for _ in $(seq 1 300); do
+  wid=$(xdotool search --class '^morvandel$' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "the program ended before its window appeared"; }
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window within 30 s"
+
+wait_title() {
+  local want=$1 title=""
+  for _ in $(seq 1 100); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "title is '$title', not '$want'"
+}
+wait_title "model.pelladoc - Morvandel"
+sleep 1
+xdotool windowfocus --sync "$wid" || true
+
+# In the default layout at 1200x800 the drawing area of the canvas starts at (227,102) and
+# shows the model point (0,0) at (40,40) from there: the node (100,100)-(240,160) covers
+# (367,242)-(507,302) in the window. Its middle is dragged by (+103,+57) in small steps.
+xdotool mousemove --window "$wid" 437 272
+sleep 0.3
+xdotool mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --window "$wid" $((437 + step * 103 / 10)) $((272 + step * 57 / 10))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+wait_title "model.pelladoc (gewijzigd) - Morvandel"
+"$probe" screenshot "$wid" "$shots/canvas-gesleept.png" >/dev/null || true
+
+xdotool key --window "$wid" ctrl+s
+wait_title "model.pelladoc - Morvandel"
+# (203,157) snaps to the grid of 20 at (200,160); the size stays.
+grep -qxF "{\"type\":\"node\",\"view\":\"$view\",\"element\":\"$element\",\"x\":200,\"y\":160,\"width\":140,\"height\":60}" \
+  "$work/model.pelladoc" || fail "the saved node did not move to (200,160): $(grep '"node"' "$work/model.pelladoc")"
+
+xdotool key --window "$wid" ctrl+q
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of Ctrl+Q"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+echo "canvas drag test passed"
