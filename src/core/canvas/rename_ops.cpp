@@ -47,7 +47,10 @@ std::optional<std::size_t> step_highlight(std::optional<std::size_t> h, std::siz
 void merge_into_existing(CanvasState& state, Document& document, const Id& existing, const Id& edited) {
     const Element* x = document.model.element(existing);
     const std::string name = x ? x->name : std::string();
-    (void)document.merge_elements(existing, edited);
+    if (auto merged = document.merge_elements(existing, edited); !merged) {
+        state.status = merged.error();  // never leaves a relationship the rules forbid
+        return;
+    }
     state.select(SelectionKind::element(existing));
     state.status = "Samengevoegd met het bestaande element \"" + name + "\"";
 }
