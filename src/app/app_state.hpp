@@ -15,6 +15,8 @@
 #include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
 #include "app/templates.hpp"
+#include "core/analysis/impact_window.hpp"
+#include "core/analysis/validation.hpp"
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
@@ -29,12 +31,6 @@ struct Settings;
 
 // An action waiting for the unsaved-changes question.
 enum class PendingAction : std::uint8_t { New, Open, ImportAmeff, Quit };
-
-struct ValidationFilters {
-    bool errors = true;
-    bool warnings = true;
-    bool tips = false;
-};
 
 // Some text field holds the keyboard focus (as of the last frame until this frame's widgets).
 bool text_field_has_focus();
@@ -75,7 +71,8 @@ public:
     std::size_t template_dialog_index = 0;
     std::optional<std::pair<std::string, std::string>> save_template_dialog;  // name, description
     bool validation_open = false;
-    ValidationFilters validation_filters;
+    SeverityFilters validation_filters;  // errors and warnings shown, tips hidden
+    std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<Id> repository_anchor;

@@ -188,6 +188,9 @@ struct CanvasState {
     // Makes the lists the selection, with the Select tool, and pans to show them when they
     // lie outside the canvas of the latest frame. Closes a rename without applying it.
     void select_and_reveal(const SelectionLists& items, const Diagram& view);
+    // Pans so that the view point lies at the centre of the canvas of the latest frame; the
+    // zoom stays. Nothing changes before the canvas has been drawn or for a non-finite point.
+    void centre_on(Point view_point);
     // Opens the rename of the selected element, or of the view a selected view reference
     // opens; false when none could be opened or one is already open.
     bool start_rename(const Model& model, const Diagram& view, std::span<const ViewName> view_names);

@@ -2,6 +2,7 @@
 // committing renames.
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/diagram.hpp"
@@ -78,9 +79,16 @@ void CanvasState::select_and_reveal(const SelectionLists& items, const Diagram& 
     if (bounds->min.x >= visible_min.x && bounds->min.y >= visible_min.y && bounds->max.x <= visible_max.x &&
         bounds->max.y <= visible_max.y)
         return;
+    centre_on(bounds->center());
+}
+
+void CanvasState::centre_on(Point view_point) {
+    const float width = canvas_rect.max.x - canvas_rect.min.x;
+    const float height = canvas_rect.max.y - canvas_rect.min.y;
     if (!(width > 0 && height > 0)) return;
-    const Point c = bounds->center();
-    pan = {width / 2 - c.x * zoom, height / 2 - c.y * zoom};
+    const Point p{width / 2 - view_point.x * zoom, height / 2 - view_point.y * zoom};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    pan = p;
 }
 
 bool CanvasState::start_rename(const Model& model, const Diagram& view,
