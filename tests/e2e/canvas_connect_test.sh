@@ -54,26 +54,8 @@ click_at 767 514
 "$probe" screenshot "$wid" "$shots/verbonden.png" >/dev/null || true
 
 xdotool key --window "$wid" ctrl+s
-dialog=""
-for _ in $(seq 1 300); do
-  dialog=$(xdotool search --name '^Opslaan$' 2>/dev/null | head -n 1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no save dialog within 30 s of Ctrl+S"
-for _ in $(seq 1 100); do
-  xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' && break
-  sleep 0.1
-done
-sleep 1  # the chooser fills its widgets after mapping
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.3
-xdotool key ctrl+a
-sleep 0.3
-xdotool type --delay 20 "$work/verbonden.pelladoc"
-sleep 0.3
-xdotool key Return
+wait_dialog Opslaan "no save dialog within 30 s of Ctrl+S"
+type_save_path "$work/verbonden.pelladoc"
 wait_title "verbonden.pelladoc - Morvandel"
 
 file=$work/verbonden.pelladoc
@@ -90,16 +72,5 @@ grep -q "^{\"type\":\"relationship\",\"id\":\"[^\"]*\",\"kind\":\"Serving\",\"so
 [ "$(grep -c '^{"type":"node",' "$file")" -eq 2 ] || fail "not two nodes: $(cat "$file")"
 [ "$(grep -c '^{"type":"connection",' "$file")" -eq 1 ] || fail "not one connection: $(cat "$file")"
 
-xdotool windowfocus --sync "$wid" || true
-sleep 0.3
-xdotool key --window "$wid" ctrl+q
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of Ctrl+Q"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+quit_program
 echo "canvas connect test passed"

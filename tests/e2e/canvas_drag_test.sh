@@ -44,14 +44,5 @@ wait_title "model.pelladoc - Morvandel"
 grep -qxF "{\"type\":\"node\",\"view\":\"$view\",\"element\":\"$element\",\"x\":200,\"y\":160,\"width\":140,\"height\":60}" \
   "$work/model.pelladoc" || fail "the saved node did not move to (200,160): $(grep '"node"' "$work/model.pelladoc")"
 
-xdotool key --window "$wid" ctrl+q
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of Ctrl+Q"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+quit_program
 echo "canvas drag test passed"

@@ -2,23 +2,8 @@
 # The GTK file dialogs in a real X server: Escape cancels; a typed path and Enter choose it.
 set -euo pipefail
 probe=$1
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null || true; fi
-  exit 1
-}
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME=$work GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-# In a sanitizer build, leaks are not checked here: GTK keeps its caches to the end of the
-# process by design. The unit tests check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/lib.sh"
+# lib.sh gives each test its own HOME; the dialogs start there.
 mkdir -p "$work/modellen"
 echo "{}" > "$work/modellen/bestaand.pelladoc"
 
@@ -31,20 +16,7 @@ run_dialog() {
   shift
   "$probe" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  local wid=""
-  for _ in $(seq 1 300); do
-    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$work/out" "$work/err" >&2; fail "the probe ended before the dialog '$title' appeared"; }
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no dialog '$title' within 30 s"
-  for _ in $(seq 1 100); do
-    xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable' && break
-    sleep 0.1
-  done
-  sleep 1  # the chooser fills its widgets after mapping
-  xdotool windowfocus --sync "$wid"
+  wait_dialog "$title" "no dialog '$title' within 30 s"
   for k in "${keys[@]}"; do
     case "$k" in
       type:*) xdotool type --delay 20 "${k#type:}" ;;
