@@ -54,11 +54,13 @@ Document model_with_findings() {
     b.place(view, rol, 260, 40);
     b.place(view, proces, 260, 180, rol);  // nested without a relationship: an error
     b.place(view, portaal, 480, 180);
-    view.connections.push_back(Connection{b.relate(RelationshipKind::Assignment, klant, rol), Routing::Straight, {}});
-    view.connections.push_back(Connection{b.relate(RelationshipKind::Serving, portaal, proces), Routing::Straight, {}});
-    b.relate(RelationshipKind::Assignment, klant, rol);                 // a second one: a warning
-    b.relate(RelationshipKind::Serving, portaal, Id::new_random());     // a missing end: an error
-    b.relate(RelationshipKind::Composition, klant, portaal);            // not allowed: an error
+    view.connections.push_back(
+        Connection{b.relate(RelationshipKind::Assignment, klant, rol), Routing::Straight, {}});
+    view.connections.push_back(
+        Connection{b.relate(RelationshipKind::Serving, portaal, proces), Routing::Straight, {}});
+    b.relate(RelationshipKind::Assignment, klant, rol);              // a second one: a warning
+    b.relate(RelationshipKind::Serving, portaal, Id::new_random());  // a missing end: an error
+    b.relate(RelationshipKind::Composition, klant, portaal);         // not allowed: an error
     return std::move(b.doc);
 }
 

@@ -101,7 +101,8 @@ std::vector<std::string> messages_of(const Document& doc, std::initializer_list<
 
 // The pan that puts a view point at the middle of the canvas rectangle.
 Point centred_pan(const Rect& canvas, float zoom, Point p) {
-    return Point{(canvas.max.x - canvas.min.x) / 2 - zoom * p.x, (canvas.max.y - canvas.min.y) / 2 - zoom * p.y};
+    return Point{(canvas.max.x - canvas.min.x) / 2 - zoom * p.x,
+                 (canvas.max.y - canvas.min.y) / 2 - zoom * p.y};
 }
 
 TEST(ValidationWindow, OpensCentredFromTheMenuAndFollowsTheModelEveryFrame) {
@@ -150,9 +151,9 @@ TEST(ValidationWindow, TurningAFilterOffRemovesItsRowsAtOnce) {
     b.place(v, klant, Rect{{20, 20}, {140, 80}});
     b.place(v, aanvrager, Rect{{220, 20}, {340, 80}});
     b.draw(v, b.relate(RelationshipKind::Assignment, klant, aanvrager));
-    b.relate(RelationshipKind::Assignment, klant, aanvrager);   // a second one: a Warning
+    b.relate(RelationshipKind::Assignment, klant, aanvrager);      // a second one: a Warning
     b.relate(RelationshipKind::Serving, klant, Id::new_random());  // a missing end: an Error
-    b.element(ElementType::Process, "  ");                      // no name, no relations: Warnings
+    b.element(ElementType::Process, "  ");                         // no name, no relations: Warnings
     b.place(v, Id::new_random(), Rect{{400, 20}, {520, 80}});      // a node of nothing: an Error
     const Document doc = b.doc;
     load(h, std::move(b.doc));
@@ -316,8 +317,9 @@ TEST(ValidationWindow, AnItemInNoViewIsSelectedAndTheStatusSaysSo) {
         SelectionKind selected;
         std::string status;
     };
-    for (const Case& c : {Case{0, SelectionKind::relationship(again), "Deze relatie staat in geen enkele view."},
-                          Case{1, SelectionKind::element(alleen), "Dit element staat in geen enkele view."}}) {
+    for (const Case& c :
+         {Case{0, SelectionKind::relationship(again), "Deze relatie staat in geen enkele view."},
+          Case{1, SelectionKind::element(alleen), "Dit element staat in geen enkele view."}}) {
         app.canvas.status.reset();
         app.canvas.extra_selected = {klant};
         click_show(h, c.button);
@@ -340,7 +342,8 @@ TEST(ValidationWindow, ItsCloseButtonClosesIt) {
     const ImRect bar = window->TitleBarRect();
     const ImGuiStyle& style = ImGui::GetStyle();
     const float size = ImGui::GetFontSize();
-    h.click_at(ImVec2(bar.Max.x - style.FramePadding.x - size / 2, bar.Min.y + style.FramePadding.y + size / 2));
+    h.click_at(
+        ImVec2(bar.Max.x - style.FramePadding.x - size / 2, bar.Min.y + style.FramePadding.y + size / 2));
     EXPECT_FALSE(h.app().validation_open);
     h.frame();
     EXPECT_FALSE(h.gui.find("Tips (1)", WidgetKind::Checkbox));
