@@ -159,6 +159,9 @@ private:
     void show_unsaved_dialog(FileDialogs& dialogs);
     void show_import_messages_dialog();
     void show_about_window();
+    // The window "Modelvalidatie" while it is open, then what its "Tonen" asked for.
+    void show_validation();
+    void show_finding(const ShowRequest& request);
     void handle_close_request(FrameContext& frame);
     void send_window_title(WindowCommands& window);
     float show_notation_bar();

@@ -36,6 +36,7 @@ void AppState::update(FrameContext& frame) {
     // so one shown later lies above the earlier ones.
     show_unsaved_dialog(frame.dialogs);
     show_import_messages_dialog();
+    show_validation();
     show_about_window();
 
     handle_close_request(frame);
