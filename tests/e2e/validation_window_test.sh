@@ -14,14 +14,5 @@ colours=$("$probe" screenshot "$wid" "$shots/modelvalidatie.png")
 [ -s "$shots/modelvalidatie.png" ] || fail "no screenshot written"
 [ "$colours" -gt 16 ] || fail "the screenshot holds only $colours colours"
 
-"$probe" close "$wid"
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of the close request"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+close_program
 echo "validation window test passed"
