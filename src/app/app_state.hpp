@@ -158,6 +158,8 @@ private:
     void run_edit_command(EditCommand command);
     void show_unsaved_dialog(FileDialogs& dialogs);
     void show_import_messages_dialog();
+    // The modal impact analysis while `impact` is set, and what it asked for.
+    void show_impact_dialog(FileDialogs& dialogs);
     void show_about_window();
     // The window "Modelvalidatie" while it is open, then what its "Tonen" asked for.
     void show_validation();

@@ -116,13 +116,18 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
         case MenuAction::ExportRepositoryAmeff:
             export_repository_ameff(frame.dialogs);
             break;
-        case MenuAction::CleanUpUnused:
         case MenuAction::ImpactAnalysis:
+            if (canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element)
+                open_impact_window(impact, canvas.selection->id);
+            else
+                canvas.status = "Selecteer eerst een element voor de impactanalyse.";
+            break;
+        case MenuAction::CleanUpUnused:
         case MenuAction::RaciMatrix:
         case MenuAction::ExportView:
         case MenuAction::QuickExportJpg:
         case MenuAction::ExportAllViews:
-            // These join with the clean-up, impact analysis, RACI matrix and view exports.
+            // These join with the clean-up, RACI matrix and view exports.
             break;
     }
 }

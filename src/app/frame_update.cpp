@@ -37,6 +37,7 @@ void AppState::update(FrameContext& frame) {
     show_unsaved_dialog(frame.dialogs);
     show_import_messages_dialog();
     show_validation();
+    show_impact_dialog(frame.dialogs);
     show_about_window();
 
     handle_close_request(frame);

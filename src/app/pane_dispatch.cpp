@@ -74,7 +74,7 @@ void AppState::show_canvas_pane() {
 
     show_canvas(canvas, document, current_view, canvas_fonts);
 
-    // The canvas's impact request (opening the impact analysis) is carried out here with it.
+    if (auto request = std::exchange(canvas.impact_request, std::nullopt)) open_impact_window(impact, *request);
     if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {
         if (auto index = document.view_position(*request)) open_view(*index);
     }

@@ -87,5 +87,28 @@ void text(std::string_view text) {
     record(WidgetKind::Text, text, 0);
 }
 
+bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags) {
+    // An open combo has begun its popup, so its frame is recorded from where it is placed.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const std::string_view shown = visible_label(label);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 label_size = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
+    const float width = ImGui::CalcItemWidth() + (label_size.x > 0 ? style.ItemInnerSpacing.x + label_size.x : 0);
+    const ImVec2 max(min.x + width, min.y + ImGui::GetFrameHeight());
+    const ImGuiID id = ImGui::GetID(label);
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    const std::string window_name = window && window->Name ? window->Name : "";
+    const bool open = ImGui::BeginCombo(label, preview, flags);
+    if (WidgetLog* log = current_log())
+        log->items.push_back(WidgetRecord{WidgetKind::Combo, preview ? preview : "", id, min, max, window_name});
+    return open;
+}
+
+bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
+    const bool open = ImGui::CollapsingHeader(label, flags);
+    record(WidgetKind::Header, visible_label(label), ImGui::GetItemID());
+    return open;
+}
+
 }  // namespace ui
 }  // namespace morvandel

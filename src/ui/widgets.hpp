@@ -11,7 +11,7 @@
 
 namespace morvandel {
 
-enum class WidgetKind { Button, Checkbox, Selectable, InputText, Text, Tab };
+enum class WidgetKind { Button, Checkbox, Selectable, InputText, Text, Tab, Combo, Header };
 
 struct WidgetRecord {
     WidgetKind kind;
@@ -51,6 +51,10 @@ bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags 
 bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 // User text, never a format string.
 void text(std::string_view text);
+// ImGui::BeginCombo, recorded with the text on its closed face.
+bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags = 0);
+// ImGui::CollapsingHeader, recorded with its visible label.
+bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 
 }  // namespace ui
 }  // namespace morvandel

@@ -18,6 +18,7 @@
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "ui/analysis/impact_window.hpp"
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
@@ -70,10 +71,7 @@ void show_context_menu(CanvasState& state, Diagram& view, const std::vector<View
     const CanvasItem item = *state.context_menu;
     switch (item.kind) {
         case CanvasItemKind::Node:
-            if (ui::button("Impactanalyse…")) {
-                state.impact_request = item.id;
-                close_menu(state);
-            }
+            if (show_impact_menu_item(item.id, state.impact_request)) state.context_menu.reset();
             return;
         case CanvasItemKind::ViewRef: {
             if (item.index >= view.view_refs.size()) return close_menu(state);
