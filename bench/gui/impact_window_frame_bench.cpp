@@ -59,7 +59,8 @@ Id add_hub(Model& m) {
     hub.criticality = Criticality::High;
     m.append_element(hub);
     for (std::size_t i = 0; i < 120; ++i) {
-        m.append_relationship(Relationship::make(RelationshipKind::Serving, hub.id, m.elements[(i * 83) % n].id));
+        m.append_relationship(
+            Relationship::make(RelationshipKind::Serving, hub.id, m.elements[(i * 83) % n].id));
         m.append_relationship(
             Relationship::make(RelationshipKind::Serving, m.elements[(i * 89 + 41) % n].id, hub.id));
     }
@@ -99,8 +100,8 @@ void BM_ImpactWindowFrame(benchmark::State& state) {
     set_widget_log(nullptr);
     std::size_t rows = 0;
     for (const WidgetRecord& w : log.items)
-        if (w.kind == WidgetKind::Button &&
-            (w.window.find("/Downstream") != std::string::npos || w.window.find("/Upstream") != std::string::npos))
+        if (w.kind == WidgetKind::Button && (w.window.find("/Downstream") != std::string::npos ||
+                                             w.window.find("/Upstream") != std::string::npos))
             ++rows;
     state.counters["rows"] = static_cast<double>(rows);
     const auto sections = build_impact_sections(m, *dialog);

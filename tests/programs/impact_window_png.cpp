@@ -53,8 +53,8 @@ Id add(Model& m, ElementType kind, std::string name, std::optional<Criticality> 
 // twice) and realises a service one step further. Below the portal: a database it reads and
 // the server it runs on.
 Id sample_model(Model& m) {
-    const Id portaal = add(m, ElementType::ApplicationComponent, "Klantportaal", Criticality::High, "IT-beheer",
-                           18500);
+    const Id portaal =
+        add(m, ElementType::ApplicationComponent, "Klantportaal", Criticality::High, "IT-beheer", 18500);
     const Id orders = add(m, ElementType::Process, "Orders afhandelen", Criticality::Extreme, "Verkoop");
     const Id retour = add(m, ElementType::Process, "Retouren", Criticality::Medium, "Logistiek", 4200);
     const Id balie = add(m, ElementType::Role, "Klantenservice", std::nullopt, "Verkoop");

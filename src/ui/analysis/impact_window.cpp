@@ -79,7 +79,8 @@ void show_columns(const ImpactPanelContext& context, std::span<const ImpactSecti
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (i > 0) ImGui::SameLine();
         const std::string id(name(sections[i].direction));
-        ImGui::BeginChild(id.c_str(), column, false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+        ImGui::BeginChild(id.c_str(), column, false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
         show_impact_panel(context, sections[i].direction, sections[i].results, select);
         ImGui::EndChild();
     }
@@ -99,7 +100,8 @@ void show_buttons(ImpactWindowRequests& requests) {
 ImVec2 impact_window_size() {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float display = ImGui::GetMainViewport()->Size.y;
-    return ImVec2(kBodyWidth + style.WindowPadding.x * 2.0f, std::clamp(display - 40.0f, 240.0f, kBodyHeight));
+    return ImVec2(kBodyWidth + style.WindowPadding.x * 2.0f,
+                  std::clamp(display - 40.0f, 240.0f, kBodyHeight));
 }
 
 void show_impact_window(const Model& model, const DependencyGraph& graph, const Element& element,

@@ -119,7 +119,8 @@ TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
     EXPECT_TRUE(h.shows_text("Kosten: € 1.200"));
 
     EXPECT_EQ(texts_in(h, "Downstream", WidgetKind::Header), (Texts{"Direct (2)", "2 stappen (1)"}));
-    EXPECT_EQ(texts_in(h, "Downstream", WidgetKind::Button), (Texts{"Klantproces", "Medewerker", "Klantdienst"}));
+    EXPECT_EQ(texts_in(h, "Downstream", WidgetKind::Button),
+              (Texts{"Klantproces", "Medewerker", "Klantdienst"}));
     EXPECT_EQ(texts_in(h, "Upstream", WidgetKind::Header), (Texts{"Direct (1)"}));
     EXPECT_EQ(texts_in(h, "Upstream", WidgetKind::Button), (Texts{"Server"}));
 
@@ -141,6 +142,40 @@ TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
                                 return w.window == "impactanalyse" && w.text == "⚠ geërfd: extreem";
                             }),
               1);
+}
+
+TEST(ImpactWindow, RowsExplainThemselvesOnHover) {
+    GuiHarness h;
+    const Sample s = add_sample(h.app().document);
+    open_for(h, s.portaal);
+    struct Case {
+        const char* item;  // its text in the Downstream panel, in the row of `row`
+        const char* row;
+        const char* hover;
+    };
+    const Case cases[] = {
+        {"Medewerker", "Medewerker", "Role · klik om te selecteren"},
+        {"Realization ▶", "Klantdienst", "sterke afhankelijkheid"},
+        {"Serving ▶", "Medewerker", "sterke afhankelijkheid"},
+        {"⚠ geërfd: extreem", "Medewerker",
+         "Bedient iets met kriticiteit extreem:\nMedewerker ▶ Klantproces"},
+        {"2 paden", "Klantproces", "Op meer manieren bereikbaar; telt één keer mee."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " / " + c.row);
+        // The rows' items in drawing order: a row starts at its name link.
+        std::optional<WidgetRecord> found;
+        bool in_row = false;
+        for (const WidgetRecord& w : h.gui.last_frame().items) {
+            if (w.window.find("Downstream") == std::string::npos) continue;
+            if (w.kind == WidgetKind::Button) in_row = w.text == c.row;
+            if (in_row && w.text == c.item) found = w;
+        }
+        ASSERT_TRUE(found);
+        h.gui.move_mouse(ImVec2((found->min.x + found->max.x) / 2, (found->min.y + found->max.y) / 2));
+        h.frame();
+        EXPECT_TRUE(h.shows_text(c.hover));
+    }
 }
 
 TEST(ImpactWindow, OpeningForAnotherElementKeepsTheFilters) {
@@ -211,21 +246,46 @@ TEST(ImpactWindow, ExportsWhereTheSaveDialogSays) {
         const char* file;  // the dialog's answer in the temporary folder; null: cancelled
         std::string proposal;
         FileType type;
-        std::string status;  // the status's start afterwards
-        const char* starts_with;            // the written file's start; null: nothing written
+        std::string status;       // the status's start afterwards
+        const char* starts_with;  // the written file's start; null: nothing written
     };
     const Case cases[] = {
-        {"Exporteer CSV…", "Portaal", "a.csv", "Impactanalyse Portaal.csv", {"CSV", {"csv"}},
-         "Impactanalyse geëxporteerd.", "Impactanalyse;Portaal\n"},
-        {"Exporteer HTML…", "Portaal", "b.html", "Impactanalyse Portaal.html", {"HTML", {"html"}},
-         "Impactanalyse geëxporteerd.", "<!doctype html>\n"},
+        {"Exporteer CSV…",
+         "Portaal",
+         "a.csv",
+         "Impactanalyse Portaal.csv",
+         {"CSV", {"csv"}},
+         "Impactanalyse geëxporteerd.",
+         "Impactanalyse;Portaal\n"},
+        {"Exporteer HTML…",
+         "Portaal",
+         "b.html",
+         "Impactanalyse Portaal.html",
+         {"HTML", {"html"}},
+         "Impactanalyse geëxporteerd.",
+         "<!doctype html>\n"},
         // A "/" in the name would point the proposal into another folder.
-        {"Exporteer CSV…", "In/uit", "c.csv", "Impactanalyse In-uit.csv", {"CSV", {"csv"}},
-         "Impactanalyse geëxporteerd.", "Impactanalyse;In/uit\n"},
-        {"Exporteer CSV…", "Portaal", nullptr, "Impactanalyse Portaal.csv", {"CSV", {"csv"}}, "vooraf",
+        {"Exporteer CSV…",
+         "In/uit",
+         "c.csv",
+         "Impactanalyse In-uit.csv",
+         {"CSV", {"csv"}},
+         "Impactanalyse geëxporteerd.",
+         "Impactanalyse;In/uit\n"},
+        {"Exporteer CSV…",
+         "Portaal",
+         nullptr,
+         "Impactanalyse Portaal.csv",
+         {"CSV", {"csv"}},
+         "vooraf",
          nullptr},
-        {"Exporteer HTML…", "Portaal", "ontbreekt/d.html", "Impactanalyse Portaal.html", {"HTML", {"html"}},
-         "Exporteren mislukt: ", nullptr},
+        {"Exporteer HTML…",
+         "Portaal",
+         "ontbreekt/d.html",
+         "Impactanalyse Portaal.html",
+         {"HTML", {"html"}},
+         "Exporteren mislukt: ",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proposal + (c.file ? std::string(" -> ") + c.file : " cancelled"));
