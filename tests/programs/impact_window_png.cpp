@@ -1,23 +1,17 @@
 // Shows the impact window of a small model in a real OpenGL window, with the application's
-// fonts and style, and writes it as a PNG for people to look at. Needs a display; without one
-// run it under Xvfb:
+// fonts and style, and writes it as a PNG for people to look at. Needs a display; without
+// one run it under Xvfb:
 //   xvfb-run -a build/tests/impact_window_png [output folder]
 
-#include <GLFW/glfw3.h>
-#include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "core/analysis/impact_window.hpp"
 #include "platform/gui_fonts.hpp"
+#include "support/picture_window.hpp"
 #include "ui/analysis/impact_window.hpp"
-#include "ui/canvas_fonts.hpp"
 #include "ui/modal_layer.hpp"
 
 namespace {
@@ -26,18 +20,6 @@ using namespace morvandel;
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 760;
-
-bool write_png(const std::string& path) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    std::vector<unsigned char> flipped(pixels.size());
-    const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
-    for (int y = 0; y < kHeight; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - y) * row));
-    return stbi_write_png(path.c_str(), kWidth, kHeight, 4, flipped.data(), static_cast<int>(row)) != 0;
-}
 
 Id add(Model& m, ElementType kind, std::string name, std::optional<Criticality> criticality,
        std::string owner = "", std::optional<double> cost = std::nullopt) {
@@ -80,68 +62,31 @@ int main(int argc, char** argv) {
     const std::string out_dir = argc > 1 ? argv[1] : ".";
     std::error_code made;
     std::filesystem::create_directories(out_dir, made);
-    if (!glfwInit()) {
-        std::fprintf(stderr, "no display (run under xvfb-run -a)\n");
-        return 1;
-    }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "impact_window_png", nullptr, nullptr);
-    if (!window) {
-        std::fprintf(stderr, "no OpenGL 3.3 window\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwMakeContextCurrent(window);
-
-    ImGui::CreateContext();
+    testing::PictureWindow window(kWidth, kHeight, "impact_window_png");
+    if (!window.ok()) return 1;
+    // The application's GUI font (with the symbols the canvas sizes lack) and style.
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
     load_gui_fonts(io);
-    const CanvasFonts fonts = add_canvas_fonts(*io.Fonts);
+    io.FontDefault = io.Fonts->Fonts.back();
     ImGui::StyleColorsDark();
-    ImGui_ImplGlfw_InitForOpenGL(window, false);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
 
     Model model;
     std::optional<ImpactDialogState> state;
     open_impact_window(state, sample_model(model));
     const Element element = *model.element(state->element);
     ui::ModalLayer modals;
-    for (int pass = 0; pass < 3; ++pass) {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
-        ImGui::NewFrame();
-        modals.begin_frame();
-        const DependencyGraph graph(model, state->settings);
-        const auto sections = build_impact_sections(model, graph, element.id, state->min_criticality);
-        ImpactWindowRequests requests;
-        if (modals.begin("impactanalyse", ui::ModalOptions{impact_window_size()}))
-            show_impact_window(model, graph, element, sections, *state, requests, fonts);
-        modals.end();
-        modals.end_frame();
-        ImGui::Render();
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.1f, 0.1f, 0.12f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    }
-    glFinish();
-    const std::string path = out_dir + "/impact-window-dark.png";
-    const bool written = write_png(path);
-    if (written)
-        std::printf("%s\n", path.c_str());
-    else
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();
-    glfwDestroyWindow(window);
-    glfwTerminate();
+    const bool written = window.shoot(
+        out_dir + "/impact-window-dark.png",
+        [&] {
+            modals.begin_frame();
+            const DependencyGraph graph(model, state->settings);
+            const auto sections = build_impact_sections(model, graph, element.id, state->min_criticality);
+            ImpactWindowRequests requests;
+            if (modals.begin("impactanalyse", ui::ModalOptions{impact_window_size()}))
+                show_impact_window(model, graph, element, sections, *state, requests, window.fonts());
+            modals.end();
+            modals.end_frame();
+        },
+        3);
     return written ? 0 : 1;
 }
