@@ -113,7 +113,7 @@ TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
     ASSERT_TRUE(h.app().impact);
     EXPECT_EQ(*h.app().impact, (ImpactDialogState{ImpactSettings{}, s.portaal, kAllCriticalities}));
 
-    // Header and facts; Portaal inherits "extreem" from Klantproces.
+    // Header and facts.
     EXPECT_TRUE(h.shows_text("Application Component · Application"));
     EXPECT_TRUE(h.shows_text("Eigenaar: IT"));
     EXPECT_TRUE(h.shows_text("Kosten: € 1.200"));
@@ -135,7 +135,7 @@ TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
     EXPECT_TRUE(has("2 paden"));  // Klantproces, reached from Portaal and from Medewerker
     EXPECT_EQ(std::count(down.begin(), down.end(), "⚠ geërfd: extreem"), 1);  // Medewerker's row
     EXPECT_EQ(texts_in(h, "Upstream", WidgetKind::Text).front(), "Upstream (nodig)");
-    // The header's own inherited criticality, from Klantproces.
+    // The facts row's own inherited criticality: Portaal's, from Klantproces.
     const auto& items = h.gui.last_frame().items;
     EXPECT_EQ(std::count_if(items.begin(), items.end(),
                             [](const WidgetRecord& w) {
