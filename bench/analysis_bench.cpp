@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 
 #include "core/analysis/impact_window.hpp"
 #include "core/analysis/validation.hpp"
@@ -16,21 +15,8 @@ namespace {
 
 const bench::ModelShape kShapes[] = {bench::kShapeM, bench::kShapeL, bench::kShapeXL};
 
-// A generated document whose elements have owners, costs and (mostly) a criticality.
-Document rated_document(const bench::ModelShape& shape) {
-    Document doc = bench::generate_document(shape);
-    std::mt19937 rng(7);
-    for (Element& e : doc.model.elements) {
-        if (rng() % 6 != 0) e.criticality = static_cast<Criticality>(rng() % 5);
-        e.owner = "team " + std::to_string(rng() % 12);
-        if (rng() % 3 != 0) e.cost = static_cast<double>(rng() % 100000) / 100.0;
-        if (rng() % 2 == 0) e.documentation = "doc";
-    }
-    return doc;
-}
-
 void BM_ValidateModel(benchmark::State& state) {
-    const Document doc = rated_document(kShapes[state.range(0)]);
+    const Document doc = bench::generate_rated_document(kShapes[state.range(0)]);
     std::size_t findings = 0;
     for (auto _ : state) {
         const auto result = validate_model(doc);
@@ -47,7 +33,7 @@ BENCHMARK(BM_ValidateModel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // the element with the most results; when the sections hold fewer than 200 rows, further
 // elements of the model stand in for the missing rows. Arguments: model size, depth.
 void BM_ImpactFrame(benchmark::State& state) {
-    const Document doc = rated_document(kShapes[state.range(0)]);
+    const Document doc = bench::generate_rated_document(kShapes[state.range(0)]);
     const Model& m = doc.model;
     ImpactDialogState dialog;
     dialog.settings.max_depth = static_cast<std::uint32_t>(state.range(1));
@@ -88,7 +74,7 @@ BENCHMARK(BM_ImpactFrame)
 
 // The graph alone: what every frame pays before any walk.
 void BM_DependencyGraph(benchmark::State& state) {
-    const Document doc = rated_document(kShapes[state.range(0)]);
+    const Document doc = bench::generate_rated_document(kShapes[state.range(0)]);
     const ImpactSettings settings;
     for (auto _ : state) {
         const DependencyGraph graph(doc.model, settings);

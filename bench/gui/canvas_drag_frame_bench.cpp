@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gui/headless_context.hpp"
 #include "support/large_view.hpp"
 #include "ui/canvas/show_canvas.hpp"
 #include "ui/canvas_fonts.hpp"
@@ -18,16 +19,9 @@ void BM_CanvasDragFrame(benchmark::State& state) {
     auto large = bench::make_large_view(2000, 4000);
     Document& doc = large.doc;
 
-    ImGuiContext* context = ImGui::CreateContext();
+    const bench::HeadlessContext gui;
+    const CanvasFonts& fonts = gui.fonts();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    const CanvasFonts fonts = add_canvas_fonts(*io.Fonts);
-    unsigned char* pixels = nullptr;
-    int tw = 0, th = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
-    io.DisplaySize = ImVec2(1920, 1080);
-    io.DeltaTime = 1.f / 60.f;
-    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
     CanvasState s;
     s.zoom = std::clamp(std::min(1900.f / large.width, 1000.f / large.height), 0.2f, 4.f);
@@ -60,7 +54,6 @@ void BM_CanvasDragFrame(benchmark::State& state) {
     }
     io.MouseDown[0] = false;
     frame();
-    ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_CanvasDragFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "gui/headless_context.hpp"
 #include "app/app_state.hpp"
 #include "core/file/snapshot.hpp"
 #include "support/generated_model.hpp"
@@ -42,27 +43,11 @@ public:
     void toggle_full_screen() override {}
 };
 
-struct Headless {
-    Headless() {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1920, 1080);
-        io.DeltaTime = 1.f / 60.f;
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    }
-    ~Headless() { ImGui::DestroyContext(context); }
-    ImGuiContext* context;
-};
-
 // One frame in four carries a click (press and release in the same frame: the event log
 // holds both, ImGui sees no button held); `edit` renames one element in that frame.
 void run_frames(benchmark::State& state, bool edit) {
-    Headless gui;
-    AppState app = AppState::make(CreationContext{nullptr, {"morvandel"}});
+    const bench::HeadlessContext gui;
+    AppState app = AppState::make(CreationContext{nullptr, {"morvandel"}, gui.fonts()});
     app.install_document(bench::generate_document(bench::kShapeL), std::nullopt);
     NoDialogs dialogs;
     NoClipboard clipboard;

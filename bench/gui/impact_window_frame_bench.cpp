@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
-#include <random>
 #include <string>
 
+#include "gui/headless_context.hpp"
 #include "core/analysis/impact_window.hpp"
 #include "support/generated_model.hpp"
 #include "ui/analysis/impact_window.hpp"
@@ -21,35 +21,6 @@ namespace {
 using namespace morvandel;
 
 const bench::ModelShape kShapes[] = {bench::kShapeM, bench::kShapeL, bench::kShapeXL};
-
-// A generated document whose elements have owners, costs and (mostly) a criticality.
-Document rated_document(const bench::ModelShape& shape) {
-    Document doc = bench::generate_document(shape);
-    std::mt19937 rng(7);
-    for (Element& e : doc.model.elements) {
-        if (rng() % 6 != 0) e.criticality = static_cast<Criticality>(rng() % 5);
-        e.owner = "team " + std::to_string(rng() % 12);
-        if (rng() % 3 != 0) e.cost = static_cast<double>(rng() % 100000) / 100.0;
-    }
-    return doc;
-}
-
-struct Headless {
-    Headless() {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        // About 100 rows per column fit below the header and the filters.
-        io.DisplaySize = ImVec2(1100, 2400);
-        io.DeltaTime = 1.f / 60.f;
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    }
-    ~Headless() { ImGui::DestroyContext(context); }
-    ImGuiContext* context;
-};
 
 // A hub added to the model: it serves 120 elements spread over the model and is served by
 // 120 others, so both directions hold well over 100 results at the default depth.
@@ -83,11 +54,11 @@ void frame(const Model& model, ImpactDialogState& dialog, const CanvasFonts& fon
 }
 
 void BM_ImpactWindowFrame(benchmark::State& state) {
-    Document doc = rated_document(kShapes[state.range(0)]);
+    Document doc = bench::generate_rated_document(kShapes[state.range(0)]);
     const Id hub = add_hub(doc.model);
     const Model& m = doc.model;
-    Headless gui;
-    const CanvasFonts fonts;  // none baked: the GUI font draws
+    const bench::HeadlessContext gui(ImVec2(1100, 2400));  // about 100 rows per column
+    const CanvasFonts& fonts = gui.fonts();
     std::optional<ImpactDialogState> dialog;
     open_impact_window(dialog, hub);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gui/headless_context.hpp"
 #include "core/paint/view_painter.hpp"
 #include "support/large_view.hpp"
 #include "ui/canvas_fonts.hpp"
@@ -21,16 +22,9 @@ void BM_CanvasFrame(benchmark::State& state) {
     const auto large = bench::make_large_view(2000, 4000);
     const Diagram& view = large.doc.diagrams[0];
 
-    ImGuiContext* context = ImGui::CreateContext();
+    const bench::HeadlessContext gui;
+    const CanvasFonts& fonts = gui.fonts();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    const CanvasFonts fonts = add_canvas_fonts(*io.Fonts);
-    unsigned char* pixels = nullptr;
-    int tw = 0, th = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
-    io.DisplaySize = ImVec2(1920, 1080);
-    io.DeltaTime = 1.f / 60.f;
-    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
     // The zoom that fits the whole grid on the display.
     const float zoom = std::clamp(std::min(1900.f / large.width, 1060.f / large.height), 0.2f, 4.f);
@@ -64,7 +58,6 @@ void BM_CanvasFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["zoom"] = zoom;
     state.counters["vertices"] = vertices;
-    ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/headless_context.hpp"
 #include "core/analysis/validation.hpp"
 #include "support/generated_model.hpp"
 #include "ui/analysis/validation_window.hpp"
@@ -17,22 +18,6 @@
 namespace {
 
 using namespace morvandel;
-
-struct Headless {
-    Headless() {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        io.DisplaySize = ImVec2(1920, 1080);
-        io.DeltaTime = 1.f / 60.f;
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    }
-    ~Headless() { ImGui::DestroyContext(context); }
-    ImGuiContext* context;
-};
 
 const bench::ModelShape& shape(std::int64_t size) {
     static const bench::ModelShape shapes[] = {bench::kShapeM, bench::kShapeL, bench::kShapeXL};
@@ -71,7 +56,7 @@ double drawn_rows(const Document& doc, const std::vector<ValidationFinding>& fin
 }
 
 void run(benchmark::State& state, bool validate) {
-    Headless gui;
+    const bench::HeadlessContext gui;
     const Document doc = bench::generate_document(shape(state.range(0)));
     const std::vector<ValidationFinding> findings = validate_model(doc);
     SeverityFilters filters;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +10,18 @@
 #include "core/model/relationship_rules.hpp"
 
 namespace morvandel::bench {
+
+Document generate_rated_document(const ModelShape& shape) {
+    Document doc = generate_document(shape);
+    std::mt19937 rng(7);
+    for (Element& e : doc.model.elements) {
+        if (rng() % 6 != 0) e.criticality = static_cast<Criticality>(rng() % 5);
+        e.owner = "team " + std::to_string(rng() % 12);
+        if (rng() % 3 != 0) e.cost = static_cast<double>(rng() % 100000) / 100.0;
+        if (rng() % 2 == 0) e.documentation = "doc";
+    }
+    return doc;
+}
 
 Document generate_document(const ModelShape& shape) {
     std::mt19937 rng(shape.seed);

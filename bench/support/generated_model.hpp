@@ -28,6 +28,10 @@ inline constexpr ModelShape kShapeXL{50000, 120000, 1500, 100, 150, 1};
 
 Document generate_document(const ModelShape& shape);
 
+// The same document with the facts analysis reads: most elements have a criticality, every
+// one an owner of twelve teams, two in three a cost and half of them documentation.
+Document generate_rated_document(const ModelShape& shape);
+
 // A view of `nodes` nodes of fresh ids (not in any model): `roots` top-level nodes and the
 // rest nested below them up to `depth` levels, in a shuffled list order.
 Diagram generate_nested_view(std::size_t nodes, std::size_t roots, std::size_t depth, std::uint32_t seed = 1);

@@ -9,7 +9,9 @@
 
 namespace morvandel {
 
-int run_application(int argc, char** argv) {
+int run_application(int argc, char** argv) { return run_application(argc, argv, {}); }
+
+int run_application(int argc, char** argv, const std::function<void(AppState&)>& prepare) {
     RunOptions options;
     options.title = "Morvandel";
     options.width = 1200;
@@ -21,8 +23,10 @@ int run_application(int argc, char** argv) {
 
     move_former_storage_folder();
 
-    auto result = run_glfw(options, [](const CreationContext& context) -> std::unique_ptr<App> {
-        return std::make_unique<AppState>(AppState::make(context));
+    auto result = run_glfw(options, [&](const CreationContext& context) -> std::unique_ptr<App> {
+        auto app = std::make_unique<AppState>(AppState::make(context));
+        if (prepare) prepare(*app);
+        return app;
     });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());

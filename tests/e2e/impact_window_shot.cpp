@@ -1,13 +1,13 @@
 // The program's own window and frame, started with a small model and the impact analysis of
 // its portal open: criticalities, owners and costs, two steps downstream, an element reached
-// twice and inherited criticalities. The picture of impact_window_test.sh.
+// twice and inherited criticalities. The picture of window_picture_test.sh.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/app_state.hpp"
-#include "platform/glfw_runner.hpp"
+#include "app/run_application.hpp"
 
 namespace {
 
@@ -67,25 +67,9 @@ Document sample_document(Id& portaal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    RunOptions options;
-    options.title = "Morvandel";
-    options.width = 1200;
-    options.height = 800;
-    options.app_id = "morvandel";
-    options.storage_name = "morvandel-impact";
-    options.clear_color = {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 1.0f};
-    options.args.assign(argv, argv + argc);
-
-    auto result = run_glfw(options, [](const CreationContext& context) -> std::unique_ptr<App> {
-        auto app = std::make_unique<AppState>(AppState::make(context));
+    return run_application(argc, argv, [](AppState& app) {
         Id portaal;
-        app->install_document(sample_document(portaal), std::nullopt);
-        open_impact_window(app->impact, portaal);
-        return app;
+        app.install_document(sample_document(portaal), std::nullopt);
+        open_impact_window(app.impact, portaal);
     });
-    if (!result) {
-        std::fprintf(stderr, "Error: %s\n", result.error().c_str());
-        return 1;
-    }
-    return 0;
 }

@@ -74,4 +74,16 @@ void GuiHarness::drop_files(std::vector<std::string> paths) {
 
 void GuiHarness::request_close() { close_request_ = true; }
 
+void GuiHarness::choose(MenuAction action, std::uint8_t parameter) {
+    for (const MenuTableEntry& e : app().menu_bar->id_table) {
+        if (e.action == action && e.parameter == parameter) {
+            post_menu_event(app().menu_bar->sender(), e.id);
+            frame();
+            if (!closed()) frame();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu item sends the command";
+}
+
 }  // namespace morvandel::testing

@@ -56,6 +56,10 @@ public:
     void drop_files(std::vector<std::string> paths);
     // The next frame carries the system's request to close the window.
     void request_close();
+    // Posts the id of the menu item that sends the command, as a menu choice does, and runs
+    // two frames, so that a dialog or window the command opened has settled its size (one when
+    // the command closed the window). No such item fails the test.
+    void choose(MenuAction action, std::uint8_t parameter = 0);
 
     bool shows_text(std::string_view text) const { return gui.find(text).has_value(); }
     // The window closed after a frame; the save at exit has run.

@@ -13,20 +13,6 @@
 namespace morvandel::testing {
 namespace {
 
-// Posts the id of the item that sends the command, as a menu choice does, and runs a frame.
-// Two frames, so that a dialog the command opened has settled its size; one when it quit.
-void choose(GuiHarness& h, MenuAction action, std::uint8_t parameter = 0) {
-    for (const MenuTableEntry& e : h.app().menu_bar->id_table) {
-        if (e.action == action && e.parameter == parameter) {
-            post_menu_event(h.app().menu_bar->sender(), e.id);
-            h.frame();
-            if (!h.closed()) h.frame();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no item sends the command";
-}
-
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -54,27 +40,27 @@ TEST(MenuCommands, ViewTogglesAndPanesFollowInTheMenu) {
     EXPECT_TRUE(checked(h, {"Venster", "Views"}));
     EXPECT_TRUE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Standaard"}));
 
-    choose(h, MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
+    h.choose(MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
     EXPECT_FALSE(find_pane(h.app().dock, Pane::Views).has_value());
     EXPECT_FALSE(checked(h, {"Venster", "Views"}));
     EXPECT_TRUE(checked(h, {"Venster", "Repository"}));
 
-    choose(h, MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
+    h.choose(MenuAction::TogglePane, static_cast<std::uint8_t>(Pane::Views));
     EXPECT_TRUE(checked(h, {"Venster", "Views"}));
 
-    choose(h, MenuAction::SetDefaultRouting, static_cast<std::uint8_t>(Routing::Manual));
+    h.choose(MenuAction::SetDefaultRouting, static_cast<std::uint8_t>(Routing::Manual));
     EXPECT_EQ(h.app().canvas.default_routing, Routing::Manual);
     EXPECT_FALSE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Standaard"}));
     EXPECT_TRUE(checked(h, {"Weergave", "Lijnstijl voor nieuwe relaties", "Handmatig"}));
 
-    choose(h, MenuAction::ToggleSnapToGrid);
+    h.choose(MenuAction::ToggleSnapToGrid);
     EXPECT_FALSE(h.app().canvas.snap_to_grid);
     EXPECT_FALSE(checked(h, {"Weergave", "Uitlijnen op raster"}));
-    choose(h, MenuAction::ToggleTypeNames);
+    h.choose(MenuAction::ToggleTypeNames);
     EXPECT_TRUE(checked(h, {"Weergave", "Typenamen in palet tonen"}));
 
     remove_pane(h.app().dock, Pane::Tools);
-    choose(h, MenuAction::ResetLayout);
+    h.choose(MenuAction::ResetLayout);
     EXPECT_EQ(h.app().dock, default_dock_layout());
 }
 
@@ -82,12 +68,12 @@ TEST(Guard, WithoutChangesTheActionRunsAtOnce) {
     GuiHarness h;
     h.frame();
     const Id old_view = h.app().document.diagrams.front().id;
-    choose(h, MenuAction::New);
+    h.choose(MenuAction::New);
     EXPECT_EQ(h.app().pending_action, std::nullopt);
     EXPECT_NE(h.app().document.diagrams.front().id, old_view);
     EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
 
-    choose(h, MenuAction::Quit);
+    h.choose(MenuAction::Quit);
     EXPECT_TRUE(h.closed());
 }
 
@@ -95,7 +81,7 @@ TEST(Guard, WithChangesAsksAndAnnulerenKeepsEverything) {
     GuiHarness h;
     h.frame();
     change_name(h, "Klanten");
-    choose(h, MenuAction::New);
+    h.choose(MenuAction::New);
     EXPECT_EQ(h.app().pending_action, PendingAction::New);
     EXPECT_TRUE(h.shows_text("Wijzigingen opslaan?"));
     EXPECT_TRUE(h.shows_text("Opslaan"));
@@ -111,7 +97,7 @@ TEST(Guard, WithChangesAsksAndAnnulerenKeepsEverything) {
     EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
     EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
 
-    choose(h, MenuAction::New);
+    h.choose(MenuAction::New);
     h.click("Niet opslaan");
     EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
     EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
@@ -123,14 +109,14 @@ TEST(Guard, ACancelledOrFailedSaveDropsTheQuitAndKeepsRunning) {
     h.frame();
     change_name(h, "Klanten");
 
-    choose(h, MenuAction::Quit);
+    h.choose(MenuAction::Quit);
     h.dialogs.answers = {std::nullopt};  // the save dialog is cancelled
     h.click("Opslaan");
     EXPECT_FALSE(h.closed());
     EXPECT_EQ(h.app().pending_action, std::nullopt);
     EXPECT_FALSE(h.app().quit_confirmed);
 
-    choose(h, MenuAction::Quit);
+    h.choose(MenuAction::Quit);
     h.dialogs.answers = {dir.path() / "bestaat-niet" / "Klanten.pelladoc"};
     h.click("Opslaan");
     EXPECT_FALSE(h.closed());
@@ -146,11 +132,11 @@ TEST(Guard, SaveWithAKnownPathWritesThenQuits) {
     GuiHarness h;
     h.frame();
     h.dialogs.answers = {path};
-    choose(h, MenuAction::Save);  // no path yet: as Save As
+    h.choose(MenuAction::Save);  // no path yet: as Save As
     ASSERT_EQ(h.app().file_path, path);
     change_name(h, "Anders");
 
-    choose(h, MenuAction::Quit);
+    h.choose(MenuAction::Quit);
     h.click("Opslaan");
     EXPECT_TRUE(h.closed());
     EXPECT_NE(read_file(path).find("Anders"), std::string::npos);
@@ -181,7 +167,7 @@ TEST(SaveAs, CompletesANameWithoutExtensionAndKeepsAnother) {
         GuiHarness h;
         h.frame();
         h.dialogs.answers = {dir.path() / c.chosen};
-        choose(h, MenuAction::SaveAs);
+        h.choose(MenuAction::SaveAs);
         EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.pelladoc");
         EXPECT_EQ(h.app().file_path, dir.path() / c.written);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.written));
@@ -197,8 +183,8 @@ TEST(SaveAs, AnotherNameDoesNotRenameTheModelAgain) {
     GuiHarness h;
     h.frame();
     h.dialogs.answers = {dir.path() / "Eerste", dir.path() / "Tweede"};
-    choose(h, MenuAction::SaveAs);
-    choose(h, MenuAction::SaveAs);
+    h.choose(MenuAction::SaveAs);
+    h.choose(MenuAction::SaveAs);
     EXPECT_EQ(h.app().document.model.name, "Eerste");
     EXPECT_EQ(h.app().file_path, dir.path() / "Tweede.pelladoc");
 }
@@ -211,20 +197,20 @@ TEST(SaveAs, AsksBeforeReplacingAFileTheDialogDidNotConfirm) {
     h.frame();
     h.dialogs.answers = {dir.path() / "Klanten"};
     h.dialogs.overwrite_answers = {false};
-    choose(h, MenuAction::SaveAs);
+    h.choose(MenuAction::SaveAs);
     EXPECT_EQ(h.dialogs.overwrite_questions, std::vector<std::filesystem::path>{existing});
     EXPECT_EQ(read_file(existing), "ander bestand");
     EXPECT_EQ(h.app().file_path, std::nullopt);
 
     h.dialogs.answers = {dir.path() / "Klanten"};
     h.dialogs.overwrite_answers = {true};
-    choose(h, MenuAction::SaveAs);
+    h.choose(MenuAction::SaveAs);
     EXPECT_EQ(h.app().file_path, existing);
     EXPECT_NE(read_file(existing), "ander bestand");
 
     // A name the dialog confirmed itself is not asked about again.
     h.dialogs.answers = {existing};
-    choose(h, MenuAction::SaveAs);
+    h.choose(MenuAction::SaveAs);
     EXPECT_EQ(h.dialogs.overwrite_questions.size(), 2u);
 }
 
@@ -242,14 +228,14 @@ TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
     change_name(h, "Werk");
     h.app().file_path.reset();
     h.dialogs.answers = {bad};
-    choose(h, MenuAction::Open);
+    h.choose(MenuAction::Open);
     h.click("Niet opslaan");
     EXPECT_EQ(h.app().document.model.name, "Werk");
     ASSERT_TRUE(h.app().canvas.status.has_value());
     EXPECT_FALSE(h.app().canvas.status->empty());
 
     h.dialogs.answers = {good};
-    choose(h, MenuAction::Open);
+    h.choose(MenuAction::Open);
     h.click("Niet opslaan");
     EXPECT_EQ(h.app().document.model.name, "Opgeslagen");
     EXPECT_EQ(h.app().file_path, good);
@@ -276,12 +262,12 @@ TEST(Import, ShowsItsMessagesAndAFailureLeavesTheModel) {
     GuiHarness h;
     h.frame();
     h.dialogs.answers = {broken};
-    choose(h, MenuAction::ImportAmeff);
+    h.choose(MenuAction::ImportAmeff);
     EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
     EXPECT_TRUE(h.app().canvas.status.has_value());
 
     h.dialogs.answers = {with_messages};
-    choose(h, MenuAction::ImportAmeff);
+    h.choose(MenuAction::ImportAmeff);
     h.frame();
     EXPECT_EQ(h.app().document.model.name, "Ingelezen");
     ASSERT_FALSE(h.app().import_messages.empty());
@@ -323,7 +309,7 @@ TEST(EditCommands, RefusalsGoToTheStatusBar) {
         h.app().document.diagrams.front().notation = c.notation;
         if (!c.tab_open) h.app().open_views.clear();
         h.app().canvas.selection = c.selection;
-        choose(h, MenuAction::Edit, static_cast<std::uint8_t>(c.command));
+        h.choose(MenuAction::Edit, static_cast<std::uint8_t>(c.command));
         EXPECT_EQ(h.app().canvas.status, c.status);
     }
 }
@@ -333,14 +319,14 @@ TEST(ExportRepository, WritesTheExchangeFileAndRemembersItsFolder) {
     GuiHarness h;
     h.frame();
     h.dialogs.answers = {dir.path() / "export.xml"};
-    choose(h, MenuAction::ExportRepositoryAmeff);
+    h.choose(MenuAction::ExportRepositoryAmeff);
     EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.xml");
     EXPECT_NE(read_file(dir.path() / "export.xml").find("<model"), std::string::npos);
     EXPECT_EQ(h.app().export_dir, dir.path());
     EXPECT_EQ(h.app().canvas.status, std::nullopt);
 
     h.dialogs.answers = {dir.path() / "ontbreekt" / "export.xml"};
-    choose(h, MenuAction::ExportRepositoryAmeff);
+    h.choose(MenuAction::ExportRepositoryAmeff);
     ASSERT_TRUE(h.app().canvas.status.has_value());
     EXPECT_EQ(h.app().canvas.status->rfind("exporteren mislukt: ", 0), 0u) << *h.app().canvas.status;
     EXPECT_EQ(h.app().export_dir, dir.path());
@@ -349,7 +335,7 @@ TEST(ExportRepository, WritesTheExchangeFileAndRemembersItsFolder) {
 TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
     GuiHarness h;
     h.frame();
-    choose(h, MenuAction::Undo);  // nothing to undo: nothing changes
+    h.choose(MenuAction::Undo);  // nothing to undo: nothing changes
     EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
 
     change_name(h, "Een");
@@ -359,7 +345,7 @@ TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
 
     h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     EXPECT_EQ(h.app().document.model.name, "Een");
-    choose(h, MenuAction::Undo);
+    h.choose(MenuAction::Undo);
     EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
     EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
     EXPECT_EQ(h.app().history.redo.size(), 2u);
@@ -387,7 +373,7 @@ TEST(UndoRedo, ADragIsOneStepWhenTheButtonIsReleased) {
     h.gui.mouse_up();
     h.frames(4);
     EXPECT_EQ(h.app().history.undo.size(), 1u);
-    choose(h, MenuAction::Undo);
+    h.choose(MenuAction::Undo);
     EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
 }
 

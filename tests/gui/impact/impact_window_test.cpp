@@ -54,21 +54,10 @@ Sample add_sample(Document& doc) {
     return s;
 }
 
-void choose(GuiHarness& h, MenuAction action) {
-    for (const MenuTableEntry& e : h.app().menu_bar->id_table) {
-        if (e.action == action) {
-            post_menu_event(h.app().menu_bar->sender(), e.id);
-            h.frames(2);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no item sends the command";
-}
-
 // Selects the element and runs "Impactanalyse…" from the menu.
 void open_for(GuiHarness& h, const Id& element) {
     h.app().canvas.select(SelectionKind::element(element));
-    choose(h, MenuAction::ImpactAnalysis);
+    h.choose(MenuAction::ImpactAnalysis);
 }
 
 // The texts of the last frame's widgets of a kind drawn inside windows whose name holds `part`.
@@ -100,7 +89,7 @@ TEST(ImpactCommand, NeedsASelectedElement) {
         GuiHarness h;
         h.frame();
         h.app().canvas.selection = c.selection;
-        choose(h, MenuAction::ImpactAnalysis);
+        h.choose(MenuAction::ImpactAnalysis);
         EXPECT_EQ(h.app().canvas.status, "Selecteer eerst een element voor de impactanalyse.") << c.what;
         EXPECT_FALSE(h.app().impact) << c.what;
     }

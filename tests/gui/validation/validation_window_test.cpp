@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "core/analysis/validation.hpp"
+#include "support/document_builder.hpp"
 #include "support/gui_harness.hpp"
 
 namespace morvandel::testing {
 namespace {
 
-// A small document put together item by item.
-struct Builder {
-    Document doc;
-
-    std::size_t view(std::string name, Notation notation = Notation::ArchiMate) {
-        doc.diagrams.push_back(Diagram::make(std::move(name)));
-        doc.diagrams.back().notation = notation;
-        return doc.diagrams.size() - 1;
-    }
+// Elements are documented unless told otherwise, so they give no tip of their own.
+struct Builder : DocumentBuilder {
     // A view that yields no finding: it refers to itself, so it is not empty.
     std::size_t quiet_view(std::string name) {
         const std::size_t v = view(std::move(name));
@@ -28,43 +22,13 @@ struct Builder {
         return v;
     }
     Id element(ElementType kind, std::string name, std::string documentation = "Beschreven.") {
-        Element e = Element::make(kind, std::move(name));
-        e.documentation = std::move(documentation);
-        const Id id = e.id;
-        doc.model.append_element(std::move(e));
-        return id;
-    }
-    Id relate(RelationshipType kind, const Id& source, const Id& target) {
-        Relationship r = Relationship::make(kind, source, target);
-        const Id id = r.id;
-        doc.model.append_relationship(std::move(r));
-        return id;
-    }
-    void place(std::size_t v, const Id& element, Rect rect) {
-        Node n;
-        n.element = element;
-        n.rect = rect;
-        doc.diagrams[v].nodes.push_back(n);
-    }
-    void draw(std::size_t v, const Id& relationship) {
-        doc.diagrams[v].connections.push_back(Connection{relationship, Routing::Straight, {}});
+        return DocumentBuilder::element(kind, std::move(name), std::move(documentation));
     }
 };
 
 void load(GuiHarness& h, Document doc) {
     h.app().install_document(std::move(doc), std::nullopt);
     h.frames(2);
-}
-
-void open_through_menu(GuiHarness& h) {
-    for (const MenuTableEntry& e : h.app().menu_bar->id_table) {
-        if (e.action == MenuAction::ValidateModel) {
-            post_menu_event(h.app().menu_bar->sender(), e.id);
-            h.frames(2);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no menu item validates the model";
 }
 
 bool in_window(const WidgetRecord& w) { return w.window.starts_with("Modelvalidatie"); }
@@ -112,7 +76,7 @@ TEST(ValidationWindow, OpensCentredFromTheMenuAndFollowsTheModelEveryFrame) {
     load(h, std::move(b.doc));
     EXPECT_TRUE(texts(h).empty());
 
-    open_through_menu(h);
+    h.choose(MenuAction::ValidateModel);
     EXPECT_TRUE(h.app().validation_open);
     EXPECT_TRUE(h.gui.find("Fouten (0)", WidgetKind::Checkbox));
     EXPECT_TRUE(h.gui.find("Waarschuwingen (0)", WidgetKind::Checkbox));
@@ -157,7 +121,7 @@ TEST(ValidationWindow, TurningAFilterOffRemovesItsRowsAtOnce) {
     b.place(v, Id::new_random(), Rect{{400, 20}, {520, 80}});      // a node of nothing: an Error
     const Document doc = b.doc;
     load(h, std::move(b.doc));
-    open_through_menu(h);
+    h.choose(MenuAction::ValidateModel);
 
     const std::vector<std::string> errors = messages_of(doc, {Severity::Error});
     const std::vector<std::string> warnings = messages_of(doc, {Severity::Warning});
@@ -334,7 +298,7 @@ TEST(ValidationWindow, AnItemInNoViewIsSelectedAndTheStatusSaysSo) {
 
 TEST(ValidationWindow, ItsCloseButtonClosesIt) {
     GuiHarness h;
-    open_through_menu(h);
+    h.choose(MenuAction::ValidateModel);
     ASSERT_TRUE(h.gui.find("Tips (1)", WidgetKind::Checkbox));
     const ImGuiWindow* window = ImGui::FindWindowByName("Modelvalidatie");
     ASSERT_NE(window, nullptr);
