@@ -29,11 +29,11 @@ void AppState::update(FrameContext& frame) {
 
     handle_menu_commands(frame);
 
-    // The modal dialogs, each while its field is set, in this order: the unsaved-changes
-    // question, the import messages; then the clean-up, the new view from a template, saving a
-    // view as a template, the window "Modelvalidatie", the modal impact analysis, the window
-    // "RACI-matrix" and the decision-table window join here. Modals are shown through `modals`,
-    // so one shown later lies above the earlier ones.
+    // The dialogs and windows, each while its field is set, in this order: the unsaved-changes
+    // question, the import messages, the window "Modelvalidatie", the modal impact analysis (the
+    // clean-up, the template dialogs, the RACI matrix and the decision-table window join in
+    // their places). Modals are shown through `modals`, so one shown later lies above the
+    // earlier ones.
     show_unsaved_dialog(frame.dialogs);
     show_import_messages_dialog();
     show_validation();
