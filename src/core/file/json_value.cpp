@@ -66,7 +66,10 @@ bool underflows(std::string_view t) {
 // other number become a double.
 class TreeBuilder {
 public:
-    TreeBuilder(rapidjson::Document& doc, std::size_t max_depth) : doc_(doc), max_depth_(max_depth) {}
+    // `escapes_low_surrogate`: the text may hold an escape of a low surrogate; without one no
+    // string needs the check below.
+    TreeBuilder(rapidjson::Document& doc, std::size_t max_depth, bool escapes_low_surrogate)
+        : doc_(doc), max_depth_(max_depth), check_strings_(escapes_low_surrogate) {}
 
     bool too_deep() const { return too_deep_; }
     bool too_big() const { return too_big_; }
@@ -122,7 +125,7 @@ private:
     // read but never written and read again. The text itself was checked, so only an escape
     // can bring in the lead byte 0xED of a surrogate.
     bool well_formed(const char* s, rapidjson::SizeType n) {
-        if (std::memchr(s, 0xED, n) && first_invalid_utf8(std::string_view(s, n)) < n) {
+        if (check_strings_ && std::memchr(s, 0xED, n) && first_invalid_utf8(std::string_view(s, n)) < n) {
             lone_surrogate_ = true;
             return false;
         }
@@ -140,10 +143,22 @@ private:
     rapidjson::Document& doc_;
     std::size_t max_depth_;
     std::size_t depth_ = 0;
+    bool check_strings_;
     bool too_deep_ = false;
     bool too_big_ = false;
     bool lone_surrogate_ = false;
 };
+
+// Whether the text holds "\\u" followed by "d" and one of "c" to "f" (either case): the start of
+// an escape of a low surrogate, or something that merely looks like one.
+bool may_escape_low_surrogate(std::string_view text) {
+    for (std::size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i + 1)) {
+        if (text.size() - i < 4 || text[i + 1] != 'u' || (text[i + 2] | 0x20) != 'd') continue;
+        const char c = static_cast<char>(text[i + 3] | 0x20);
+        if (c >= 'c' && c <= 'f') return true;
+    }
+    return false;
+}
 
 std::string at_offset(std::string_view what, std::size_t offset) {
     std::string out(what);
@@ -187,7 +202,7 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
         return fail(at_offset("Invalid UTF-8.", bad));
 
     rapidjson::MemoryStream in(text.data(), text.size());
-    TreeBuilder builder(m.doc, m.options.max_depth);
+    TreeBuilder builder(m.doc, m.options.max_depth, may_escape_low_surrogate(text));
     rapidjson::ParseResult parsed;
     auto generate = [&](rapidjson::Document&) {
         parsed = m.reader.Parse<kParseFlags>(in, builder);

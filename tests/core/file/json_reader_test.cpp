@@ -39,6 +39,7 @@ TEST(JsonReader, EveryBadTextGivesAFaultText) {
         {"lone low surrogate escape", "[\"ab\\udead\"]", "The surrogate pair in string is invalid."},
         {"low surrogate escape first", "\"\\udc00\\ud800\"", "surrogate"},
         {"lone low surrogate in a key", "{\"\\udfff\":1}", "surrogate"},
+        {"upper-case lone low surrogate after an escaped backslash", "[\"\\\\\\uDC00\"]", "surrogate"},
         {"raw line feed in a string", "\"a\nb\"", "in string."},
         {"number beyond 64-bit floats", "1e400", "Number too big"},
         {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
