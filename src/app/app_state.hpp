@@ -172,6 +172,11 @@ private:
     void check_snapshot(const FrameEvents& events);
 
     void show_canvas_pane();
+    // The side panes' frames, each drawn in its dock tab, and what they reported carried out.
+    void show_repository_pane();
+    void show_properties_pane();
+    void show_views_pane();
+    void show_relations_pane();
 
     // A refused settings text that could not be set aside is never overwritten.
     bool keep_stored_settings_ = false;

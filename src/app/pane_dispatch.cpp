@@ -48,10 +48,16 @@ void AppState::show_pane(Pane pane) {
                 show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
         case Pane::Repository:
+            show_repository_pane();
+            break;
         case Pane::Properties:
+            show_properties_pane();
+            break;
         case Pane::Views:
+            show_views_pane();
+            break;
         case Pane::Relations:
-            // Their bodies join here with the side panels and the palettes.
+            show_relations_pane();
             break;
     }
 }
