@@ -46,7 +46,8 @@ Sample add_sample(Document& doc) {
 std::vector<WidgetRecord> pane_items(const GuiHarness& h, std::optional<WidgetKind> kind = std::nullopt) {
     std::vector<WidgetRecord> out;
     for (const WidgetRecord& w : h.gui.last_frame().items)
-        if (w.window.find("##relaties") != std::string::npos && (!kind || w.kind == *kind)) out.push_back(w);
+        if (w.window.find("##relaties-paneel") != std::string::npos && (!kind || w.kind == *kind))
+            out.push_back(w);
     return out;
 }
 
