@@ -114,18 +114,21 @@ void show_element_facts_grid(Element& element, const std::vector<std::string>& k
     if (ImGui::BeginTable("impact-eigenschappen", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
         ui::text("Kriticiteit");
         ImGui::TableNextColumn();
         show_criticality_field(element.id, element.criticality);
 
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
         ui::text("Eigenaar");
         ImGui::TableNextColumn();
         show_owner_field(element.owner, known_owners);
 
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
         ui::text("Kosten");
         ImGui::TableNextColumn();
         show_cost_field(cost_edit, element.cost);
@@ -187,6 +190,7 @@ void show_owner_suggestion_menu(const std::vector<std::string>& offered, std::st
 }
 
 void show_cost_field(CostEditBuffer& cost_edit, std::optional<double>& cost) {
+    ImGui::AlignTextToFramePadding();
     ui::text("€");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(110);
