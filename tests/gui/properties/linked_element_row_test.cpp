@@ -46,7 +46,7 @@ struct Rows {
         frame();
         frame();
     }
-    void click(const WidgetRecord& w) {
+    void click(WidgetRecord w) {  // a copy: each frame replaces the log
         gui.move_mouse(ImVec2((w.min.x + w.max.x) / 2, (w.min.y + w.max.y) / 2));
         frame();
         gui.mouse_down();
@@ -111,8 +111,11 @@ TEST(LinkedElementRow, ShowsTheFirstLinkAndReplacesOnlyThatOne) {
     for (const WidgetRecord& w : t.gui.last_frame().items)
         if (w.kind == WidgetKind::Selectable) lines.push_back(w.text);
     EXPECT_EQ(lines, (Texts{"(geen)", "archief", "Boekhouding", "Crm"}));
+    std::optional<WidgetRecord> crm;
     for (const WidgetRecord& w : t.gui.last_frame().items)
-        if (w.text == "Crm") t.click(w);
+        if (w.text == "Crm") crm = w;
+    ASSERT_TRUE(crm);
+    t.click(*crm);
     EXPECT_EQ(t.sources_of(task, RelationshipKind::Assignment), (Texts{"archief", "Crm"}));
     EXPECT_EQ(t.faces(), Texts{"archief"});  // now the first link in model order
 
