@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "core/analysis/impact_window.hpp"
 #include "core/analysis/validation.hpp"
 #include "core/canvas/canvas_state.hpp"
+#include "core/model/element_properties.hpp"
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
 #include "platform/app_hooks.hpp"
@@ -76,6 +78,9 @@ public:
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<Id> repository_anchor;
+    CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
+    // The new-name texts of the linked element rows, by row; kept while the program runs.
+    std::map<std::string, std::string, std::less<>> linked_row_texts;
     bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 

@@ -1,9 +1,22 @@
-// The Eigenschappen pane in its dock tab.
+// The Eigenschappen pane in its dock tab: drawn inside a scroll area that fills the pane, then
+// what it asked of the shell carried out.
+#include <imgui.h>
 
 #include "app/app_state.hpp"
+#include "ui/panes/properties_pane.hpp"
 
 namespace morvandel {
 
-void AppState::show_properties_pane() {}
+void AppState::show_properties_pane() {
+    PropertiesPaneContext context{document, canvas, current_view, cost_edit, linked_row_texts, canvas_fonts};
+    PropertiesPaneRequests requests;
+    if (ImGui::BeginChild("eigenschappen-inhoud", ImVec2(0, 0)))
+        morvandel::show_properties_pane(context, requests);
+    ImGui::EndChild();
+
+    if (requests.open_view) open_view(*requests.open_view);
+    if (requests.delete_view) delete_view(*requests.delete_view);
+    if (requests.impact) open_impact_window(impact, *requests.impact);
+}
 
 }  // namespace morvandel

@@ -76,6 +76,43 @@ bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
     return changed;
 }
 
+bool input_text_with_hint(const char* label, const char* hint, std::string* text, ImGuiInputTextFlags flags) {
+    bool changed = ImGui::InputTextWithHint(label, hint, text, flags);
+    record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
+    return changed;
+}
+
+bool input_text_multiline(const char* label, std::string* text, const ImVec2& size,
+                          ImGuiInputTextFlags flags) {
+    bool changed = ImGui::InputTextMultiline(label, text, size, flags);
+    record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
+    return changed;
+}
+
+bool radio_button(const char* label, bool active) {
+    bool pressed = ImGui::RadioButton(label, active);
+    record(WidgetKind::Checkbox, visible_label(label), ImGui::GetItemID());
+    return pressed;
+}
+
+bool text_button(std::string_view text, const char* id) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const ImVec2 size(text_size.x + style.FramePadding.x * 2, text_size.y + style.FramePadding.y * 2);
+    bool pressed = ImGui::InvisibleButton(id, size);
+    const ImGuiCol colour = ImGui::IsItemActive()    ? ImGuiCol_ButtonActive
+                            : ImGui::IsItemHovered() ? ImGuiCol_ButtonHovered
+                                                     : ImGuiCol_Button;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(pos, ImVec2(pos.x + size.x, pos.y + size.y), ImGui::GetColorU32(colour),
+                        style.FrameRounding);
+    list->AddText(ImVec2(pos.x + style.FramePadding.x, pos.y + style.FramePadding.y),
+                  ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    record(WidgetKind::Button, text, ImGui::GetItemID());
+    return pressed;
+}
+
 bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags) {
     bool visible = ImGui::BeginTabItem(label, open, flags);
     record(WidgetKind::Tab, visible_label(label), ImGui::GetItemID());
@@ -93,14 +130,16 @@ bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags) 
     const std::string_view shown = visible_label(label);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 label_size = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
-    const float width = ImGui::CalcItemWidth() + (label_size.x > 0 ? style.ItemInnerSpacing.x + label_size.x : 0);
+    const float width =
+        ImGui::CalcItemWidth() + (label_size.x > 0 ? style.ItemInnerSpacing.x + label_size.x : 0);
     const ImVec2 max(min.x + width, min.y + ImGui::GetFrameHeight());
     const ImGuiID id = ImGui::GetID(label);
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     const std::string window_name = window && window->Name ? window->Name : "";
     const bool open = ImGui::BeginCombo(label, preview, flags);
     if (WidgetLog* log = current_log())
-        log->items.push_back(WidgetRecord{WidgetKind::Combo, preview ? preview : "", id, min, max, window_name});
+        log->items.push_back(
+            WidgetRecord{WidgetKind::Combo, preview ? preview : "", id, min, max, window_name});
     return open;
 }
 

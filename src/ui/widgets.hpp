@@ -47,6 +47,14 @@ bool invisible_button(std::string_view text, const char* id, const ImVec2& size,
 bool small_button(const char* label);
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0,
                 ImGuiInputTextCallback callback = nullptr, void* user_data = nullptr);
+bool input_text_with_hint(const char* label, const char* hint, std::string* text,
+                          ImGuiInputTextFlags flags = 0);
+bool input_text_multiline(const char* label, std::string* text, const ImVec2& size = ImVec2(0, 0),
+                          ImGuiInputTextFlags flags = 0);
+bool radio_button(const char* label, bool active);
+// A button showing user text, under `id` in the current id scope; the text is never read as a
+// label.
+bool text_button(std::string_view text, const char* id);
 // ImGui::BeginTabItem; its item rectangle is the tab.
 bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 // User text, never a format string.

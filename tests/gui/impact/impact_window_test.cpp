@@ -399,7 +399,14 @@ TEST(ImpactWindow, OpensFromANodesContextMenu) {
     h.frame();
     h.gui.mouse_up(1);
     h.frames(2);
-    h.click("Impactanalyse…");
+    // The context menu's entry; the Eigenschappen pane of the selected node has a button of the
+    // same text.
+    const auto& items = h.gui.last_frame().items;
+    auto entry = std::find_if(items.begin(), items.end(), [](const WidgetRecord& w) {
+        return w.text == "Impactanalyse…" && w.window.find("eigenschappen-inhoud") == std::string::npos;
+    });
+    ASSERT_NE(entry, items.end());
+    h.click_at(ImVec2((entry->min.x + entry->max.x) / 2, (entry->min.y + entry->max.y) / 2));
     ASSERT_TRUE(app.impact);
     EXPECT_EQ(app.impact->element, s.proces);
     EXPECT_FALSE(app.canvas.context_menu);

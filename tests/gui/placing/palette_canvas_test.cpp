@@ -5,6 +5,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/canvas/tool_hints.hpp"
 #include "support/gui_harness.hpp"
 
@@ -96,7 +98,14 @@ TEST(PaletteCanvas, AnEntryPlacesOneElementAndTheStatusBarShowsTheHint) {
     EXPECT_EQ(a.app().canvas.tool, CanvasTool::select());
     // The rename field is open on the new element with its label; Enter keeps the name.
     ASSERT_TRUE(a.app().canvas.rename);
-    EXPECT_TRUE(a.h.gui.find("", WidgetKind::InputText));
+    // (The Eigenschappen pane shows the selected element's unlabelled fields too.)
+    const auto& items = a.h.gui.last_frame().items;
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const WidgetRecord& w) {
+                                return w.kind == WidgetKind::InputText && w.text.empty() &&
+                                       w.window.find("eigenschappen-inhoud") == std::string::npos;
+                            }),
+              1);
     a.h.frames(2);  // the field takes the keyboard in the frames after it opens
     a.h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(a.app().canvas.rename);
