@@ -75,6 +75,7 @@ public:
     std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
+    std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     std::optional<Id> repository_anchor;
     bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
