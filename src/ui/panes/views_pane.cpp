@@ -120,26 +120,17 @@ bool menu_entry(const char* label, bool enabled = true) {
     return chosen;
 }
 
-void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
-                 std::optional<ViewsPaneAction>& action) {
-    const Id id = app.document.folders[position].id;
-    const std::string name = app.document.folders[position].name;
-    ImGuiStorage& storage = *ImGui::GetStateStorage();
-    const ImGuiID state_id = views_folder_state_id(id);
-    bool open = storage.GetInt(state_id, 1) != 0;
-    const bool renaming = app.renaming_folder == id;
-
-    push_id(id);
-    const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    const float row_width = ImGui::GetContentRegionAvail().x;
+// The header row of one folder: the collapse arrow (a click toggles `open` and stores it), the
+// glyph, then the name, or its field while the folder is being renamed. The label's hover state;
+// none while renaming.
+std::optional<bool> show_folder_header(AppState& app, const Id& id, const std::string& name, bool& open,
+                                       ImGuiStorage& storage) {
     const float row_height = ImGui::GetFrameHeight();
     const ImGuiStyle& style = ImGui::GetStyle();
-
-    // The collapse arrow, then the glyph, then the name or its field, on one row.
     const ImVec2 arrow_at = ImGui::GetCursorScreenPos();
     if (ui::invisible_button(open ? "▾" : "▸", "##pijl", ImVec2(row_height, row_height))) {
         open = !open;
-        storage.SetInt(state_id, open ? 1 : 0);
+        storage.SetInt(views_folder_state_id(id), open ? 1 : 0);
     }
     const float font_size = ImGui::GetFontSize();
     ImGui::RenderArrow(
@@ -149,30 +140,42 @@ void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
     ImGui::SameLine(0, style.ItemInnerSpacing.x);
     glyph_square(app.canvas_fonts, row_height, true, open);
     ImGui::SameLine(0, style.ItemInnerSpacing.x);
-    bool label_hovered = false;
-    if (renaming) {
-        auto at = std::find_if(app.document.folders.begin(), app.document.folders.end(),
-                               [&](const Folder& f) { return f.id == id; });
-        if (at != app.document.folders.end()) {
-            if (rename_field(at->name, ImGuiInputTextFlags_AutoSelectAll)) {
-                app.renaming_folder.reset();
-                // A folder is never left without a visible name.
-                if (trim_white_space(at->name).empty()) at->name = app.document.new_folder_name(at->parent);
-            }
-        } else {
-            ImGui::NewLine();
-        }
-    } else {
+    if (app.renaming_folder != id) {
         ImGui::AlignTextToFramePadding();
         ui::text(name);
-        label_hovered = ImGui::IsItemHovered();
+        return ImGui::IsItemHovered();
     }
+    auto at = std::find_if(app.document.folders.begin(), app.document.folders.end(),
+                           [&](const Folder& f) { return f.id == id; });
+    if (at == app.document.folders.end()) {
+        ImGui::NewLine();
+        return std::nullopt;
+    }
+    if (rename_field(at->name, ImGuiInputTextFlags_AutoSelectAll)) {
+        app.renaming_folder.reset();
+        // A folder is never left without a visible name.
+        if (trim_white_space(at->name).empty()) at->name = app.document.new_folder_name(at->parent);
+    }
+    return std::nullopt;
+}
 
-    if (!renaming) {
+void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
+                 std::optional<ViewsPaneAction>& action) {
+    const Id id = app.document.folders[position].id;
+    const std::string name = app.document.folders[position].name;
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID state_id = views_folder_state_id(id);
+    bool open = storage.GetInt(state_id, 1) != 0;
+
+    push_id(id);
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    const float row_width = ImGui::GetContentRegionAvail().x;
+    const float row_height = ImGui::GetFrameHeight();
+    if (const std::optional<bool> label_hovered = show_folder_header(app, id, name, open, storage)) {
         const ImRect row(row_min, ImVec2(row_min.x + row_width, row_min.y + row_height));
         const RowResponse response = row_interaction(row, ImGui::GetID("##map-sleep"));
         if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, app.canvas_fonts);
-        const bool hovered = response.hovered || label_hovered;
+        const bool hovered = response.hovered || *label_hovered;
         if (hovered && !ImGui::GetDragDropPayload()) hover_text(kFolderHover);
         if (response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
             app.renaming_folder = id;
