@@ -77,6 +77,7 @@ public:
     std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
+    std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     std::optional<Id> repository_anchor;
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
     // The new-name texts of the linked element rows, by row; kept while the program runs.

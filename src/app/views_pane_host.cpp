@@ -1,9 +1,71 @@
-// The Views pane in its dock tab.
+// The Views pane in its dock tab: the header row, a separator, the tree in a scroll area, and
+// then the pane's action carried out.
+
+#include <imgui.h>
 
 #include "app/app_state.hpp"
+#include "ui/panes/views_pane.hpp"
 
 namespace morvandel {
+namespace {
 
-void AppState::show_views_pane() {}
+// Carries out what the pane reported; `storage` keeps the tree's folder open states.
+void carry_out(AppState& app, const ViewsPaneAction& action, ImGuiStorage& storage) {
+    Document& doc = app.document;
+    switch (action.tag) {
+        case ViewsPaneAction::Tag::OpenView:
+            app.open_view(action.index);
+            break;
+        case ViewsPaneAction::Tag::DeleteView: {
+            const std::size_t before = doc.diagrams.size();
+            app.delete_view(action.index);
+            // The rename state names a view by its position, which the deletion shifts.
+            if (doc.diagrams.size() < before && app.renaming_view) {
+                if (*app.renaming_view == action.index)
+                    app.renaming_view.reset();
+                else if (*app.renaming_view > action.index)
+                    --*app.renaming_view;
+            }
+            break;
+        }
+        case ViewsPaneAction::Tag::NewView: {
+            const std::size_t index = app.new_view(app.notation, action.folder);
+            open_views_folders(storage, doc, action.folder);
+            app.open_view(index);
+            break;
+        }
+        case ViewsPaneAction::Tag::NewFolder: {
+            const Id id = doc.add_folder(doc.new_folder_name(action.folder), action.folder);
+            open_views_folders(storage, doc, action.folder);
+            app.renaming_folder = id;
+            break;
+        }
+        case ViewsPaneAction::Tag::DeleteFolder:
+            doc.delete_folder(action.id);
+            break;
+        case ViewsPaneAction::Tag::MoveView:
+            if (auto index = doc.view_position(action.id)) {
+                doc.diagrams[*index].folder = action.folder;
+                open_views_folders(storage, doc, action.folder);
+            }
+            break;
+        case ViewsPaneAction::Tag::MoveFolder:
+            if (doc.move_folder(action.id, action.folder)) open_views_folders(storage, doc, action.folder);
+            break;
+    }
+}
+
+}  // namespace
+
+void AppState::show_views_pane() {
+    std::optional<ViewsPaneAction> action;
+    show_views_pane_header(action, *this);
+    ImGui::Separator();
+    ImGui::BeginChild("views-boom", ImVec2(0, 0), false);
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    show_views_pane_body(*this, action);
+    ImGui::EndChild();
+    if (action) carry_out(*this, *action, storage);
+}
 
 }  // namespace morvandel

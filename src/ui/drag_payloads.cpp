@@ -10,6 +10,15 @@ const ImGuiPayload* payload_of(const char* type) {
     return p && p->IsDataType(type) ? p : nullptr;
 }
 
+// One id of the given payload type.
+std::optional<Id> id_payload(const char* type) {
+    const ImGuiPayload* p = payload_of(type);
+    if (!p || p->DataSize != 16) return std::nullopt;
+    Id id;
+    std::memcpy(id.bytes.data(), p->Data, 16);
+    return id;
+}
+
 }  // namespace
 
 void set_element_kind_payload(ElementType kind) {
@@ -24,6 +33,8 @@ void set_elements_payload(const std::vector<Id>& ids) {
 }
 
 void set_view_payload(const Id& view) { ImGui::SetDragDropPayload(kPayloadView, view.bytes.data(), 16); }
+
+void set_folder_payload(const Id& folder) { ImGui::SetDragDropPayload(kPayloadFolder, folder.bytes.data(), 16); }
 
 std::optional<ElementType> element_kind_payload() {
     const ImGuiPayload* p = payload_of(kPayloadElementKind);
@@ -43,12 +54,8 @@ std::optional<std::vector<Id>> elements_payload() {
     return ids;
 }
 
-std::optional<Id> view_payload() {
-    const ImGuiPayload* p = payload_of(kPayloadView);
-    if (!p || p->DataSize != 16) return std::nullopt;
-    Id id;
-    std::memcpy(id.bytes.data(), p->Data, 16);
-    return id;
-}
+std::optional<Id> view_payload() { return id_payload(kPayloadView); }
+
+std::optional<Id> folder_payload() { return id_payload(kPayloadFolder); }
 
 }  // namespace morvandel

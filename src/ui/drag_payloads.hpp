@@ -18,14 +18,18 @@ inline constexpr const char* kPayloadElementKind = "element-soort";
 inline constexpr const char* kPayloadElements = "elementen";
 // The Views pane: one view id, 16 bytes.
 inline constexpr const char* kPayloadView = "view";
+// The Views pane's folder rows: one folder id, 16 bytes. Only that pane accepts it.
+inline constexpr const char* kPayloadFolder = "map";
 
 void set_element_kind_payload(ElementType kind);
 void set_elements_payload(const std::vector<Id>& ids);
 void set_view_payload(const Id& view);
+void set_folder_payload(const Id& folder);
 
 // The payload being dragged now, by type; none when another or none is held.
 std::optional<ElementType> element_kind_payload();
 std::optional<std::vector<Id>> elements_payload();
 std::optional<Id> view_payload();
+std::optional<Id> folder_payload();
 
 }  // namespace morvandel

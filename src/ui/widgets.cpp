@@ -143,6 +143,21 @@ bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags) 
     return open;
 }
 
+bool begin_menu(const char* label, bool enabled) {
+    // An open menu has begun its own window, so the entry is recorded from where it is placed.
+    const std::string_view shown = visible_label(label);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
+    const ImGuiID id = ImGui::GetID(label);
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    const std::string window_name = window && window->Name ? window->Name : "";
+    const bool open = ImGui::BeginMenu(label, enabled);
+    if (WidgetLog* log = current_log())
+        log->items.push_back(WidgetRecord{WidgetKind::Selectable, std::string(shown), id, min,
+                                          ImVec2(min.x + size.x, min.y + size.y), window_name});
+    return open;
+}
+
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
     const bool open = ImGui::CollapsingHeader(label, flags);
     record(WidgetKind::Header, visible_label(label), ImGui::GetItemID());

@@ -61,6 +61,9 @@ bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 void text(std::string_view text);
 // ImGui::BeginCombo, recorded with the text on its closed face.
 bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags = 0);
+// ImGui::BeginMenu (an entry that opens a nested menu), recorded as a selectable over its label
+// text where it is placed.
+bool begin_menu(const char* label, bool enabled = true);
 // ImGui::CollapsingHeader, recorded with its visible label.
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 

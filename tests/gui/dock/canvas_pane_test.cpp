@@ -9,6 +9,23 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "Open een view vanuit het Views-paneel";
 
+// The widget showing `text` outside the Views pane's tree, which lists the views as well.
+std::optional<WidgetRecord> outside_views_tree(const GuiHarness& h, std::string_view text) {
+    std::optional<WidgetRecord> found;
+    for (const WidgetRecord& w : h.gui.last_frame().items) {
+        if (w.text != text || w.window.find("views-boom") != std::string::npos) continue;
+        EXPECT_FALSE(found) << "more than one widget shows " << text;
+        found = w;
+    }
+    return found;
+}
+
+void click_tab(GuiHarness& h, std::string_view name) {
+    auto tab = outside_views_tree(h, name);
+    ASSERT_TRUE(tab) << name;
+    h.click_at(ImVec2((tab->min.x + tab->max.x) / 2, (tab->min.y + tab->max.y) / 2));
+}
+
 // The "×" drawn right after the tab of the view named `name`.
 std::optional<WidgetRecord> close_button_of(const GuiHarness& h, std::string_view name) {
     const auto& items = h.gui.last_frame().items;
@@ -40,16 +57,16 @@ TEST(ViewTabs, ShowTheOpenViewsOfTheNotationAndSwitchOnAClick) {
     GuiHarness h;
     add_views(h.app());
     h.frames(2);
-    EXPECT_TRUE(h.shows_text("Standaardview"));
-    EXPECT_TRUE(h.shows_text("Tweede"));
-    EXPECT_FALSE(h.shows_text("Proces"));  // another notation
+    EXPECT_TRUE(outside_views_tree(h, "Standaardview"));
+    EXPECT_TRUE(outside_views_tree(h, "Tweede"));
+    EXPECT_FALSE(outside_views_tree(h, "Proces"));  // another notation
     EXPECT_FALSE(h.shows_text(kPlaceholder));
 
     AppState& app = h.app();
     app.canvas.selection = SelectionKind::note(0);
     app.canvas.extra_selected = {Id::new_random()};
     app.canvas.tool = CanvasTool::of(CanvasTool::Tag::Pan);
-    h.click("Tweede");
+    click_tab(h, "Tweede");
     EXPECT_EQ(app.current_view, 2u);
     EXPECT_EQ(app.canvas.selection, std::nullopt);
     EXPECT_TRUE(app.canvas.extra_selected.empty());
@@ -58,7 +75,7 @@ TEST(ViewTabs, ShowTheOpenViewsOfTheNotationAndSwitchOnAClick) {
     // A click on the current tab changes neither the selection nor the tool.
     app.canvas.selection = SelectionKind::note(0);
     app.canvas.tool = CanvasTool::of(CanvasTool::Tag::Pan);
-    h.click("Tweede");
+    click_tab(h, "Tweede");
     EXPECT_EQ(app.current_view, 2u);
     EXPECT_EQ(app.canvas.selection, SelectionKind::note(0));
     EXPECT_EQ(app.canvas.tool, CanvasTool::of(CanvasTool::Tag::Pan));
@@ -80,18 +97,18 @@ TEST(ViewTabs, ClosingTabsLeavesThePlaceholderWhenNoneOfTheNotationIsLeft) {
     // Only the BPMN tab is open, hidden under the ArchiMate notation.
     EXPECT_EQ(app.open_views, std::vector<Id>{app.document.diagrams[1].id});
     EXPECT_TRUE(h.shows_text(kPlaceholder));
-    EXPECT_FALSE(h.shows_text("Standaardview"));
+    EXPECT_FALSE(outside_views_tree(h, "Standaardview"));
 }
 
 TEST(ViewTabs, TabsOfDeletedViewsDisappear) {
     GuiHarness h;
     add_views(h.app());
     h.frames(2);
-    EXPECT_TRUE(h.shows_text("Tweede"));
+    EXPECT_TRUE(outside_views_tree(h, "Tweede"));
     h.app().document.diagrams.erase(h.app().document.diagrams.begin() + 2);
     h.frame();
-    EXPECT_FALSE(h.shows_text("Tweede"));
-    EXPECT_TRUE(h.shows_text("Derde"));
+    EXPECT_FALSE(outside_views_tree(h, "Tweede"));
+    EXPECT_TRUE(outside_views_tree(h, "Derde"));
 }
 
 TEST(CanvasPane, OpensTheRequestedViewAndDropsARequestForAMissingOne) {

@@ -9,6 +9,17 @@
 namespace morvandel::testing {
 namespace {
 
+// The widget showing `text` outside the Views pane's tree, which lists the views as well.
+std::optional<WidgetRecord> outside_views_tree(const GuiHarness& h, std::string_view text) {
+    std::optional<WidgetRecord> found;
+    for (const WidgetRecord& w : h.gui.last_frame().items) {
+        if (w.text != text || w.window.find("views-boom") != std::string::npos) continue;
+        EXPECT_FALSE(found) << "more than one widget shows " << text;
+        found = w;
+    }
+    return found;
+}
+
 // The top of the dock area: below the menu bar and the notation bar.
 float dock_top() {
     const ImGuiWindow* bar = ImGui::FindWindowByName("notatie");
@@ -116,10 +127,10 @@ TEST(DockWidget, ATabDroppedInTheMiddleOfALeafJoinsItsTabs) {
 
     // Relations is now the canvas leaf's shown tab; choosing Tekencanvas shows the canvas again.
     h.frame();
-    EXPECT_FALSE(h.shows_text("Standaardview"));
+    EXPECT_FALSE(outside_views_tree(h, "Standaardview"));
     h.click_at(tab(h, "Tekencanvas"));
     h.frame();
-    EXPECT_TRUE(h.shows_text("Standaardview"));
+    EXPECT_TRUE(outside_views_tree(h, "Standaardview"));
 }
 
 TEST(DockWidget, ATabDroppedNearALeafsSideTakesThatSide) {
