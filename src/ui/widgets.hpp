@@ -55,6 +55,8 @@ void text(std::string_view text);
 bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags = 0);
 // ImGui::CollapsingHeader, recorded with its visible label.
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
+// Records the last item with `text`, for a widget drawn by hand.
+void record_last_item(WidgetKind kind, std::string_view text);
 
 }  // namespace ui
 }  // namespace morvandel
