@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/model/name_order.hpp"
+#include "core/text/unicode.hpp"
 
 namespace morvandel {
 namespace {
@@ -22,6 +23,29 @@ constexpr std::array kRaciKinds = {T::Process, T::Function, T::Role, T::Business
 
 bool among(std::span<const ElementType> kinds, ElementType kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// A name to sort with whether it is plain ASCII, found once rather than in every comparison.
+struct SortName {
+    const Element* element;
+    bool ascii;
+};
+
+unsigned char ascii_fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// compare_names_ci(a, b) < 0, with the ASCII case inline.
+bool name_before(const SortName& a, const SortName& b) {
+    const std::string_view x = a.element->name;
+    const std::string_view y = b.element->name;
+    if (!a.ascii || !b.ascii) return compare_names_ci(x, y) < 0;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char p = ascii_fold(static_cast<unsigned char>(x[i]));
+        const unsigned char q = ascii_fold(static_cast<unsigned char>(y[i]));
+        if (p != q) return p < q;
+    }
+    if (x.size() != y.size()) return x.size() < y.size();
+    return x < y;
 }
 
 }  // namespace
@@ -60,14 +84,15 @@ std::vector<RepositoryGroup> repository_groups(const std::vector<Element>& eleme
                                                const SearchState* search) {
     std::vector<RepositoryGroup> groups;
     for (Layer l : all_values<Layer>()) {
-        RepositoryGroup group{l, {}, {}};
+        std::vector<SortName> names;
         for (auto i = next_repository_element(elements, 0, l, notation, search); i;
              i = next_repository_element(elements, *i + 1, l, notation, search))
-            group.elements.push_back(&elements[*i]);
-        if (group.elements.empty()) continue;
-        std::stable_sort(
-            group.elements.begin(), group.elements.end(),
-            [](const Element* a, const Element* b) { return compare_names_ci(a->name, b->name) < 0; });
+            names.push_back(SortName{&elements[*i], is_ascii(elements[*i].name)});
+        if (names.empty()) continue;
+        std::stable_sort(names.begin(), names.end(), name_before);
+        RepositoryGroup group{l, {}, {}};
+        group.elements.reserve(names.size());
+        for (const SortName& n : names) group.elements.push_back(n.element);
         group.header = std::string(display_name(l)) + " (" + std::to_string(group.elements.size()) + ")";
         groups.push_back(std::move(group));
     }

@@ -130,10 +130,19 @@ void show_repository_rows(std::span<const Element* const> elements, RepositoryPa
         ImGui::Dummy(ImVec2(0.0f, skipped - ImGui::GetStyle().ItemSpacing.y));
         skipped = 0;
     };
-    for (const Element* element : elements) {
+    const float clip_bottom = ImGui::GetCurrentWindowRead()->ClipRect.Max.y;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element* element = elements[i];
         context.visible_order.push_back(element->id);
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const ImVec2 min(at.x, at.y + skipped);
+        if (min.y >= clip_bottom) {
+            // This row and all after it lie below the visible part.
+            for (std::size_t j = i + 1; j < elements.size(); ++j)
+                context.visible_order.push_back(elements[j]->id);
+            skipped += step * static_cast<float>(elements.size() - i);
+            break;
+        }
         const ImVec2 max(min.x + std::max(ImGui::GetContentRegionAvail().x, 1.0f), min.y + row_height());
         if (!ImGui::IsRectVisible(min, max)) {
             skipped += step;

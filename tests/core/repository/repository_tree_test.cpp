@@ -59,6 +59,16 @@ TEST(RepositoryGroups, EqualNamesKeepTheirModelOrder) {
     EXPECT_EQ(groups[0].elements[3], &elements[3]);
 }
 
+TEST(RepositoryGroups, NamesBeyondAsciiSortByTheirLowerCase) {
+    const auto elements = elements_of({{ElementType::Goal, "éclair"},
+                                       {ElementType::Goal, "zebra"},
+                                       {ElementType::Goal, "Éclair"},
+                                       {ElementType::Goal, "Zebra"},
+                                       {ElementType::Goal, "apple"}});
+    EXPECT_EQ(shown(repository_groups(elements, Notation::ArchiMate, nullptr)),
+              (Lines{"Motivation (5): apple Zebra zebra Éclair éclair"}));
+}
+
 TEST(RepositoryGroups, EachNotationListsOnlyItsKinds) {
     std::vector<Element> all;
     for (ElementType kind : all_values<ElementType>())

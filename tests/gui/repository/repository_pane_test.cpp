@@ -187,15 +187,18 @@ TEST(RepositoryPane, ShiftRangesRunThroughRowsOutOfSightButNotThroughClosedGroup
     const Id node = p.b.element(ElementType::Node, "Server");
     p.load();
 
+    auto scroll_to = [](float y) {
+        for (ImGuiWindow* w : GImGui->Windows)
+            if (std::string_view(w->Name).find("repository-lijst") != std::string_view::npos)
+                ImGui::SetScrollY(w, y);
+    };
     const Texts rows = p.rows();
     ASSERT_FALSE(rows.empty());
     EXPECT_LT(rows.size(), 42u);  // the pane is too short: rows below are not drawn
     p.click("P00");
 
     // Scroll to the bottom: P00 is out of sight, yet the range runs from it.
-    for (ImGuiWindow* w : GImGui->Windows)
-        if (std::string_view(w->Name).find("repository-lijst") != std::string_view::npos)
-            ImGui::SetScrollY(w, 100000.0f);
+    scroll_to(100000.0f);
     p.h.frames(2);
     EXPECT_EQ(p.rows().back(), "Server");
     p.click("Portaal", GLFW_MOD_SHIFT);
@@ -209,6 +212,15 @@ TEST(RepositoryPane, ShiftRangesRunThroughRowsOutOfSightButNotThroughClosedGroup
     p.h.frames(2);
     p.click("Server", GLFW_MOD_SHIFT);
     expected = business;
+    expected.push_back(node);
+    EXPECT_EQ(p.selected(), expected);
+
+    // Back at the top, a range runs down to an anchor below the visible part.
+    p.click("Server");
+    scroll_to(0.0f);
+    p.h.frames(2);
+    p.click("P05", GLFW_MOD_SHIFT);
+    expected.assign(business.begin() + 5, business.end());
     expected.push_back(node);
     EXPECT_EQ(p.selected(), expected);
 }
