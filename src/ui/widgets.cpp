@@ -164,5 +164,7 @@ bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
     return open;
 }
 
+void record_last_item(WidgetKind kind, std::string_view text) { record(kind, text, ImGui::GetItemID()); }
+
 }  // namespace ui
 }  // namespace morvandel

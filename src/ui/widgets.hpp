@@ -66,6 +66,8 @@ bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags =
 bool begin_menu(const char* label, bool enabled = true);
 // ImGui::CollapsingHeader, recorded with its visible label.
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
+// Records the last item with `text`, for a widget drawn by hand.
+void record_last_item(WidgetKind kind, std::string_view text);
 
 }  // namespace ui
 }  // namespace morvandel

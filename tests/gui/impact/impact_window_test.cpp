@@ -70,6 +70,13 @@ std::vector<std::string> texts_in(const GuiHarness& h, std::string_view part, Wi
 
 using Texts = std::vector<std::string>;
 
+// Clicks a result's name link (the Repository pane lists the same names as rows).
+void click_link(GuiHarness& h, std::string_view name) {
+    const auto link = h.gui.find(name, WidgetKind::Button);
+    ASSERT_TRUE(link) << name;
+    h.click_at(ImVec2((link->min.x + link->max.x) / 2, (link->min.y + link->max.y) / 2));
+}
+
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -219,13 +226,13 @@ TEST(ImpactWindow, CategoryMenuTogglesAndStandaardRestoresButKeepsTheDepth) {
     EXPECT_FALSE(settings.enabled(ImpactCategory::Serving));
     h.click("Influence (zwak)");
     EXPECT_TRUE(settings.enabled(ImpactCategory::Influence));
-    EXPECT_FALSE(h.gui.find("Klantproces"));  // only Serving led anywhere
+    EXPECT_FALSE(h.gui.find("Klantproces", WidgetKind::Button));  // only Serving led anywhere
 
     h.click("Standaard");
     EXPECT_EQ(settings.categories, default_impact_categories());
     EXPECT_EQ(settings.max_depth, 1u);
     h.frame();  // the frame after the change walks with it
-    EXPECT_TRUE(h.gui.find("Klantproces"));
+    EXPECT_TRUE(h.gui.find("Klantproces", WidgetKind::Button));
 }
 
 TEST(ImpactWindow, ExportsWhereTheSaveDialogSays) {
@@ -317,7 +324,7 @@ TEST(ImpactWindow, ANameLinkSelectsTheElementAndCentresItsNode) {
     open_for(h, s.portaal);
     app.canvas.extra_selected = {s.dienst};
 
-    h.click("Klantproces");
+    click_link(h, "Klantproces");
     EXPECT_EQ(app.canvas.selection, SelectionKind::element(s.proces));
     EXPECT_TRUE(app.canvas.extra_selected.empty());
     const Rect canvas = app.canvas.canvas_rect;
@@ -328,7 +335,7 @@ TEST(ImpactWindow, ANameLinkSelectsTheElementAndCentresItsNode) {
 
     // Server has no node in the view: selected, the canvas stays where it is.
     const Point pan = app.canvas.pan;
-    h.click("Server");
+    click_link(h, "Server");
     EXPECT_EQ(app.canvas.selection, SelectionKind::element(s.server));
     EXPECT_EQ(app.canvas.pan, pan);
     EXPECT_EQ(app.current_view, 0u);

@@ -1,0 +1,44 @@
+#pragma once
+// The Repository pane's list without pixels: which elements it shows (the element kinds of the
+// current notation, the active search), grouped by layer and sorted by name, and the hover
+// text of a row.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/records.hpp"
+#include "core/model/search.hpp"
+#include "core/model/types.hpp"
+
+namespace morvandel {
+
+// The element kind is one the notation offers (ArchiMate all, the others a few).
+bool notation_offers_kind(Notation notation, ElementType kind);
+
+// The position of the first element from `from` on whose kind lies in `group`, is offered by
+// the notation and, when a search is given, matches it; none at the end of the list.
+std::optional<std::size_t> next_repository_element(const std::vector<Element>& elements, std::size_t from,
+                                                   Layer group, Notation notation, const SearchState* search);
+
+// One group of the list: its layer, its header "{layer} ({count})" and its elements by name.
+struct RepositoryGroup {
+    Layer layer;
+    std::string header;
+    std::vector<const Element*> elements;
+};
+
+// The groups in layer order; a layer without shown elements has none. Within a group the
+// elements are sorted stably with compare_names_ci. The pointers live as long as the list.
+std::vector<RepositoryGroup> repository_groups(const std::vector<Element>& elements, Notation notation,
+                                               const SearchState* search);
+
+// The kind's label, with "(niet in deze view: sleep naar het canvas)" after it when the
+// element has no node in the current view.
+std::string repository_hover_text(const Element& element, bool in_view);
+
+// The footer under the groups: "{} relaties".
+std::string repository_relations_label(std::size_t relationships);
+
+}  // namespace morvandel
