@@ -43,7 +43,11 @@ void GuiHarness::click(std::string_view text) {
         ADD_FAILURE() << "no widget shows \"" << text << "\"";
         return;
     }
-    click_at(ImVec2((widget->min.x + widget->max.x) / 2, (widget->min.y + widget->max.y) / 2));
+    click(*widget);
+}
+
+void GuiHarness::click(const WidgetRecord& widget) {
+    click_at(ImVec2((widget.min.x + widget.max.x) / 2, (widget.min.y + widget.max.y) / 2));
 }
 
 void GuiHarness::click_at(ImVec2 pos) {

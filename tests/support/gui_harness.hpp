@@ -50,6 +50,8 @@ public:
     // presses and releases the primary button (three frames). A missing widget fails the test.
     void click(std::string_view text);
     void click_at(ImVec2 pos);
+    // Clicks the centre of a widget of the last frame.
+    void click(const WidgetRecord& widget);
     // A key pressed in one frame and released in the next.
     void press_key(int glfw_key, int mods = 0);
     void type_text(std::string_view utf8);

@@ -123,9 +123,15 @@ void HeadlessGui::drop_files(std::vector<std::string> paths) {
 }
 
 std::optional<WidgetRecord> HeadlessGui::find(std::string_view text, std::optional<WidgetKind> kind) const {
+    return find_outside({}, text, kind);
+}
+
+std::optional<WidgetRecord> HeadlessGui::find_outside(std::string_view window_part, std::string_view text,
+                                                      std::optional<WidgetKind> kind) const {
     std::optional<WidgetRecord> found;
     for (const WidgetRecord& r : last_.items) {
         if (r.text != text || (kind && r.kind != *kind)) continue;
+        if (!window_part.empty() && r.window.find(window_part) != std::string::npos) continue;
         if (found) {
             ADD_FAILURE() << "more than one widget shows \"" << text << "\"";
             return std::nullopt;

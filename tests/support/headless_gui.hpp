@@ -43,6 +43,10 @@ public:
     // no such widget, and a test failure when there are several.
     std::optional<WidgetRecord> find(std::string_view text,
                                      std::optional<WidgetKind> kind = std::nullopt) const;
+    // The same, among the widgets drawn outside every window whose name holds `window_part`
+    // (a pane that lists the same names, say).
+    std::optional<WidgetRecord> find_outside(std::string_view window_part, std::string_view text,
+                                             std::optional<WidgetKind> kind = std::nullopt) const;
     int frame_count() const { return frames_; }
 
 private:

@@ -11,13 +11,7 @@ constexpr std::string_view kPlaceholder = "Open een view vanuit het Views-paneel
 
 // The widget showing `text` outside the Views pane's tree, which lists the views as well.
 std::optional<WidgetRecord> outside_views_tree(const GuiHarness& h, std::string_view text) {
-    std::optional<WidgetRecord> found;
-    for (const WidgetRecord& w : h.gui.last_frame().items) {
-        if (w.text != text || w.window.find("views-boom") != std::string::npos) continue;
-        EXPECT_FALSE(found) << "more than one widget shows " << text;
-        found = w;
-    }
-    return found;
+    return h.gui.find_outside("views-boom", text);
 }
 
 void click_tab(GuiHarness& h, std::string_view name) {

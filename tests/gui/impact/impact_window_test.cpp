@@ -408,12 +408,9 @@ TEST(ImpactWindow, OpensFromANodesContextMenu) {
     h.frames(2);
     // The context menu's entry; the Eigenschappen pane of the selected node has a button of the
     // same text.
-    const auto& items = h.gui.last_frame().items;
-    auto entry = std::find_if(items.begin(), items.end(), [](const WidgetRecord& w) {
-        return w.text == "Impactanalyse…" && w.window.find("eigenschappen-inhoud") == std::string::npos;
-    });
-    ASSERT_NE(entry, items.end());
-    h.click_at(ImVec2((entry->min.x + entry->max.x) / 2, (entry->min.y + entry->max.y) / 2));
+    const auto entry = h.gui.find_outside("eigenschappen-inhoud", "Impactanalyse…");
+    ASSERT_TRUE(entry);
+    h.click(*entry);
     ASSERT_TRUE(app.impact);
     EXPECT_EQ(app.impact->element, s.proces);
     EXPECT_FALSE(app.canvas.context_menu);

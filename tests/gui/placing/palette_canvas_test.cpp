@@ -99,13 +99,7 @@ TEST(PaletteCanvas, AnEntryPlacesOneElementAndTheStatusBarShowsTheHint) {
     // The rename field is open on the new element with its label; Enter keeps the name.
     ASSERT_TRUE(a.app().canvas.rename);
     // (The Eigenschappen pane shows the selected element's unlabelled fields too.)
-    const auto& items = a.h.gui.last_frame().items;
-    EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                            [](const WidgetRecord& w) {
-                                return w.kind == WidgetKind::InputText && w.text.empty() &&
-                                       w.window.find("eigenschappen-inhoud") == std::string::npos;
-                            }),
-              1);
+    EXPECT_TRUE(a.h.gui.find_outside("eigenschappen-inhoud", "", WidgetKind::InputText));
     a.h.frames(2);  // the field takes the keyboard in the frames after it opens
     a.h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(a.app().canvas.rename);

@@ -271,12 +271,16 @@ TEST(RepositoryPane, ContextMenuOpensTheImpactAnalysisOfThatRow) {
     p.h.frame();
     p.h.gui.mouse_up(1);
     p.h.frames(2);
-    p.h.click("Impactanalyse…");
+    // The row's context menu; the Eigenschappen pane of the selected element has a button of
+    // the same text.
+    const auto entry = p.h.gui.find_outside("eigenschappen-inhoud", "Impactanalyse…");
+    ASSERT_TRUE(entry);
+    p.h.click(*entry);
     ASSERT_TRUE(p.app().impact);
     EXPECT_EQ(p.app().impact->element, b);
     EXPECT_EQ(p.app().canvas.selection, SelectionKind::element(a));  // the selection stays
     p.h.frame();
-    EXPECT_FALSE(p.h.shows_text("Impactanalyse…"));  // the menu closed
+    EXPECT_FALSE(p.h.gui.find_outside("eigenschappen-inhoud", "Impactanalyse…"));  // the menu closed
 }
 
 TEST(RepositoryPane, ARowDraggedOntoTheCanvasPlacesItsElement) {
