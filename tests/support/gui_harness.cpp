@@ -50,6 +50,31 @@ void GuiHarness::click(const WidgetRecord& widget) {
     click_at(ImVec2((widget.min.x + widget.max.x) / 2, (widget.min.y + widget.max.y) / 2));
 }
 
+void GuiHarness::double_click_at(ImVec2 pos) {
+    gui.move_mouse(pos);
+    frame();
+    for (int i = 0; i < 2; ++i) {
+        gui.mouse_down();
+        frame();
+        gui.mouse_up();
+        frame();
+    }
+}
+
+void GuiHarness::drag(ImVec2 from, ImVec2 to, const std::function<void()>& while_held) {
+    gui.move_mouse(from);
+    frame();
+    gui.mouse_down();
+    frame();
+    gui.move_mouse(ImVec2((from.x + to.x) / 2, (from.y + to.y) / 2));
+    frame();
+    gui.move_mouse(to);
+    frame();
+    if (while_held) while_held();
+    gui.mouse_up();
+    frame();
+}
+
 void GuiHarness::click_at(ImVec2 pos) {
     gui.move_mouse(pos);
     frame();

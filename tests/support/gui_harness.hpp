@@ -8,6 +8,7 @@
 //   h.click("Opslaan");
 //   EXPECT_TRUE(h.shows_text("openen mislukt: ..."));
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ public:
     void click_at(ImVec2 pos);
     // Clicks the centre of a widget of the last frame.
     void click(const WidgetRecord& widget);
+    // Two presses and releases at `pos`, a frame each (five frames).
+    void double_click_at(ImVec2 pos);
+    // Presses at `from`, moves in two steps to `to` and releases there, a frame each step;
+    // `while_held` runs before the release, and the frame after the release runs too.
+    void drag(ImVec2 from, ImVec2 to, const std::function<void()>& while_held = {});
     // A key pressed in one frame and released in the next.
     void press_key(int glfw_key, int mods = 0);
     void type_text(std::string_view utf8);

@@ -39,29 +39,8 @@ struct App {
     // Clicks further apart than a double click.
     void pause() { h.frames(30); }
     void click_entry(std::string_view label) { h.click_at(centre(entry(label))); }
-    void double_click_entry(std::string_view label) {
-        const ImVec2 c = centre(entry(label));
-        h.gui.move_mouse(c);
-        h.frame();
-        for (int i = 0; i < 2; ++i) {
-            h.gui.mouse_down();
-            h.frame();
-            h.gui.mouse_up();
-            h.frame();
-        }
-    }
-    void drag(ImVec2 from, ImVec2 to) {
-        h.gui.move_mouse(from);
-        h.frame();
-        h.gui.mouse_down();
-        h.frame();
-        h.gui.move_mouse(ImVec2((from.x + to.x) / 2, (from.y + to.y) / 2));
-        h.frame();
-        h.gui.move_mouse(to);
-        h.frame();
-        h.gui.mouse_up();
-        h.frame();
-    }
+    void double_click_entry(std::string_view label) { h.double_click_at(centre(entry(label))); }
+    void drag(ImVec2 from, ImVec2 to) { h.drag(from, to); }
     std::string status_bar() {
         for (const WidgetRecord& r : h.gui.last_frame().items)
             if (r.kind == WidgetKind::Text && r.window == "statusbalk") return r.text;

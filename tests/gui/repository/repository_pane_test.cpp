@@ -56,19 +56,9 @@ struct Pane {
         if (mods & GLFW_MOD_SHIFT) h.gui.key_up(GLFW_KEY_LEFT_SHIFT, 0);
         h.frames(20);  // no double click with the next
     }
-    // Press at `from`, move in two steps to `to`, release; the frame after the release runs too.
+    // Press at `from`, move in two steps to `to`, release; two frames run after the release.
     void drag(ImVec2 from, ImVec2 to, const std::function<void()>& while_held = {}) {
-        h.gui.move_mouse(from);
-        h.frame();
-        h.gui.mouse_down();
-        h.frame();
-        h.gui.move_mouse(ImVec2((from.x + to.x) / 2, (from.y + to.y) / 2));
-        h.frame();
-        h.gui.move_mouse(to);
-        h.frame();
-        if (while_held) while_held();
-        h.gui.mouse_up();
-        h.frame();
+        h.drag(from, to, while_held);
         h.frame();
     }
     // A point of the canvas, well inside it.

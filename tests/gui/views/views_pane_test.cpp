@@ -73,14 +73,7 @@ void load(GuiHarness& h, Document doc) {
 }
 
 void double_click(GuiHarness& h, ImVec2 at) {
-    h.gui.move_mouse(at);
-    h.frame();
-    for (int i = 0; i < 2; ++i) {
-        h.gui.mouse_down();
-        h.frame();
-        h.gui.mouse_up();
-        h.frame();
-    }
+    h.double_click_at(at);
     h.frames(3);  // the rename field takes the focus
 }
 
