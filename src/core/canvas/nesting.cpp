@@ -9,36 +9,20 @@ namespace morvandel {
 
 namespace {
 
-bool is_activity(std::optional<BpmnKind> k) {
-    if (!k) return false;
-    switch (*k) {
-        case BpmnKind::Task:
-        case BpmnKind::UserTask:
-        case BpmnKind::ManualTask:
-        case BpmnKind::ServiceTask:
-        case BpmnKind::ScriptTask:
-        case BpmnKind::SubProcess:
-        case BpmnKind::CallActivity:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The relationship kind a BPMN nesting expresses, from the enclosing to the nested element.
 std::optional<RelationshipKind> bpmn_nesting_kind(std::optional<BpmnKind> outer,
                                                   std::optional<BpmnKind> inner) {
     if (!outer || !inner) return std::nullopt;
     switch (*outer) {
         case BpmnKind::Pool:
-            if (*inner == BpmnKind::Lane || is_activity(inner)) return RelationshipKind::Assignment;
+            if (*inner == BpmnKind::Lane || is_bpmn_activity(*inner)) return RelationshipKind::Assignment;
             return std::nullopt;
         case BpmnKind::Lane:
-            if (is_activity(inner)) return RelationshipKind::Assignment;
+            if (is_bpmn_activity(*inner)) return RelationshipKind::Assignment;
             return std::nullopt;
         case BpmnKind::SubProcess:
         case BpmnKind::CallActivity:
-            if (is_activity(inner)) return RelationshipKind::Composition;
+            if (is_bpmn_activity(*inner)) return RelationshipKind::Composition;
             return std::nullopt;
         case BpmnKind::Group:
             if (*inner != BpmnKind::Annotation) return RelationshipKind::Aggregation;

@@ -224,14 +224,7 @@ void write_node_line(JsonWriter& w, const Id& view, const Node& node) {
     write_line_rect_fields(w, node.rect);
     if (node.parent) write_id_field(w, "parent", *node.parent);
     if (node.nesting) write_id_field(w, "nesting", *node.nesting);
-    if (node.bpmn) {
-        w.key("bpmn");
-        write_bpmn_kind_json(w, *node.bpmn);
-    }
-    if (node.dmn) {
-        w.key("dmn");
-        write_dmn_kind_json(w, *node.dmn);
-    }
+    write_node_kind_fields(w, node);
     w.end_object();
     w.line_break();
 }

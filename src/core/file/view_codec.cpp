@@ -26,13 +26,7 @@ void write_rect_json(JsonWriter& w, const Rect& r) {
     w.end_object();
 }
 
-void write_node_json(JsonWriter& w, const Node& node) {
-    w.begin_object();
-    write_id_field(w, "element", node.element);
-    w.key("rect");
-    write_rect_json(w, node.rect);
-    write_optional_id_field(w, "parent", node.parent);
-    write_optional_id_field(w, "nesting", node.nesting);
+void write_node_kind_fields(JsonWriter& w, const Node& node) {
     if (node.bpmn) {
         w.key("bpmn");
         write_bpmn_kind_json(w, *node.bpmn);
@@ -41,6 +35,16 @@ void write_node_json(JsonWriter& w, const Node& node) {
         w.key("dmn");
         write_dmn_kind_json(w, *node.dmn);
     }
+}
+
+void write_node_json(JsonWriter& w, const Node& node) {
+    w.begin_object();
+    write_id_field(w, "element", node.element);
+    w.key("rect");
+    write_rect_json(w, node.rect);
+    write_optional_id_field(w, "parent", node.parent);
+    write_optional_id_field(w, "nesting", node.nesting);
+    write_node_kind_fields(w, node);
     w.end_object();
 }
 

@@ -22,6 +22,8 @@ void write_point_json(JsonWriter& w, const Point& p);
 void write_rect_json(JsonWriter& w, const Rect& r);
 // "parent" and "nesting" always (null when none); "bpmn" and "dmn" only when set.
 void write_node_json(JsonWriter& w, const Node& node);
+// A node's "bpmn" and "dmn" members, each only when set (in both file forms).
+void write_node_kind_fields(JsonWriter& w, const Node& node);
 // "bendpoints" always, an empty array when there are none.
 void write_connection_json(JsonWriter& w, const Connection& connection);
 void write_view_ref_json(JsonWriter& w, const ViewRef& ref);

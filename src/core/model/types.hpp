@@ -123,6 +123,22 @@ MORVANDEL_ENUM_INFO(BpmnKind, "Pool", "Lane", "Task", "UserTask", "ManualTask", 
                     "EndEvent", "ExclusiveGateway", "ParallelGateway", "InclusiveGateway",
                     "DataObject", "DataStore", "Message", "Group", "Annotation")
 
+// Tasks of every type, sub-processes and call activities.
+constexpr bool is_bpmn_activity(BpmnKind k) {
+    switch (k) {
+        case BpmnKind::Task:
+        case BpmnKind::UserTask:
+        case BpmnKind::ManualTask:
+        case BpmnKind::ServiceTask:
+        case BpmnKind::ScriptTask:
+        case BpmnKind::SubProcess:
+        case BpmnKind::CallActivity:
+            return true;
+        default:
+            return false;
+    }
+}
+
 enum class DmnKind : std::uint8_t {
     Decision, InputData, KnowledgeModel, KnowledgeSource, DecisionService, Group, Annotation,
 };

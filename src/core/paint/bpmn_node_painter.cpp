@@ -12,21 +12,6 @@ namespace {
 constexpr Color kNodeLine = Color::rgb(0x1e1e1e);
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool is_activity(BpmnKind k) {
-    switch (k) {
-        case BpmnKind::Task:
-        case BpmnKind::UserTask:
-        case BpmnKind::ManualTask:
-        case BpmnKind::ServiceTask:
-        case BpmnKind::ScriptTask:
-        case BpmnKind::SubProcess:
-        case BpmnKind::CallActivity:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool is_event(BpmnKind k) {
     return k == BpmnKind::StartEvent || k == BpmnKind::IntermediateEvent || k == BpmnKind::EndEvent;
 }
@@ -178,7 +163,7 @@ void paint_bpmn_node(const Painter& p, BpmnKind kind, const Rect& r, Point size,
             break;
     }
 
-    if (is_activity(kind)) {
+    if (is_bpmn_activity(kind)) {
         const CornerRadii radius = CornerRadii::all(standard_corner_radius(z));
         p.rect_filled(r, radius, colors::kWhite);
         p.rect_stroke(r, radius, node, StrokePlacement::Inside);
