@@ -23,7 +23,7 @@ void AppState::show_decision_table_window() {
 
     // The fixed id keeps the window's place and size when the element is renamed.
     const std::string title = decision_table_window_title(element->name) + "###beslistabel-venster";
-    ImGui::SetNextWindowSize(ImVec2(760, 0), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(760, 440), ImGuiCond_FirstUseEver);
     bool open = true;
     bool remove = false;
     if (ImGui::Begin(title.c_str(), &open))
