@@ -57,8 +57,10 @@ struct App {
     AppState& app() { return h.app(); }
     const DecisionTable& table(const Id& id) { return *app().document.model.element(id)->decision_table; }
 
-    // Selects the decision and presses its table button in the Eigenschappen pane.
+    // Selects the decision and presses its table button in the Eigenschappen pane, with an open
+    // window moved to the right so that it leaves the button free.
     void open(const Id& decision) {
+        if (ImGuiWindow* w = table_window()) ImGui::SetWindowPos(w, ImVec2(400, 60));
         app().canvas.select(SelectionKind::element(decision));
         h.frames(2);
         auto button = h.gui.find("Beslistabel maken…");
@@ -123,10 +125,13 @@ struct App {
         press(face);
         press(entry);
     }
-    void close_window() {
-        ImGuiWindow* w = nullptr;
+    static ImGuiWindow* table_window() {
         for (ImGuiWindow* candidate : GImGui->Windows)
-            if (std::string_view(candidate->Name).ends_with("###beslistabel-venster")) w = candidate;
+            if (std::string_view(candidate->Name).ends_with("###beslistabel-venster")) return candidate;
+        return nullptr;
+    }
+    void close_window() {
+        ImGuiWindow* w = table_window();
         ASSERT_TRUE(w);
         const ImGuiStyle& style = ImGui::GetStyle();
         h.click_at(ImVec2(w->Pos.x + w->Size.x - ImGui::GetFontSize() / 2,
