@@ -38,6 +38,7 @@ void AppState::update(FrameContext& frame) {
     show_import_messages_dialog();
     show_validation();
     show_impact_dialog(frame.dialogs);
+    show_raci_window(frame.dialogs);
     show_about_window();
 
     handle_close_request(frame);
