@@ -80,6 +80,8 @@ has '"raci":"Accountable"' "the second click's A"
 has '"raci":"Consulted"' "the menu's C"
 has '"name":"Verzenden"' "the F2 rename"
 [ "$(node_x $magazijn)" = 220 ] || fail "Magazijn did not move to the first column: x $(node_x $magazijn)"
+click 800 450          # away from the headers, so that no tooltip covers the picture
+settled_screenshot "$shots/raci-view.png"
 
 # Repository → "RACI-matrix…", filtered on "best", exported.
 click 240 10
