@@ -73,12 +73,13 @@ void BM_RaciViewFrame(benchmark::State& state) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("Tekencanvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::Begin("Tekencanvas", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
         const RaciAxes axes = raci_view_axes(s.doc.model, s.doc.diagrams[s.view]);
         const RaciCellIndex cells(s.doc.model);
         ImGui::BeginChild("raci-matrix-view", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-        const RaciViewRequests req =
-            show_raci_view(RaciViewInputs{s.doc.model, axes, cells, s.activities[3], rename, false}, gui.fonts());
+        const RaciViewRequests req = show_raci_view(
+            RaciViewInputs{s.doc.model, axes, cells, s.activities[3], rename, false}, gui.fonts());
         ImGui::EndChild();
         ImGui::End();
         ImGui::Render();

@@ -83,8 +83,8 @@ void AppState::show_raci_editor() {
         ImGui::BeginChild("raci-matrix-view", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
         const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         visible = Rect{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
-        const RaciViewInputs inputs{document.model, axes,        cells, selected_element(canvas),
-                                    raci_rename,    held_kind || held_ids};
+        const RaciViewInputs inputs{document.model,           axes,        cells,
+                                    selected_element(canvas), raci_rename, held_kind || held_ids};
         req = show_raci_view(inputs, canvas_fonts);
         ImGui::EndChild();
     }
@@ -148,12 +148,14 @@ void AppState::show_raci_editor() {
             same_axis = true;
             (void)add_to_raci_view(model, view, dragged, *d < *t ? *t + 1 : *t);
         }
-        if (!same_axis) canvas.status = "Een activiteit blijft in de linkerkolom, een actor of rol in de bovenste rij";
+        if (!same_axis)
+            canvas.status = "Een activiteit blijft in de linkerkolom, een actor of rol in de bovenste rij";
     }
 
     // 3. A letter.
     if (req.set_letter) {
-        auto set = document.set_raci(req.set_letter->performer, req.set_letter->activity, req.set_letter->role);
+        auto set =
+            document.set_raci(req.set_letter->performer, req.set_letter->activity, req.set_letter->role);
         if (!set) canvas.status = "RACI niet gezet: " + set.error().to_string();
     }
     // 4, 5. Select, rename.
@@ -168,7 +170,8 @@ void AppState::show_raci_editor() {
     } else if (req.rename_commit) {
         raci_rename.text.reset();
         const std::string_view name = trim_white_space(req.rename_commit->second);
-        if (Element* e = model.element_mut(req.rename_commit->first); e && !name.empty()) e->name = std::string(name);
+        if (Element* e = model.element_mut(req.rename_commit->first); e && !name.empty())
+            e->name = std::string(name);
     }
     // 7. Out of the view.
     if (req.remove) {
@@ -177,7 +180,8 @@ void AppState::show_raci_editor() {
     }
     // 8. Keys, for the header selected when the frame began.
     if (keys_apply && !text_field_has_focus()) {
-        if (key_pressed(ImGui::GetKeyIndex(ImGuiKey_Delete)) || key_pressed(ImGui::GetKeyIndex(ImGuiKey_Backspace))) {
+        if (key_pressed(ImGui::GetKeyIndex(ImGuiKey_Delete)) ||
+            key_pressed(ImGui::GetKeyIndex(ImGuiKey_Backspace))) {
             if (const std::optional<Id> selected = selected_element(canvas)) {
                 remove_from_raci_view(model, view, *selected);
                 canvas.clear_selection();

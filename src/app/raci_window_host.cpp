@@ -21,15 +21,16 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     raci_window.reset();
 
     const RaciCellIndex cells(document.model);
-    const RaciMatrixAxes axes =
-        raci_matrix_axes(document.model, cells, state.filter, state.hide_actors, state.hide_roles, state.only_filled);
+    const RaciMatrixAxes axes = raci_matrix_axes(document.model, cells, state.filter, state.hide_actors,
+                                                 state.hide_roles, state.only_filled);
     RaciWindowRequests requests;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetWorkCenter(), ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(720, 440), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 220), ImVec2(FLT_MAX, FLT_MAX));
     bool open = true;
-    if (ImGui::Begin("RACI-matrix", &open)) show_raci_matrix_window(state, axes, document.model, cells, requests);
+    if (ImGui::Begin("RACI-matrix", &open))
+        show_raci_matrix_window(state, axes, document.model, cells, requests);
     ImGui::End();
 
     if (requests.set_letter) {
@@ -44,9 +45,11 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     }
     if (requests.export_csv) {
         const std::string text = write_raci_csv(document.model, axes.rows, axes.columns);
-        if (auto path = dialogs.save_file(raci_export_file_name(document.model.name), {FileType{"CSV", {"csv"}}})) {
+        if (auto path =
+                dialogs.save_file(raci_export_file_name(document.model.name), {FileType{"CSV", {"csv"}}})) {
             auto written = write_file_atomically(*path, text);
-            canvas.status = written ? std::string("RACI-matrix geëxporteerd.") : "exporteren mislukt: " + written.error();
+            canvas.status =
+                written ? std::string("RACI-matrix geëxporteerd.") : "exporteren mislukt: " + written.error();
         }
     }
     if (open) raci_window = std::move(state);

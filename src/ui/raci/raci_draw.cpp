@@ -25,7 +25,8 @@ void paint_raci_letter(ImDrawList& list, ImVec2 min, ImVec2 max, const RaciCell&
     if (cell.tag != RaciCell::Tag::ImplicitResponsible) return;
     // Slanted as italics: the glyphs' vertices lean right above the text's middle.
     const float middle = at.y + size.y / 2;
-    for (int i = first; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (middle - list.VtxBuffer[i].pos.y) * 0.2f;
+    for (int i = first; i < list.VtxBuffer.Size; ++i)
+        list.VtxBuffer[i].pos.x += (middle - list.VtxBuffer[i].pos.y) * 0.2f;
 }
 
 void raci_cell_tooltip(const RaciCell& cell) {
@@ -39,7 +40,8 @@ void raci_cell_tooltip(const RaciCell& cell) {
 }
 
 void show_raci_cell_menu(const Id& performer, const Id& activity, std::optional<RaciLetterChange>& change) {
-    static constexpr const char* kLabels[] = {"R – Responsible", "A – Accountable", "C – Consulted", "I – Informed"};
+    static constexpr const char* kLabels[] = {"R – Responsible", "A – Accountable", "C – Consulted",
+                                              "I – Informed"};
     const auto roles = all_values<RaciRole>();
     for (std::size_t i = 0; i < roles.size(); ++i)
         if (ui::selectable(kLabels[i], false)) change = RaciLetterChange{performer, activity, roles[i]};

@@ -123,7 +123,8 @@ void show_raci_matrix_grid(const RaciMatrixAxes& axes, const Model& model, const
     ImGui::PushID("raci-matrix");
     // The header row.
     for (std::size_t j = col_begin; j < col_end; ++j)
-        name_link(*columns[j], ImVec2(origin.x + lefts[j] + style.CellPadding.x, origin.y + style.CellPadding.y),
+        name_link(*columns[j],
+                  ImVec2(origin.x + lefts[j] + style.CellPadding.x, origin.y + style.CellPadding.y),
                   ImVec2(lefts[j + 1] - lefts[j] - pad + 1, line), true, out.select);
 
     const ImU32 stripe = ImGui::GetColorU32(ImGuiCol_TableRowBgAlt);
@@ -208,7 +209,8 @@ void show_raci_matrix_window(RaciWindowState& state, const RaciMatrixAxes& axes,
     } else {
         ImGui::PushTextWrapPos(0);
         ui::text(
-            "Voeg hieronder een actor, rol of proces toe, of maak ze in een view: de matrix toont alle Business "
+            "Voeg hieronder een actor, rol of proces toe, of maak ze in een view: de matrix toont alle "
+            "Business "
             "Actors en Roles en alle Processes en Functions uit de repository.");
         ImGui::PopTextWrapPos();
     }
@@ -218,8 +220,9 @@ void show_raci_matrix_window(RaciWindowState& state, const RaciMatrixAxes& axes,
     ui::input_text_with_hint("##naam", "Naam", &state.new_name);
     const bool blank = trim_white_space(state.new_name).empty();
     ImGui::BeginDisabled(blank);
-    constexpr std::pair<const char*, ElementType> kAdd[] = {
-        {"+ Actor", ElementType::BusinessActor}, {"+ Rol", ElementType::Role}, {"+ Proces", ElementType::Process}};
+    constexpr std::pair<const char*, ElementType> kAdd[] = {{"+ Actor", ElementType::BusinessActor},
+                                                            {"+ Rol", ElementType::Role},
+                                                            {"+ Proces", ElementType::Process}};
     for (const auto& [label, kind] : kAdd) {
         ImGui::SameLine();
         if (ui::button(label)) out.add_kind = kind;

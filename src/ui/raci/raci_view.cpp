@@ -25,7 +25,8 @@ Color style_colour(ImGuiCol c) { return to_color(ImGui::GetStyle().Colors[c]); }
 // The text on one line, cut to `max_width` with "…" at its end when it is wider.
 std::string cut_to_width(const FontMetrics& metrics, std::string_view text, float size, float max_width) {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     const float ellipsis = metrics.advance(U'…', size);
     float width = 0;
     std::size_t pos = 0, fits = 0;  // the bytes that fit beside an ellipsis
@@ -43,7 +44,8 @@ void push_element_id(const Id& id) {
 }
 
 // The first and one-past-last index of the equal slots from `origin` on that meet [lo, hi].
-std::pair<std::size_t, std::size_t> visible_range(float origin, float step, std::size_t count, float lo, float hi) {
+std::pair<std::size_t, std::size_t> visible_range(float origin, float step, std::size_t count, float lo,
+                                                  float hi) {
     const float first = std::floor((lo - origin) / step);
     const float last = std::ceil((hi - origin) / step);
     auto clamp = [count](float v) {
@@ -127,10 +129,12 @@ void paint_raci_header(const Id& element, const Rect& r, bool column, const Raci
     const Color colour = style_colour(ImGuiCol_Text);
     const FontMetrics& metrics = painter.font_metrics();
     if (column) {
-        const TextLayout t = layout_text(metrics, cut_to_width(metrics, e->name, kBodyText, r.height() - 16), kBodyText);
+        const TextLayout t =
+            layout_text(metrics, cut_to_width(metrics, e->name, kBodyText, r.height() - 16), kBodyText);
         painter.text(Point{(r.min.x + r.max.x) / 2 - t.size.y / 2, r.max.y - 6}, t, colour, kTurned);
     } else {
-        const TextLayout t = layout_text(metrics, cut_to_width(metrics, e->name, kBodyText, r.width() - 12), kBodyText);
+        const TextLayout t =
+            layout_text(metrics, cut_to_width(metrics, e->name, kBodyText, r.width() - 12), kBodyText);
         painter.text(Point{r.min.x + 6, (r.min.y + r.max.y - t.size.y) / 2}, t, colour);
     }
     ImGui::PopID();
@@ -150,7 +154,8 @@ RaciViewRequests show_raci_view(const RaciViewInputs& in, const CanvasFonts& fon
 
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     const ImVec2 clip_min = dl.GetClipRectMin(), clip_max = dl.GetClipRectMax();
-    const auto [row_begin, row_end] = visible_range(cells_y, kRaciRowHeight, rows.size(), clip_min.y, clip_max.y);
+    const auto [row_begin, row_end] =
+        visible_range(cells_y, kRaciRowHeight, rows.size(), clip_min.y, clip_max.y);
     const auto [col_begin, col_end] =
         visible_range(cells_x, kRaciColumnWidth, columns.size(), clip_min.x, clip_max.x);
     ImDrawListPainter back(dl, fonts);
@@ -171,7 +176,8 @@ RaciViewRequests show_raci_view(const RaciViewInputs& in, const CanvasFonts& fon
     out.row_rects.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         out.row_rects.push_back(row_rect(i));
-        if (i >= row_begin && i < row_end) paint_raci_header(rows[i], out.row_rects.back(), false, in, out, painter);
+        if (i >= row_begin && i < row_end)
+            paint_raci_header(rows[i], out.row_rects.back(), false, in, out, painter);
     }
     out.column_rects.reserve(columns.size());
     for (std::size_t j = 0; j < columns.size(); ++j) {
@@ -225,7 +231,8 @@ RaciViewRequests show_raci_view(const RaciViewInputs& in, const CanvasFonts& fon
                     dl.AddText(ImVec2((min.x + max.x - s.x) / 2, (min.y + max.y - s.y) / 2), weak_u32, "·");
                 }
             } else {
-                paint_raci_letter(dl, ImVec2(min.x + 3, min.y + 3), ImVec2(max.x - 3, max.y - 3), cell, white);
+                paint_raci_letter(dl, ImVec2(min.x + 3, min.y + 3), ImVec2(max.x - 3, max.y - 3), cell,
+                                  white);
                 if (hovered) raci_cell_tooltip(cell);
             }
             if (ImGui::BeginPopupContextItem("cel-menu")) {
@@ -240,15 +247,16 @@ RaciViewRequests show_raci_view(const RaciViewInputs& in, const CanvasFonts& fon
         if (!remarks.empty()) {
             const std::string text = "⚠ " + join_raci_remarks(remarks);
             const ImVec2 s = ImGui::CalcTextSize(text.c_str());
-            dl.AddText(ImVec2(cells_x + kRaciColumnWidth * nc + 8, top + (kRaciRowHeight - s.y) / 2), remark_colour,
-                       text.c_str());
+            dl.AddText(ImVec2(cells_x + kRaciColumnWidth * nc + 8, top + (kRaciRowHeight - s.y) / 2),
+                       remark_colour, text.c_str());
         }
     }
 
     // 7. The hint of an empty view.
     if (rows.empty() && columns.empty()) {
         const TextLayout t = layout_text(
-            metrics, "Sleep processen uit de Repository naar de linkerkolom,\nactoren en rollen naar de bovenste rij.",
+            metrics,
+            "Sleep processen uit de Repository naar de linkerkolom,\nactoren en rollen naar de bovenste rij.",
             kBodyText);
         painter.text(Point{x0 + 232, y0 + 192 - t.size.y / 2}, t, weak);
     }

@@ -125,9 +125,10 @@ TEST(RaciAxes, RefusalsLeaveTheViewAlone) {
     EXPECT_EQ(missing.error(), "Dit element bestaat niet meer");
     auto other = add_to_raci_view(m.model(), m.view(), goal, 0);
     ASSERT_FALSE(other);
-    EXPECT_EQ(other.error(),
-              "Een Business Object hoort niet in een RACI-matrix: alleen Processes en Functions (verticaal) en "
-              "Business Actors en Roles (horizontaal)");
+    EXPECT_EQ(
+        other.error(),
+        "Een Business Object hoort niet in een RACI-matrix: alleen Processes en Functions (verticaal) en "
+        "Business Actors en Roles (horizontaal)");
     EXPECT_EQ(m.view(), before);
 }
 
@@ -155,7 +156,8 @@ TEST(RaciCells, StatesFromRelationshipsAsTheScanAndTheIndexSeeThem) {
         {"first letter wins",
          {{association, true, RaciRole::Consulted}, {assignment, true, RaciRole::Accountable}},
          RaciCell::letter(RaciRole::Consulted)},
-        {"an assignment with I shows I", {{assignment, true, RaciRole::Informed}},
+        {"an assignment with I shows I",
+         {{assignment, true, RaciRole::Informed}},
          RaciCell::letter(RaciRole::Informed)},
         {"a letter after a plain assignment",
          {{assignment, true, std::nullopt}, {association, true, RaciRole::Informed}},
@@ -250,7 +252,8 @@ TEST(RaciDrop, IndexFromTheCentresBeforeThePointer) {
         {"role on the rows area", ElementType::Role, {10, 165}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(raci_drop_index(c.kind, c.pointer, rows_area, rows, columns_area, columns), c.index) << c.name;
+        EXPECT_EQ(raci_drop_index(c.kind, c.pointer, rows_area, rows, columns_area, columns), c.index)
+            << c.name;
     EXPECT_EQ(raci_drop_index(ElementType::Role, {230, 10}, rows_area, {}, columns_area, {}), 0u);
 }
 
@@ -262,7 +265,8 @@ TEST(RaciMatrixWindow, AxesFilterAndHiddenKinds) {
     const Id fn = b.element(ElementType::Function, "Facturen");
     const Id inkoop = b.element(ElementType::Process, "inkoop");
     const Id verkoop = b.element(ElementType::Process, "Verkoop");
-    b.doc.model.relationship_mut(b.relate(RelationshipKind::Assignment, aardvark, fn))->raci = RaciRole::Consulted;
+    b.doc.model.relationship_mut(b.relate(RelationshipKind::Assignment, aardvark, fn))->raci =
+        RaciRole::Consulted;
     b.relate(RelationshipKind::Assignment, alpha, verkoop);
     const Model& m = b.doc.model;
     const RaciCellIndex cells(m);
@@ -285,7 +289,8 @@ TEST(RaciMatrixWindow, AxesFilterAndHiddenKinds) {
         {"both hidden", "", true, true, false, {inkoop, verkoop, fn}, {}},
     };
     for (const Case& c : cases) {
-        const RaciMatrixAxes axes = raci_matrix_axes(m, cells, c.filter, c.hide_actors, c.hide_roles, c.only_filled);
+        const RaciMatrixAxes axes =
+            raci_matrix_axes(m, cells, c.filter, c.hide_actors, c.hide_roles, c.only_filled);
         EXPECT_EQ(axes.rows, c.rows) << c.name;
         EXPECT_EQ(axes.columns, c.columns) << c.name;
     }

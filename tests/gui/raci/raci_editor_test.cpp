@@ -38,7 +38,8 @@ struct Raci {
     RaciAxes axes() { return raci_view_axes(app().document.model, view()); }
     std::string name_of(const Id& id) { return app().document.model.element(id)->name; }
 
-    std::optional<WidgetRecord> find_in(std::string_view window_part, std::string_view text, WidgetKind kind) {
+    std::optional<WidgetRecord> find_in(std::string_view window_part, std::string_view text,
+                                        WidgetKind kind) {
         for (const WidgetRecord& w : h.gui.last_frame().items)
             if (w.kind == kind && w.text == text && w.window.find(window_part) != std::string::npos) return w;
         return std::nullopt;
@@ -123,8 +124,8 @@ TEST(RaciEditor, ClicksCycleTheLetterTheMenuChoosesOneAndUndoTakesEachBack) {
     r.load();
     EXPECT_EQ(r.state(rol, p), RaciCell::implicit_responsible());
 
-    const std::optional<RaciRole> cycle[] = {RaciRole::Responsible, RaciRole::Accountable, RaciRole::Consulted,
-                                             RaciRole::Informed, std::nullopt};
+    const std::optional<RaciRole> cycle[] = {RaciRole::Responsible, RaciRole::Accountable,
+                                             RaciRole::Consulted, RaciRole::Informed, std::nullopt};
     for (const auto& letter : cycle) {
         r.click(r.cell("Jan", "Order"));
         EXPECT_EQ(r.state(jan, p).shown(), letter);
@@ -235,7 +236,8 @@ TEST(RaciEditor, APaletteEntryAddsANamedElementAndStartsItsRename) {
     r.load();
     std::optional<WidgetRecord> entry;
     for (const WidgetRecord& w : r.h.gui.last_frame().items)
-        if (w.kind == WidgetKind::Selectable && w.text == "Role" && w.window.find("##palet") != std::string::npos)
+        if (w.kind == WidgetKind::Selectable && w.text == "Role" &&
+            w.window.find("##palet") != std::string::npos)
             entry = w;
     ASSERT_TRUE(entry);
     r.h.click_at(centre(*entry));

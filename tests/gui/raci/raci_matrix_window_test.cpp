@@ -54,7 +54,8 @@ struct Window {
 TEST(RaciMatrixWindow, ShowsTheRepositoryAndEditsItsLetters) {
     Window w;
     ASSERT_TRUE(w.app().raci_window);
-    for (const char* name : {"Jan", "Controller", "Order", "Levering"}) EXPECT_TRUE(w.in_window(name)) << name;
+    for (const char* name : {"Jan", "Controller", "Order", "Levering"})
+        EXPECT_TRUE(w.in_window(name)) << name;
 
     w.h.click_at(w.cell("Jan", "Order"));
     EXPECT_EQ(w.state(w.jan, w.order), RaciCell::letter(RaciRole::Responsible));

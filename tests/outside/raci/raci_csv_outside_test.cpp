@@ -52,9 +52,9 @@ Rows python_rows(const fs::path& file) {
 }  // namespace
 
 TEST(RaciCsvOutside, PythonCsvReadsTheSameFields) {
-    const std::vector<std::string> names = {
-        "Jan;Piet", "de \"baas\"", "twee\nregels", "Jansen, J.", "a\rb", "=SOM(A1)", "+31 20", "-x", "@team",
-        "Ærø café ✓", "\"", ""};
+    const std::vector<std::string> names = {"Jan;Piet", "de \"baas\"", "twee\nregels", "Jansen, J.",
+                                            "a\rb",     "=SOM(A1)",    "+31 20",       "-x",
+                                            "@team",    "Ærø café ✓",  "\"",           ""};
     morvandel::testing::DocumentBuilder b;
     std::vector<Id> performers, activities;
     for (const std::string& n : names) {
@@ -64,7 +64,8 @@ TEST(RaciCsvOutside, PythonCsvReadsTheSameFields) {
     b.doc.model.relationship_mut(b.relate(RelationshipKind::Assignment, performers[0], activities[0]))->raci =
         RaciRole::Accountable;
     b.relate(RelationshipKind::Assignment, performers[1], activities[0]);
-    b.doc.model.relationship_mut(b.relate(RelationshipType::make_association(true), performers[2], activities[1]))
+    b.doc.model
+        .relationship_mut(b.relate(RelationshipType::make_association(true), performers[2], activities[1]))
         ->raci = RaciRole::Informed;
 
     // What a spreadsheet shows for a name: a formula-like one as text, behind an apostrophe.

@@ -56,13 +56,17 @@ std::size_t count_centres_before(std::span<const Rect> rects, float pointer, boo
 
 }  // namespace
 
-bool is_raci_activity_kind(ElementType kind) { return kind == ElementType::Process || kind == ElementType::Function; }
+bool is_raci_activity_kind(ElementType kind) {
+    return kind == ElementType::Process || kind == ElementType::Function;
+}
 
 bool is_raci_performer_kind(ElementType kind) {
     return kind == ElementType::BusinessActor || kind == ElementType::Role;
 }
 
-std::string_view raci_letter_text(RaciRole role) { return std::string_view("RACI").substr(index_of(role), 1); }
+std::string_view raci_letter_text(RaciRole role) {
+    return std::string_view("RACI").substr(index_of(role), 1);
+}
 
 Color raci_role_color(RaciRole role) {
     switch (role) {
@@ -164,11 +168,13 @@ std::vector<RaciRole> raci_letter(const Model& model, const Id& activity, std::s
     return letters_of([&](const Id& p) { return raci_cell_state(model, p, activity); }, performers);
 }
 
-std::vector<RaciRole> raci_letter(const RaciCellIndex& cells, const Id& activity, std::span<const Id> performers) {
+std::vector<RaciRole> raci_letter(const RaciCellIndex& cells, const Id& activity,
+                                  std::span<const Id> performers) {
     return letters_of([&](const Id& p) { return cells.cell(p, activity); }, performers);
 }
 
-std::vector<std::string> raci_row_remarks(const Model& model, const Id& activity, std::span<const Id> performers) {
+std::vector<std::string> raci_row_remarks(const Model& model, const Id& activity,
+                                          std::span<const Id> performers) {
     return remarks_of(raci_letter(model, activity, performers));
 }
 
@@ -211,8 +217,8 @@ std::optional<std::size_t> raci_drop_index(ElementType kind, Point pointer, cons
                 : count_centres_before(column_rects, pointer.x, false);
 }
 
-std::vector<Id> filter_raci_rows_by_name(std::span<const Id> rows, std::string_view lower_filter, bool only_filled,
-                                         std::span<const Id> columns, const Model& model,
+std::vector<Id> filter_raci_rows_by_name(std::span<const Id> rows, std::string_view lower_filter,
+                                         bool only_filled, std::span<const Id> columns, const Model& model,
                                          const RaciCellIndex& cells) {
     std::vector<Id> kept;
     for (const Id& row : rows) {

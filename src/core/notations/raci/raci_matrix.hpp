@@ -30,7 +30,9 @@ inline constexpr float kRaciColumnWidth = 40;
 // Processes and Functions are rows; Business Actors and Roles are columns.
 bool is_raci_activity_kind(ElementType kind);
 bool is_raci_performer_kind(ElementType kind);
-inline bool is_raci_kind(ElementType kind) { return is_raci_activity_kind(kind) || is_raci_performer_kind(kind); }
+inline bool is_raci_kind(ElementType kind) {
+    return is_raci_activity_kind(kind) || is_raci_performer_kind(kind);
+}
 
 // "R", "A", "C", "I".
 std::string_view raci_letter_text(RaciRole role);
@@ -104,7 +106,7 @@ private:
     };
     struct PairHash {
         std::size_t operator()(const Pair& p) const noexcept {
-            return IdHash{}(p.performer) * 31u ^ IdHash{}(p.activity);
+            return IdHash{}(p.performer) * 31u ^ IdHash {}(p.activity);
         }
     };
     std::unordered_map<Pair, RaciCell, PairHash> cells_;
@@ -113,10 +115,12 @@ private:
 // The letters of the non-empty cells of an activity's row over the performers, in performer
 // order (an implicit R gives R).
 std::vector<RaciRole> raci_letter(const Model& model, const Id& activity, std::span<const Id> performers);
-std::vector<RaciRole> raci_letter(const RaciCellIndex& cells, const Id& activity, std::span<const Id> performers);
+std::vector<RaciRole> raci_letter(const RaciCellIndex& cells, const Id& activity,
+                                  std::span<const Id> performers);
 
 // "geen A" or "meer dan één A", then "geen R", over the given performers.
-std::vector<std::string> raci_row_remarks(const Model& model, const Id& activity, std::span<const Id> performers);
+std::vector<std::string> raci_row_remarks(const Model& model, const Id& activity,
+                                          std::span<const Id> performers);
 std::vector<std::string> raci_row_remarks(const RaciCellIndex& cells, const Id& activity,
                                           std::span<const Id> performers);
 // The remarks joined by ", ".
@@ -136,8 +140,8 @@ std::optional<std::size_t> raci_drop_index(ElementType kind, Point pointer, cons
 // The rows kept by the RACI-matrix window: the element exists, its lower-cased name holds the
 // lower-cased filter (empty matches all) and, with `only_filled`, one of the shown columns has
 // a non-empty cell with it.
-std::vector<Id> filter_raci_rows_by_name(std::span<const Id> rows, std::string_view lower_filter, bool only_filled,
-                                         std::span<const Id> columns, const Model& model,
+std::vector<Id> filter_raci_rows_by_name(std::span<const Id> rows, std::string_view lower_filter,
+                                         bool only_filled, std::span<const Id> columns, const Model& model,
                                          const RaciCellIndex& cells);
 
 // The rows and columns of the RACI-matrix window: every Business Actor then every Role (by
