@@ -70,8 +70,9 @@ void paint_raci_header(const Id& element, const Rect& r, bool column, const Raci
     ImGui::PushID("raci-kop");
     push_element_id(element);
     const bool selected = in.selected == element;
-    dl.AddRectFilled(ImVec2(r.min.x + 1, r.min.y + 1), ImVec2(r.max.x - 1, r.max.y - 1),
-                     ImGui::GetColorU32(selected ? ImGuiCol_Header : ImGuiCol_FrameBg), 2);
+    dl.AddRectFilled(
+        ImVec2(r.min.x + 1, r.min.y + 1), ImVec2(r.max.x - 1, r.max.y - 1),
+        selected ? ImGui::GetColorU32(ImGuiCol_Header) : ImGui::GetColorU32(ImGuiCol_FrameBg, 0.45f), 2);
 
     if (in.rename.text && in.rename.element == element) {
         ImGui::SetCursorScreenPos(ImVec2(r.min.x + 4, r.min.y + 4));
