@@ -230,26 +230,42 @@ TEST(RaciEditor, SelectRenameAndRemoveHeaders) {
     EXPECT_FALSE(r.view().node(p));
 }
 
-TEST(RaciEditor, APaletteEntryAddsANamedElementAndStartsItsRename) {
+TEST(RaciEditor, PaletteEntriesAddNamedElementsAndStartTheirRename) {
     Raci r;
     r.add(ElementType::Role, "Bestaand");
+    const Id first = r.add(ElementType::Process, "Eerste");
     r.load();
-    std::optional<WidgetRecord> entry;
-    for (const WidgetRecord& w : r.h.gui.last_frame().items)
-        if (w.kind == WidgetKind::Selectable && w.text == "Role" &&
-            w.window.find("##palet") != std::string::npos)
-            entry = w;
-    ASSERT_TRUE(entry);
-    r.h.click_at(centre(*entry));
+    auto entry = [&](std::string_view label) {
+        std::optional<WidgetRecord> found;
+        for (const WidgetRecord& w : r.h.gui.last_frame().items)
+            if (w.kind == WidgetKind::Selectable && w.text == label &&
+                w.window.find("##palet") != std::string::npos)
+                found = w;
+        EXPECT_TRUE(found) << label;
+        return found.value_or(WidgetRecord{});
+    };
+
+    // A click adds a column at the end.
+    r.h.click_at(centre(entry("Role")));
     r.h.frames(2);
-    const RaciAxes axes = r.axes();
+    RaciAxes axes = r.axes();
     ASSERT_EQ(axes.columns.size(), 2u);
-    const Id added = axes.columns[1];
-    EXPECT_EQ(r.name_of(added), "Role");
-    EXPECT_EQ(r.app().canvas.selection, SelectionKind::element(added));
-    EXPECT_EQ(r.app().raci_rename.element, added);
+    const Id role = axes.columns[1];
+    EXPECT_EQ(r.name_of(role), "Role");
+    EXPECT_EQ(r.app().canvas.selection, SelectionKind::element(role));
+    EXPECT_EQ(r.app().raci_rename.element, role);
     EXPECT_TRUE(r.app().raci_rename.text);
     EXPECT_EQ(r.app().canvas.tool, CanvasTool::select());
+    r.app().raci_rename.text.reset();
+
+    // A drag onto the top edge of the rows area adds a first row.
+    const WidgetRecord top = r.header("Eerste");
+    r.drag(centre(entry("Function")), ImVec2(top.min.x + 20, top.min.y));
+    axes = r.axes();
+    ASSERT_EQ(axes.rows.size(), 2u);
+    EXPECT_EQ(axes.rows[1], first);
+    EXPECT_EQ(r.name_of(axes.rows[0]), "Function");
+    EXPECT_EQ(r.app().raci_rename.element, axes.rows[0]);
 }
 
 }  // namespace
