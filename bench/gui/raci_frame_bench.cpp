@@ -39,7 +39,8 @@ struct RaciSample {
 // The generated model plus a RACI view of new activities and performers, a letter (or an
 // Assignment without one) in every fourth cell.
 RaciSample make_sample(const bench::ModelShape& shape, std::size_t activities, std::size_t performers) {
-    RaciSample s{bench::generate_document(shape)};
+    RaciSample s;
+    s.doc = bench::generate_document(shape);
     Model& m = s.doc.model;
     Diagram view = Diagram::make("RACI groot");
     view.notation = Notation::Raci;

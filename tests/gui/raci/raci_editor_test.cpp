@@ -26,7 +26,9 @@ struct Raci {
     // An element of the repository, made a row or column of the view when `placed`.
     Id add(ElementType kind, std::string name, bool placed = true) {
         const Id id = b.element(kind, std::move(name));
-        if (placed) EXPECT_TRUE(add_to_raci_view(b.doc.model, b.doc.diagrams[v], id, std::nullopt));
+        if (placed) {
+            EXPECT_TRUE(add_to_raci_view(b.doc.model, b.doc.diagrams[v], id, std::nullopt));
+        }
         return id;
     }
     void load() {
