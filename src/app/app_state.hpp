@@ -23,6 +23,7 @@
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
 #include "core/notations/dmn/decision_table_window.hpp"
+#include "core/notations/raci/raci_window_state.hpp"
 #include "platform/app_hooks.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/modal_layer.hpp"
@@ -78,6 +79,8 @@ public:
     std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
     std::optional<DecisionTableWindowState> decision_table_window;  // the window "Beslistabel: {}"
     std::optional<SearchState> search;  // the find and replace bar
+    std::optional<RaciWindowState> raci_window;  // present exactly while "RACI-matrix" is open
+    RaciRename raci_rename;                      // the rename of a RACI view header
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     std::optional<Id> repository_anchor;
@@ -128,6 +131,13 @@ public:
     // is never deleted.
     void delete_view(std::size_t index);
 
+    // The rows and columns of the current RACI view: a header rename opened on an element that
+    // exists; a new element of a RACI kind added to the view at a place (none: at the end),
+    // selected and renamed; the selected element taken out of the view.
+    void start_raci_rename(const Id& element);
+    void add_raci_element(ElementType kind, std::optional<std::size_t> index);
+    void remove_raci_selection();
+
     // The notation bar's choice: the last open tab of that notation, else its first view, else
     // a new one, is opened; choosing the current notation changes nothing.
     void switch_notation(Notation chosen);
@@ -171,6 +181,8 @@ private:
     void show_about_window();
     // The window "Beslistabel: {}" while it is open, and the removal of its table.
     void show_decision_table_window();
+    // The window "RACI-matrix" while `raci_window` is set, and what it asked for.
+    void show_raci_window(FileDialogs& dialogs);
     // The window "Modelvalidatie" while it is open, then what its "Tonen" asked for.
     void show_validation();
     void show_finding(const ShowRequest& request);
@@ -182,6 +194,8 @@ private:
     void check_snapshot(const FrameEvents& events);
 
     void show_canvas_pane();
+    // The matrix of the current RACI view in the canvas pane, and what it reported.
+    void show_raci_editor();
     // The side panes' frames, each drawn in its dock tab, and what they reported carried out.
     void show_repository_pane();
     void show_properties_pane();

@@ -122,12 +122,14 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             else
                 canvas.status = "Selecteer eerst een element voor de impactanalyse.";
             break;
-        case MenuAction::CleanUpUnused:
         case MenuAction::RaciMatrix:
+            if (!raci_window) raci_window = RaciWindowState{};
+            break;
+        case MenuAction::CleanUpUnused:
         case MenuAction::ExportView:
         case MenuAction::QuickExportJpg:
         case MenuAction::ExportAllViews:
-            // These join with the clean-up, RACI matrix and view exports.
+            // These join with the clean-up and view exports.
             break;
     }
 }
@@ -148,14 +150,17 @@ void AppState::run_edit_command(EditCommand command) {
     }
     Diagram& view = document.diagrams[current_view];
     if (view.notation == Notation::Raci) {
-        // The RACI header rename and removal join with the RACI editor.
         const bool header = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
                             view.node(canvas.selection->id) != nullptr;
         const bool rename_or_remove =
             command == EditCommand::Rename || command == EditCommand::RemoveFromView;
-        if (!header && rename_or_remove)
+        if (header && command == EditCommand::Rename)
+            start_raci_rename(canvas.selection->id);
+        else if (header && command == EditCommand::RemoveFromView)
+            remove_raci_selection();
+        else if (!header && rename_or_remove)
             canvas.status = "Selecteer eerst een kop in de matrix";
-        else if (!rename_or_remove)
+        else
             canvas.status = "Kopiëren, plakken en dupliceren werken niet in een RACI-view";
         return;
     }

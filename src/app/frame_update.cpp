@@ -39,6 +39,7 @@ void AppState::update(FrameContext& frame) {
     show_validation();
     show_impact_dialog(frame.dialogs);
     show_decision_table_window();
+    show_raci_window(frame.dialogs);
     show_about_window();
 
     handle_close_request(frame);

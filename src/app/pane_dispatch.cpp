@@ -48,6 +48,8 @@ void AppState::show_pane(Pane pane) {
                 show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Dmn)
                 show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            else if (notation == Notation::Raci)
+                show_palette_raci(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
         case Pane::Repository:
             show_repository_pane();
@@ -78,7 +80,10 @@ void AppState::show_canvas_pane() {
         centred_weak_text("Open een view vanuit het Views-paneel");
         return;
     }
-    if (document.diagrams[current_view].notation == Notation::Raci) return;  // the RACI editor joins here
+    if (document.diagrams[current_view].notation == Notation::Raci) {
+        show_raci_editor();
+        return;
+    }
 
     show_canvas(canvas, document, current_view, canvas_fonts);
 

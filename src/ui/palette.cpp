@@ -141,4 +141,18 @@ void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const 
     ImGui::EndChild();
 }
 
+void show_palette_raci(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::PushTextWrapPos(0);
+    ui::text(
+        "Sleep uit de Repository of hieronder naar de matrix: processen komen links onder elkaar, actoren en "
+        "rollen bovenin.");
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::BeginChild("##palet", ImVec2(0, 0));
+    for (const PaletteSection& s : raci_palette_sections()) show_palette_section(s, tool, bulk, show_type_names, fonts);
+    ImGui::EndChild();
+}
+
 }  // namespace morvandel

@@ -11,5 +11,7 @@ namespace morvandel {
 void show_tool_buttons(CanvasTool& tool);
 void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
+// The RACI palette: a hint and the four kinds a RACI view takes; no tool buttons.
+void show_palette_raci(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 
 }  // namespace morvandel

@@ -137,6 +137,12 @@ std::vector<PaletteSection> dmn_palette_sections() {
             {"Overig", shapes({K::Group, K::Annotation})}};
 }
 
+std::vector<PaletteSection> raci_palette_sections() {
+    using E = ElementType;
+    return {{"Verticaal: activiteiten", {PaletteItem::element(E::Process), PaletteItem::element(E::Function)}},
+            {"Horizontaal: wie", {PaletteItem::element(E::BusinessActor), PaletteItem::element(E::Role)}}};
+}
+
 void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
     const float w = r.width();
     const std::array<Point, 2> diagonal = {Point{r.min.x + 0.15f * w, r.max.y - 0.15f * w},

@@ -86,6 +86,9 @@ std::vector<PaletteSection> archimate_palette_sections();
 // group and annotation.
 std::vector<PaletteSection> dmn_palette_sections();
 
+// The RACI palette's sections: the activity kinds, then the performer kinds.
+std::vector<PaletteSection> raci_palette_sections();
+
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,
                         Color background);
