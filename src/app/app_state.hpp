@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/dock_layout.hpp"
 #include "app/history.hpp"
 #include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
@@ -23,6 +22,8 @@
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
 #include "platform/app_hooks.hpp"
+#include "ui/canvas_fonts.hpp"
+#include "ui/dock/dock_layout.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/view_tabs.hpp"

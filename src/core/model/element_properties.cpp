@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/exchange/decimal.hpp"
 #include "core/model/model.hpp"
 #include "core/model/name_order.hpp"
+#include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
