@@ -47,7 +47,7 @@ public:
 // holds both, ImGui sees no button held); `edit` renames one element in that frame.
 void run_frames(benchmark::State& state, bool edit) {
     const bench::HeadlessContext gui;
-    AppState app = AppState::make(CreationContext{nullptr, {"morvandel"}, gui.fonts()});
+    AppState app = AppState::make(CreationContext{nullptr, {"morvandel"}, gui.fonts().fonts});
     app.install_document(bench::generate_document(bench::kShapeL), std::nullopt);
     NoDialogs dialogs;
     NoClipboard clipboard;

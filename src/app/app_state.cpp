@@ -11,7 +11,7 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     s.open_views.push_back(s.document.diagrams.front().id);
     s.dock = default_dock_layout();
     s.menu_bar = build_menu_bar();
-    s.canvas_fonts = context.canvas_fonts;
+    s.canvas_fonts = CanvasFonts{context.fonts};
 
     if (context.store) {
         if (auto text = context.store->get(kSettingsKey)) {

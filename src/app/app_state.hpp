@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/dock_layout.hpp"
 #include "app/history.hpp"
 #include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
@@ -25,6 +24,8 @@
 #include "core/notations/dmn/decision_table_window.hpp"
 #include "core/notations/raci/raci_window_state.hpp"
 #include "platform/app_hooks.hpp"
+#include "ui/canvas_fonts.hpp"
+#include "ui/dock/dock_layout.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/view_tabs.hpp"

@@ -2,8 +2,8 @@
 // The window's central area: the dock over the pane layout, with the application as its tab
 // viewer, and the drag of a pane's tab to an edge of the area.
 
-#include "app/dock_layout.hpp"
 #include "core/model/geometry.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
 

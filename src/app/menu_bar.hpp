@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/dock_layout.hpp"
 #include "core/export/export_format.hpp"
 #include "core/model/types.hpp"
 #include "platform/frame_events.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
 

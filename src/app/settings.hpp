@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dock_layout.hpp"
 #include "app/templates.hpp"
 #include "core/model/types.hpp"
 #include "core/result.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
 

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "app/app_state.hpp"
+#include "app/view_commands.hpp"
 #include "ui/panes/views_pane.hpp"
 
 namespace morvandel {
@@ -52,6 +53,10 @@ void carry_out(AppState& app, const ViewsPaneAction& action, ImGuiStorage& stora
         case ViewsPaneAction::Tag::MoveFolder:
             if (doc.move_folder(action.id, action.folder)) open_views_folders(storage, doc, action.folder);
             break;
+        case ViewsPaneAction::Tag::FromTemplate:
+            app.template_dialog_name = free_view_name(doc.diagrams);
+            app.template_dialog_index = 0;
+            break;
     }
 }
 
@@ -59,11 +64,13 @@ void carry_out(AppState& app, const ViewsPaneAction& action, ImGuiStorage& stora
 
 void AppState::show_views_pane() {
     std::optional<ViewsPaneAction> action;
-    show_views_pane_header(action, *this);
+    show_views_pane_header(action);
     ImGui::Separator();
     ImGui::BeginChild("views-boom", ImVec2(0, 0), false);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
-    show_views_pane_body(*this, action);
+    ViewsPaneContext pane{document,     notation,        open_views,   current_view,
+                          canvas_fonts, renaming_folder, renaming_view};
+    show_views_pane_body(pane, action);
     ImGui::EndChild();
     if (action) carry_out(*this, *action, storage);
 }

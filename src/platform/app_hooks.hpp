@@ -9,14 +9,15 @@
 #include "platform/frame_events.hpp"
 #include "platform/store.hpp"
 #include "platform/window_commands.hpp"
-#include "ui/canvas_fonts.hpp"
+
+struct ImFont;
 
 namespace morvandel {
 
 struct CreationContext {
     Store* store = nullptr;         // none when no per-user folder could be determined
     std::vector<std::string> args;  // the command line, the program's own path first
-    CanvasFonts canvas_fonts;       // the canvas's fonts in the atlas; none: the GUI font draws
+    std::vector<ImFont*> fonts{};   // what RunOptions::add_fonts added to the atlas, in its order
 };
 
 struct FrameContext {

@@ -192,7 +192,8 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     load_gui_fonts(io);
-    CanvasFonts canvas_fonts = add_canvas_fonts(*io.Fonts);
+    std::vector<ImFont*> fonts;
+    if (options.add_fonts) fonts = options.add_fonts(*io.Fonts);
     ImGui::StyleColorsDark();
     if (!ImGui_ImplGlfw_InitForOpenGL(window, false) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(imgui);
@@ -208,7 +209,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     GlfwClipboard clipboard(window);
     GtkFileDialogs dialogs;
     {
-        std::unique_ptr<App> app = create(CreationContext{store_ptr, options.args, std::move(canvas_fonts)});
+        std::unique_ptr<App> app = create(CreationContext{store_ptr, options.args, std::move(fonts)});
         Session session(*app, store_ptr, clock);
 
         int busy = kFramesAfterInput;

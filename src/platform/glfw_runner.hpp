@@ -11,6 +11,8 @@
 #include "core/result.hpp"
 #include "platform/app_hooks.hpp"
 
+struct ImFontAtlas;
+
 namespace morvandel {
 
 struct RunOptions {
@@ -21,6 +23,9 @@ struct RunOptions {
     std::string storage_name;  // names the per-user store's folder
     std::array<float, 4> clear_color{0, 0, 0, 1};
     std::vector<std::string> args;
+    // Adds the application's own fonts to the atlas before it is built; they reach the
+    // application in CreationContext::fonts.
+    std::function<std::vector<ImFont*>(ImFontAtlas&)> add_fonts;
 };
 
 using AppCreator = std::function<std::unique_ptr<App>(const CreationContext&)>;

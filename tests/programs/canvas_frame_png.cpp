@@ -60,19 +60,10 @@ int main(int argc, char** argv) {
     };
     int failures = 0;
     for (const Shot& shot : shots) {
-        if (shot.dark)
-            ImGui::StyleColorsDark();
-        else
-            ImGui::StyleColorsLight();
         CanvasState state;
         shot.set_up(state, doc);
-        const bool written = window.shoot(out_dir + "/" + shot.file, [&] {
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-            ImGui::Begin("Tekencanvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-            show_canvas(state, doc, 0, fonts);
-            ImGui::End();
-        });
+        const bool written = window.shoot_full_window(out_dir + "/" + shot.file, shot.dark, "Tekencanvas",
+                                                      [&] { show_canvas(state, doc, 0, fonts); });
         if (!written) ++failures;
     }
     return failures == 0 ? 0 : 1;

@@ -47,14 +47,7 @@ int main(int argc, char** argv) {
     };
     int failures = 0;
     for (const Shot& shot : shots) {
-        if (shot.dark)
-            ImGui::StyleColorsDark();
-        else
-            ImGui::StyleColorsLight();
-        const bool written = window.shoot(out_dir + "/" + shot.file, [&] {
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-            ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        const bool written = window.shoot_full_window(out_dir + "/" + shot.file, shot.dark, "canvas", [&] {
             ImDrawList& list = *ImGui::GetWindowDrawList();
             const PaintStyle style = theme_paint_style(ImGui::GetStyle(), shot.zoom);
             const Rect canvas{{0, 0}, {ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y}};
@@ -68,7 +61,6 @@ int main(int argc, char** argv) {
                 paint_view(painter, doc.model, doc.diagrams[shot.view], names,
                            ViewTransform{shot.zoom, {20, 20}}, style, selection);
             }
-            ImGui::End();
         });
         if (!written) ++failures;
     }

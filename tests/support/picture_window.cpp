@@ -79,4 +79,19 @@ bool PictureWindow::shoot(const std::string& path, const std::function<void()>& 
     return true;
 }
 
+bool PictureWindow::shoot_full_window(const std::string& path, bool dark, const char* name,
+                                      const std::function<void()>& body) {
+    if (dark)
+        ImGui::StyleColorsDark();
+    else
+        ImGui::StyleColorsLight();
+    return shoot(path, [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+    });
+}
+
 }  // namespace morvandel::testing

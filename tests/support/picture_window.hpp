@@ -31,6 +31,10 @@ public:
     // and writes the last one to `path`. Prints the path on success; on failure says so on
     // standard error and answers false.
     bool shoot(const std::string& path, const std::function<void()>& body, int frames = 2);
+    // The frame the picture programs share: the dark or light theme, and `body` drawn inside an
+    // undecorated window named `name` that fills the display; then as `shoot`.
+    bool shoot_full_window(const std::string& path, bool dark, const char* name,
+                           const std::function<void()>& body);
 
 private:
     int width_;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/exchange/decimal.hpp"
+#include "core/text/decimal.hpp"
 
 namespace morvandel {
 

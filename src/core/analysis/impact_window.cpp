@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/analysis/impact_report.hpp"
-#include "core/exchange/decimal.hpp"
+#include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {

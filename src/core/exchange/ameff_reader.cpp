@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/exchange/ameff_types.hpp"
-#include "core/exchange/decimal.hpp"
 #include "core/exchange/xml_tree.hpp"
+#include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {

@@ -18,6 +18,8 @@ std::string describe_json_value(JsonValue v) {
             out = "integer `";
             if (v.is_u64())
                 append_json_uint(out, v.as_u64());
+            else if (v.as_i64() == 0)
+                out += "-0";
             else
                 append_json_int(out, v.as_i64());
             out += '`';
@@ -154,11 +156,11 @@ Result<double> read_f64_json(JsonValue v) {
 
 Result<float> read_f32_json(JsonValue v) {
     if (!v.is_number()) return invalid_type(v, "f32");
-    // Whole numbers convert straight to the nearest float; others go through their 64-bit
-    // value. A value beyond the float range rounds to an infinity, as the hardware would
-    // (a plain cast of such a double is undefined).
-    if (v.is_i64()) return static_cast<float>(v.as_i64());
-    if (v.is_u64()) return static_cast<float>(v.as_u64());
+    // Whole numbers but zero (which may be -0) convert straight to the nearest float; others
+    // go through their 64-bit value. A value beyond the float range rounds to an infinity, as
+    // the hardware would (a plain cast of such a double is undefined).
+    if (v.is_i64() && v.as_i64() != 0) return static_cast<float>(v.as_i64());
+    if (v.is_u64() && v.as_u64() != 0) return static_cast<float>(v.as_u64());
     double d = v.as_f64();
     // Halfway between the largest float and 2^128: from here on the nearest float is infinite.
     constexpr double to_infinity = 0x1p128 - 0x1p103;

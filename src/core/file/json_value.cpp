@@ -1,9 +1,14 @@
 #include "core/file/json_value.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -20,6 +25,8 @@ namespace {
 // the form of numbers and hands over their text, which `std::from_chars` converts to the nearest value:
 // RapidJSON 1.1.0's own full-precision conversion reads out of bounds, or gives a wrong value, for some
 // numbers with many digits and a large negative exponent, and it drops the sign of the integer -0.
+// That -0 is both the integer 0 and the float -0.0: the tree cannot hold such a number through the
+// reader's events, so it is marked after the parse (`mark_whole_minus_zeros`).
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
@@ -61,9 +68,86 @@ bool underflows(std::string_view t) {
     return order <= 0;
 }
 
+// The length of the JSON number at the start of `t` (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?),
+// and whether it has an exponent; none when `t` does not start with one.
+std::optional<std::pair<std::size_t, bool>> json_number_at(std::string_view t) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (!digits())
+        return std::nullopt;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (!digits()) return std::nullopt;
+    }
+    if (i == t.size() || (t[i] != 'e' && t[i] != 'E')) return std::pair{i, false};
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) return std::nullopt;
+    return std::pair{i, true};
+}
+
+// The reader refuses a number whose exponent is above 308 less its count of fraction digits
+// even where the number is in range ("0e400", "-0.0E+999", "0.1e309"). The text with every
+// number that has an exponent and a value in range (or towards zero beyond it) written again in
+// the shortest scientific form of its value, padded with spaces to its own length so that every
+// offset stays; none when no number could be written again.
+std::optional<std::string> respell_exponent_numbers(std::string_view text) {
+    std::string out(text);
+    bool changed = false;
+    for (std::size_t i = 0; i < out.size();) {
+        const char c = out[i];
+        if (c == '"') {
+            for (++i; i < out.size() && out[i] != '"'; ++i)
+                if (out[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::optional<std::pair<std::size_t, bool>> number =
+            json_number_at(std::string_view(out).substr(i));
+        if (!number) {
+            ++i;
+            continue;
+        }
+        const auto [length, has_exponent] = *number;
+        if (has_exponent) {
+            const std::string_view t(out.data() + i, length);
+            double d = 0;
+            const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+            if (r.ec == std::errc::result_out_of_range && underflows(t))
+                d = t[0] == '-' ? -0.0 : 0.0;
+            else if (r.ec != std::errc())
+                d = std::numeric_limits<double>::infinity();
+            char buf[32];
+            const auto w = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+            const std::size_t written = static_cast<std::size_t>(w.ptr - buf);
+            if (std::isfinite(d) && w.ec == std::errc() && written <= length) {
+                out.replace(i, written, buf, written);
+                std::fill(out.begin() + static_cast<std::ptrdiff_t>(i + written),
+                          out.begin() + static_cast<std::ptrdiff_t>(i + length), ' ');
+                changed = true;
+            }
+        }
+        i += length;
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
 // Hands the reader's events to the document, counts the nesting, and turns the text of every
 // number into its value: a whole number that fits in 64 bits stays whole, -0 and every
-// other number become a double.
+// other number become a double. The positions of the numbers written -0, counted in text
+// order, are kept for `mark_whole_minus_zeros`.
 class TreeBuilder {
 public:
     // `escapes_low_surrogate`: the text may hold an escape of a low surrogate; without one no
@@ -74,6 +158,7 @@ public:
     bool too_deep() const { return too_deep_; }
     bool too_big() const { return too_big_; }
     bool lone_surrogate() const { return lone_surrogate_; }
+    const std::vector<std::size_t>& whole_minus_zeros() const { return whole_minus_zeros_; }
 
     bool Null() { return doc_.Null(); }
     bool Bool(bool b) { return doc_.Bool(b); }
@@ -85,6 +170,8 @@ public:
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
         std::string_view t(s, n);
         const char* end = s + n;
+        const std::size_t position = numbers_++;
+        if (t == "-0") whole_minus_zeros_.push_back(position);
         if (t.find_first_of(".eE") == std::string_view::npos) {
             if (t[0] != '-') {
                 std::uint64_t u;
@@ -147,7 +234,31 @@ private:
     bool too_deep_ = false;
     bool too_big_ = false;
     bool lone_surrogate_ = false;
+    std::size_t numbers_ = 0;
+    std::vector<std::size_t> whole_minus_zeros_;
 };
+
+// Marks the numbers at `positions` (ascending, counted in text order) as the whole number -0:
+// a number of every kind at once (see JsonValue). The walk visits values in text order.
+void mark_whole_minus_zeros(rapidjson::Value& root, const std::vector<std::size_t>& positions) {
+    std::size_t number = 0;
+    std::size_t next = 0;
+    std::vector<rapidjson::Value*> pending{&root};
+    while (!pending.empty() && next < positions.size()) {
+        rapidjson::Value* v = pending.back();
+        pending.pop_back();
+        if (v->IsNumber()) {
+            if (number++ == positions[next]) {
+                *v = rapidjson::Value(rapidjson::kNumberType);
+                ++next;
+            }
+        } else if (v->IsArray()) {
+            for (auto it = v->End(); it != v->Begin();) pending.push_back(--it);
+        } else if (v->IsObject()) {
+            for (auto it = v->MemberEnd(); it != v->MemberBegin();) pending.push_back(&(--it)->value);
+        }
+    }
+}
 
 // Whether the text holds "\\u" followed by "d" and one of "c" to "f" (either case): the start of
 // an escape of a low surrogate, or something that merely looks like one.
@@ -201,33 +312,50 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
     if (std::size_t bad = first_invalid_utf8(text); bad < text.size())
         return fail(at_offset("Invalid UTF-8.", bad));
 
-    rapidjson::MemoryStream in(text.data(), text.size());
-    TreeBuilder builder(m.doc, m.options.max_depth, may_escape_low_surrogate(text));
+    const bool escapes_low_surrogate = may_escape_low_surrogate(text);
+    std::string respelt;  // the text again, when the reader refused an exponent that was in range
+    std::string_view source = text;
+    rapidjson::MemoryStream in(source.data(), source.size());
+    std::optional<TreeBuilder> builder;
     rapidjson::ParseResult parsed;
-    auto generate = [&](rapidjson::Document&) {
-        parsed = m.reader.Parse<kParseFlags>(in, builder);
-        return !parsed.IsError();
-    };
-    m.doc.Populate(generate);
+    for (bool first = true;; first = false) {
+        in = rapidjson::MemoryStream(source.data(), source.size());
+        builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate);
+        auto generate = [&](rapidjson::Document&) {
+            parsed = m.reader.Parse<kParseFlags>(in, *builder);
+            return !parsed.IsError();
+        };
+        m.doc.Populate(generate);
+        if (!first || !parsed.IsError() || builder->too_big() ||
+            parsed.Code() != rapidjson::kParseErrorNumberTooBig)
+            break;
+        std::optional<std::string> again = respell_exponent_numbers(text);
+        if (!again) break;
+        respelt = std::move(*again);
+        source = respelt;
+        m.doc.SetNull();
+        m.pool.Clear();
+    }
     if (parsed.IsError()) {
         m.doc.SetNull();
-        if (builder.too_big())
+        if (builder->too_big())
             return fail(
                 at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig), parsed.Offset()));
-        if (builder.lone_surrogate())
+        if (builder->lone_surrogate())
             return fail(
                 at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid),
                           parsed.Offset()));
-        if (builder.too_deep())
+        if (builder->too_deep())
             return fail(at_offset("Nesting deeper than " + std::to_string(m.options.max_depth) + " levels.",
                                   parsed.Offset()));
         return fail(at_offset(rapidjson::GetParseError_En(parsed.Code()), parsed.Offset()));
     }
     // The reader stops after the value (and stops at a U+0000 byte too): only white space
     // may follow, up to the real end of the text.
-    for (std::size_t i = in.Tell(); i < text.size(); ++i)
-        if (!is_json_space(text[i]))
+    for (std::size_t i = in.Tell(); i < source.size(); ++i)
+        if (!is_json_space(source[i]))
             return fail(at_offset("The document root must not be followed by other values.", i));
+    if (!builder->whole_minus_zeros().empty()) mark_whole_minus_zeros(m.doc, builder->whole_minus_zeros());
     return JsonValue(&m.doc);
 }
 

@@ -42,7 +42,7 @@ public:
             case rapidjson::kNumberType:
                 break;
         }
-        return v_->IsDouble() ? JsonKind::Float : JsonKind::Integer;
+        return v_->IsDouble() && !is_whole_minus_zero() ? JsonKind::Float : JsonKind::Integer;
     }
     bool is_null() const { return v_->IsNull(); }
     bool is_bool() const { return v_->IsBool(); }
@@ -50,10 +50,11 @@ public:
     bool is_array() const { return v_->IsArray(); }
     bool is_object() const { return v_->IsObject(); }
     bool is_number() const { return v_->IsNumber(); }
-    // A number written without fraction or exponent that fits in 64 bits, signed or not.
-    bool is_integer() const { return v_->IsNumber() && !v_->IsDouble(); }
-    // An integer from 0 to 2^64 - 1.
-    bool is_u64() const { return v_->IsUint64(); }
+    // A number written without fraction or exponent that fits in 64 bits, signed or not; -0
+    // is the signed integer 0.
+    bool is_integer() const { return v_->IsNumber() && (!v_->IsDouble() || is_whole_minus_zero()); }
+    // An integer from 0 to 2^64 - 1, written without a minus sign.
+    bool is_u64() const { return v_->IsUint64() && !is_whole_minus_zero(); }
     // An integer from -2^63 to 2^63 - 1.
     bool is_i64() const { return v_->IsInt64(); }
 
@@ -62,8 +63,8 @@ public:
     std::string_view as_string() const { return {v_->GetString(), v_->GetStringLength()}; }
     std::uint64_t as_u64() const { return v_->GetUint64(); }
     std::int64_t as_i64() const { return v_->GetInt64(); }
-    // Any number as the nearest 64-bit float.
-    double as_f64() const { return v_->GetDouble(); }
+    // Any number as the nearest 64-bit float; -0 keeps its sign.
+    double as_f64() const { return is_whole_minus_zero() ? -0.0 : v_->GetDouble(); }
 
     // The items of an array or the members of an object.
     std::size_t size() const { return v_->IsArray() ? v_->Size() : v_->MemberCount(); }
@@ -73,6 +74,10 @@ public:
     inline Member member(std::size_t i) const;
 
 private:
+    // The parser marks the number -0 (written without fraction or exponent) as a number of
+    // every kind at once, which no other value is: 0 as an integer, -0.0 as a float.
+    bool is_whole_minus_zero() const { return v_->IsDouble() && v_->IsInt64(); }
+
     const rapidjson::Value* v_ = nullptr;
 };
 

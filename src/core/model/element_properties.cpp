@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/exchange/decimal.hpp"
 #include "core/model/model.hpp"
 #include "core/model/name_order.hpp"
+#include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -31,8 +31,11 @@ std::vector<std::string> sorted_known_owners(std::span<const Element> elements) 
     std::vector<std::pair<std::string, std::string>> keyed;  // lower-cased, as given
     for (std::string& owner : collect_known_owners(elements))
         keyed.emplace_back(to_lower(owner), std::move(owner));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Case variants of one lower-cased name go by their exact bytes, so equal owners always meet
+    // and their duplicates are dropped.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
+    });
     std::vector<std::string> owners;
     for (auto& [key, owner] : keyed)
         if (owners.empty() || owners.back() != owner) owners.push_back(std::move(owner));

@@ -33,8 +33,8 @@ std::vector<std::string> names_of_views_showing(std::span<const Diagram> views, 
 // The owner of every element, trimmed of white space at both ends, leaving out the empty ones,
 // in element order.
 std::vector<std::string> collect_known_owners(std::span<const Element> elements);
-// collect_known_owners sorted stably by lower-cased text (bytewise), each entry exactly equal to
-// the one before it dropped; entries that differ in letter case all stay.
+// collect_known_owners sorted by lower-cased text, then by the text itself (both bytewise), each
+// entry exactly equal to the one before it dropped; entries that differ in letter case all stay.
 std::vector<std::string> sorted_known_owners(std::span<const Element> elements);
 
 // A known owner is offered when its lower-cased text holds `typed` (already trimmed and

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/exchange/decimal.hpp"
 #include "core/paint/pictograms.hpp"
+#include "core/text/decimal.hpp"
 #include "ui/imdrawlist_painter.hpp"
 #include "ui/widgets.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/dock_layout.hpp"
 #include "core/model/geometry.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
 

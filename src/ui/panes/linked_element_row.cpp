@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/relationship_rules.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
@@ -58,6 +59,20 @@ std::optional<Id> show_linked_element_row(PropertiesPaneContext& context, const 
     ImGui::PopID();
 
     const bool changed = !current || choice != current->linked;
+    // A new link the rules refuse is reported before anything changes: the old link stays.
+    if (choice && changed) {
+        const Element* self = model.element(element);
+        const Element* other = model.element(*choice);
+        if (self && other) {
+            const ElementType source = element_is_source ? self->kind : other->kind;
+            const ElementType target = element_is_source ? other->kind : self->kind;
+            if (!relationship_allowed(RelationshipType(kind), source, target)) {
+                context.canvas.status =
+                    RelationshipError::not_allowed(source, target, RelationshipType(kind)).to_string();
+                return std::nullopt;
+            }
+        }
+    }
     if (current && changed) {
         model.remove_relationship(current->relationship);
         document.normalize();

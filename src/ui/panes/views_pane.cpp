@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.hpp"
-#include "app/view_commands.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/drag_payloads.hpp"
@@ -123,8 +121,8 @@ bool menu_entry(const char* label, bool enabled = true) {
 // The header row of one folder: the collapse arrow (a click toggles `open` and stores it), the
 // glyph, then the name, or its field while the folder is being renamed. The label's hover state;
 // none while renaming.
-std::optional<bool> show_folder_header(AppState& app, const Id& id, const std::string& name, bool& open,
-                                       ImGuiStorage& storage) {
+std::optional<bool> show_folder_header(ViewsPaneContext& pane, const Id& id, const std::string& name,
+                                       bool& open, ImGuiStorage& storage) {
     const float row_height = ImGui::GetFrameHeight();
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 arrow_at = ImGui::GetCursorScreenPos();
@@ -138,31 +136,31 @@ std::optional<bool> show_folder_header(AppState& app, const Id& id, const std::s
         ImVec2(arrow_at.x + (row_height - font_size) / 2, arrow_at.y + (row_height - font_size) / 2),
         ImGui::GetColorU32(ImGuiCol_Text), open ? ImGuiDir_Down : ImGuiDir_Right, 1.0f);
     ImGui::SameLine(0, style.ItemInnerSpacing.x);
-    glyph_square(app.canvas_fonts, row_height, true, open);
+    glyph_square(pane.fonts, row_height, true, open);
     ImGui::SameLine(0, style.ItemInnerSpacing.x);
-    if (app.renaming_folder != id) {
+    if (pane.renaming_folder != id) {
         ImGui::AlignTextToFramePadding();
         ui::text(name);
         return ImGui::IsItemHovered();
     }
-    auto at = std::find_if(app.document.folders.begin(), app.document.folders.end(),
+    auto at = std::find_if(pane.document.folders.begin(), pane.document.folders.end(),
                            [&](const Folder& f) { return f.id == id; });
-    if (at == app.document.folders.end()) {
+    if (at == pane.document.folders.end()) {
         ImGui::NewLine();
         return std::nullopt;
     }
     if (rename_field(at->name, ImGuiInputTextFlags_AutoSelectAll)) {
-        app.renaming_folder.reset();
+        pane.renaming_folder.reset();
         // A folder is never left without a visible name.
-        if (trim_white_space(at->name).empty()) at->name = app.document.new_folder_name(at->parent);
+        if (trim_white_space(at->name).empty()) at->name = pane.document.new_folder_name(at->parent);
     }
     return std::nullopt;
 }
 
-void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
+void show_folder(ViewsPaneContext& pane, const ViewTree& tree, std::size_t position,
                  std::optional<ViewsPaneAction>& action) {
-    const Id id = app.document.folders[position].id;
-    const std::string name = app.document.folders[position].name;
+    const Id id = pane.document.folders[position].id;
+    const std::string name = pane.document.folders[position].name;
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const ImGuiID state_id = views_folder_state_id(id);
     bool open = storage.GetInt(state_id, 1) != 0;
@@ -171,14 +169,14 @@ void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     const float row_width = ImGui::GetContentRegionAvail().x;
     const float row_height = ImGui::GetFrameHeight();
-    if (const std::optional<bool> label_hovered = show_folder_header(app, id, name, open, storage)) {
+    if (const std::optional<bool> label_hovered = show_folder_header(pane, id, name, open, storage)) {
         const ImRect row(row_min, ImVec2(row_min.x + row_width, row_min.y + row_height));
         const RowResponse response = row_interaction(row, ImGui::GetID("##map-sleep"));
-        if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, app.canvas_fonts);
+        if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, pane.fonts);
         const bool hovered = response.hovered || *label_hovered;
         if (hovered && !ImGui::GetDragDropPayload()) hover_text(kFolderHover);
         if (response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-            app.renaming_folder = id;
+            pane.renaming_folder = id;
         } else if (response.clicked) {
             open = !open;
             storage.SetInt(state_id, open ? 1 : 0);
@@ -187,37 +185,37 @@ void show_folder(AppState& app, const ViewTree& tree, std::size_t position,
         if (secondary_click(hovered)) ImGui::OpenPopup("##map-menu");
     }
     if (ImGui::BeginPopup("##map-menu")) {
-        folder_context_menu(action, id, app);
+        folder_context_menu(action, id, pane);
         ImGui::EndPopup();
     }
 
     if (open) {
         ImGui::Indent();
-        show_views_tree(app, tree, id, action);
+        show_views_tree(pane, tree, id, action);
         ImGui::Unindent();
     }
     ImGui::PopID();
 }
 
-void show_view(AppState& app, std::size_t index, std::optional<ViewsPaneAction>& action) {
-    const Diagram& view = app.document.diagrams[index];
+void show_view(ViewsPaneContext& pane, std::size_t index, std::optional<ViewsPaneAction>& action) {
+    const Diagram& view = pane.document.diagrams[index];
     const Id id = view.id;
     push_id(id);
-    if (app.renaming_view == index) {
-        if (rename_field(app.document.diagrams[index].name, 0)) app.renaming_view.reset();
+    if (pane.renaming_view == index) {
+        if (rename_field(pane.document.diagrams[index].name, 0)) pane.renaming_view.reset();
         ImGui::PopID();
         return;
     }
     const std::string name = view.name;
-    const bool open = std::find(app.open_views.begin(), app.open_views.end(), id) != app.open_views.end();
+    const bool open = std::find(pane.open_views.begin(), pane.open_views.end(), id) != pane.open_views.end();
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     const float row_width = ImGui::GetContentRegionAvail().x;
     const float line = ImGui::GetTextLineHeight();
 
-    glyph_square(app.canvas_fonts, line, false, false);
+    glyph_square(pane.fonts, line, false, false);
     ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
     if (!open) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-    const bool label_clicked = ui::selectable_text(name, open && app.current_view == index);
+    const bool label_clicked = ui::selectable_text(name, open && pane.current_view == index);
     if (!open) ImGui::PopStyleColor();
     const bool label_hovered = ImGui::IsItemHovered();
     const float label_bottom = ImGui::GetItemRectMax().y;
@@ -228,17 +226,17 @@ void show_view(AppState& app, std::size_t index, std::optional<ViewsPaneAction>&
     const ImRect row(row_min, ImVec2(row_min.x + row_width, std::max(label_bottom, row_min.y + line)));
     const RowResponse response = row_interaction(row, ImGui::GetID("##view-sleep"));
     dragged = drag_source(set_payload) || dragged;
-    if (dragged) paint_drag_ghost(name, app.canvas_fonts);
+    if (dragged) paint_drag_ghost(name, pane.fonts);
 
     const bool hovered = label_hovered || response.hovered;
     if (label_clicked || response.clicked) action = ViewsPaneAction::open_view(index);
     if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
         action = ViewsPaneAction::open_view(index);
-        app.renaming_view = index;
+        pane.renaming_view = index;
     }
     if (secondary_click(hovered)) ImGui::OpenPopup("##view-menu");
     if (ImGui::BeginPopup("##view-menu")) {
-        view_context_menu(action, index, app, id);
+        view_context_menu(action, index, pane, id);
         ImGui::EndPopup();
     }
     ImGui::PopID();
@@ -258,7 +256,7 @@ void open_views_folders(ImGuiStorage& storage, const Document& doc, const std::o
     for (const Id& id : folder_and_ancestors(doc, folder)) storage.SetInt(views_folder_state_id(id), 1);
 }
 
-void show_views_pane_header(std::optional<ViewsPaneAction>& action, AppState& app) {
+void show_views_pane_header(std::optional<ViewsPaneAction>& action) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     bool first = true;
@@ -278,15 +276,12 @@ void show_views_pane_header(std::optional<ViewsPaneAction>& action, AppState& ap
     if (ui::button("+ Map")) action = ViewsPaneAction::new_folder(std::nullopt);
     if (ImGui::IsItemHovered()) hover_text("Nieuwe map om views in te ordenen");
     place("Uit sjabloon…");
-    if (ui::button("Uit sjabloon…")) {
-        app.template_dialog_name = free_view_name(app.document.diagrams);
-        app.template_dialog_index = 0;
-    }
+    if (ui::button("Uit sjabloon…")) action = ViewsPaneAction::from_template();
 }
 
-void show_views_pane_body(AppState& app, std::optional<ViewsPaneAction>& action) {
-    const ViewTree tree(app.document, app.notation);
-    show_views_tree(app, tree, std::nullopt, action);
+void show_views_pane_body(ViewsPaneContext& pane, std::optional<ViewsPaneAction>& action) {
+    const ViewTree tree(pane.document, pane.notation);
+    show_views_tree(pane, tree, std::nullopt, action);
 
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 size(std::max(avail.x, 1.0f), std::clamp(avail.y, 24.0f, 400.0f));
@@ -302,11 +297,11 @@ void show_views_pane_body(AppState& app, std::optional<ViewsPaneAction>& action)
     }
 }
 
-void show_views_tree(AppState& app, const ViewTree& tree, const std::optional<Id>& level,
+void show_views_tree(ViewsPaneContext& pane, const ViewTree& tree, const std::optional<Id>& level,
                      std::optional<ViewsPaneAction>& action) {
     const ViewTreeLevel& here = tree.level(level);
-    for (std::size_t position : here.folders) show_folder(app, tree, position, action);
-    for (std::size_t index : here.views) show_view(app, index, action);
+    for (std::size_t position : here.folders) show_folder(pane, tree, position, action);
+    for (std::size_t index : here.views) show_view(pane, index, action);
 }
 
 std::optional<ViewsPaneAction> accept_views_drop(const ImRect& target, const std::optional<Id>& folder) {
@@ -337,36 +332,37 @@ void free_area_context_menu(std::optional<ViewsPaneAction>& action) {
     if (menu_entry("Nieuwe map")) action = ViewsPaneAction::new_folder(std::nullopt);
 }
 
-void folder_context_menu(std::optional<ViewsPaneAction>& action, const Id& folder, AppState& app) {
+void folder_context_menu(std::optional<ViewsPaneAction>& action, const Id& folder, ViewsPaneContext& pane) {
     if (menu_entry("Nieuwe view in deze map")) action = ViewsPaneAction::new_view(folder);
     if (menu_entry("Nieuwe map hierin")) action = ViewsPaneAction::new_folder(folder);
-    if (menu_entry("Hernoemen")) app.renaming_folder = folder;
+    if (menu_entry("Hernoemen")) pane.renaming_folder = folder;
     std::optional<Id> parent;
-    for (const Folder& f : app.document.folders)
+    for (const Folder& f : pane.document.folders)
         if (f.id == folder) {
             parent = f.parent;
             break;
         }
-    show_move_to_menu(app, folder, parent, action, folder);
+    show_move_to_menu(pane, folder, parent, action, folder);
     if (menu_entry("Map verwijderen")) action = ViewsPaneAction::delete_folder(folder);
     if (ImGui::IsItemHovered()) hover_text("De views en mappen erin gaan naar de map erboven");
 }
 
-void view_context_menu(std::optional<ViewsPaneAction>& action, std::size_t index, AppState& app,
+void view_context_menu(std::optional<ViewsPaneAction>& action, std::size_t index, ViewsPaneContext& pane,
                        const Id& view) {
     if (menu_entry("Openen")) action = ViewsPaneAction::open_view(index);
-    if (menu_entry("Hernoemen")) app.renaming_view = index;
+    if (menu_entry("Hernoemen")) pane.renaming_view = index;
     std::optional<Id> folder;
-    if (index < app.document.diagrams.size()) folder = app.document.diagrams[index].folder;
-    show_move_to_menu(app, std::nullopt, folder, action, view);
-    if (menu_entry("Verwijderen", app.document.diagrams.size() >= 2))
+    if (index < pane.document.diagrams.size()) folder = pane.document.diagrams[index].folder;
+    show_move_to_menu(pane, std::nullopt, folder, action, view);
+    if (menu_entry("Verwijderen", pane.document.diagrams.size() >= 2))
         action = ViewsPaneAction::delete_view(index);
 }
 
-void show_move_to_menu(AppState& app, const std::optional<Id>& moved_folder, const std::optional<Id>& current,
-                       std::optional<ViewsPaneAction>& action, const Id& moved) {
+void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_folder,
+                       const std::optional<Id>& current, std::optional<ViewsPaneAction>& action,
+                       const Id& moved) {
     if (!ui::begin_menu("Verplaats naar")) return;
-    std::vector<MoveTarget> targets = list_move_targets(app.document.folders, moved_folder, app.document);
+    std::vector<MoveTarget> targets = list_move_targets(pane.document.folders, moved_folder, pane.document);
     sort_move_targets(targets);
     auto report = [&](const std::optional<Id>& target) {
         action = moved_folder ? ViewsPaneAction::move_folder(moved, target)

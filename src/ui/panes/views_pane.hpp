@@ -11,13 +11,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "core/model/document.hpp"
 #include "core/model/id.hpp"
 #include "core/model/view_tree.hpp"
+#include "ui/canvas_fonts.hpp"
 
 namespace morvandel {
 
-class AppState;
+// What the pane reads and writes in one frame; the shell builds it anew every frame.
+struct ViewsPaneContext {
+    Document& document;  // only the name of the folder or view being renamed is written
+    Notation notation;
+    const std::vector<Id>& open_views;  // the open view tabs
+    std::size_t current_view;           // index into document.diagrams
+    const CanvasFonts& fonts;
+    std::optional<Id>& renaming_folder;
+    std::optional<std::size_t>& renaming_view;
+};
 
 // What the Views pane asked for in one frame.
 struct ViewsPaneAction {
@@ -28,7 +40,8 @@ struct ViewsPaneAction {
         NewFolder,
         DeleteFolder,
         MoveView,
-        MoveFolder
+        MoveFolder,
+        FromTemplate
     };
     Tag tag = Tag::OpenView;
     std::size_t index = 0;     // OpenView, DeleteView: a view index
@@ -46,6 +59,7 @@ struct ViewsPaneAction {
     static ViewsPaneAction move_folder(Id folder, std::optional<Id> parent) {
         return {Tag::MoveFolder, 0, folder, parent};
     }
+    static ViewsPaneAction from_template() { return {Tag::FromTemplate, 0, Id{}, std::nullopt}; }
 
     friend bool operator==(const ViewsPaneAction&, const ViewsPaneAction&) = default;
 };
@@ -59,13 +73,13 @@ bool views_folder_open(const ImGuiStorage& storage, const Id& folder);
 void open_views_folders(ImGuiStorage& storage, const Document& doc, const std::optional<Id>& folder);
 
 // The header buttons, left to right, wrapping when the row is full: "+ Nieuwe view",
-// "+ Map" and "Uit sjabloon…" (the last opens the dialog for a new view from a template).
-void show_views_pane_header(std::optional<ViewsPaneAction>& action, AppState& app);
+// "+ Map" and "Uit sjabloon…" (the last asks for the dialog for a new view from a template).
+void show_views_pane_header(std::optional<ViewsPaneAction>& action);
 // The top level of the tree, then the free area below it (a drop target for the top level
 // with its own context menu). Open states live in the current window's state storage.
-void show_views_pane_body(AppState& app, std::optional<ViewsPaneAction>& action);
+void show_views_pane_body(ViewsPaneContext& pane, std::optional<ViewsPaneAction>& action);
 // One level: its sub-folders, each with its own level inside when open, then its views.
-void show_views_tree(AppState& app, const ViewTree& tree, const std::optional<Id>& level,
+void show_views_tree(ViewsPaneContext& pane, const ViewTree& tree, const std::optional<Id>& level,
                      std::optional<ViewsPaneAction>& action);
 
 // A drop target for a folder or view drag over `target` (screen rectangle, edges included):
@@ -74,12 +88,13 @@ std::optional<ViewsPaneAction> accept_views_drop(const ImRect& target, const std
 
 // The context menus' contents, drawn inside an open popup.
 void free_area_context_menu(std::optional<ViewsPaneAction>& action);
-void folder_context_menu(std::optional<ViewsPaneAction>& action, const Id& folder, AppState& app);
-void view_context_menu(std::optional<ViewsPaneAction>& action, std::size_t index, AppState& app,
+void folder_context_menu(std::optional<ViewsPaneAction>& action, const Id& folder, ViewsPaneContext& pane);
+void view_context_menu(std::optional<ViewsPaneAction>& action, std::size_t index, ViewsPaneContext& pane,
                        const Id& view);
 // The submenu "Verplaats naar" for a folder (`moved_folder` set: reports MoveFolder) or a view
 // (reports MoveView) at `current` (none: the top level); `moved` is the folder's or view's id.
-void show_move_to_menu(AppState& app, const std::optional<Id>& moved_folder, const std::optional<Id>& current,
-                       std::optional<ViewsPaneAction>& action, const Id& moved);
+void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_folder,
+                       const std::optional<Id>& current, std::optional<ViewsPaneAction>& action,
+                       const Id& moved);
 
 }  // namespace morvandel

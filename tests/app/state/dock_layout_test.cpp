@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/dock_layout.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
 namespace {

@@ -86,7 +86,7 @@ TEST(IdText, ValuesThatAreNoIdAreRefused) {
         {"1.5", "invalid type: floating point `1.5`, expected een UUID of een nummer"},
         {"1.0", "expected een UUID of een nummer"},
         {"1e2", "expected een UUID of een nummer"},
-        {"-0", "expected een UUID of een nummer"},
+        {"-0", "invalid type: integer `-0`, expected een UUID of een nummer"},
         {"18446744073709551616", "expected een UUID of een nummer"},
         {"true", "invalid type: boolean `true`, expected een UUID of een nummer"},
         {"null", "invalid type: null, expected een UUID of een nummer"},

@@ -43,6 +43,9 @@ TEST(JsonReader, EveryBadTextGivesAFaultText) {
         {"raw line feed in a string", "\"a\nb\"", "in string."},
         {"number beyond 64-bit floats", "1e400", "Number too big"},
         {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
+        {"non-zero digit after zeros beyond 64-bit floats", "-0.001e400", "Number too big"},
+        {"beyond 64-bit floats after a large exponent in range", "[0e400,\"1e999\",1e400]",
+         "Number too big to be stored in double. (offset 15)"},
         {"whole number of 400 digits", "1" + std::string(400, '0'), "Number too big"},
         {"nesting of 129 arrays", std::string(129, '[') + std::string(129, ']'),
          "Nesting deeper than 128 levels."},
@@ -103,8 +106,10 @@ TEST(JsonReader, NumbersKeepTheirKindAndSign) {
         parser.parse("[0,-0,1.0,1e2,-0.0,18446744073709551615,-9223372036854775808,18446744073709551616]");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->item(0).kind(), JsonKind::Integer);
-    // "-0" is written without a fraction but keeps its sign, so it reads as a float.
-    EXPECT_EQ(r->item(1).kind(), JsonKind::Float);
+    // "-0" is written without a fraction: the integer 0, and -0.0 where a float is wanted.
+    EXPECT_EQ(r->item(1).kind(), JsonKind::Integer);
+    EXPECT_TRUE(r->item(1).is_i64());
+    EXPECT_EQ(r->item(1).as_i64(), 0);
     EXPECT_TRUE(std::signbit(r->item(1).as_f64()));
     EXPECT_EQ(r->item(2).kind(), JsonKind::Float);
     EXPECT_EQ(r->item(3).kind(), JsonKind::Float);
@@ -116,6 +121,29 @@ TEST(JsonReader, NumbersKeepTheirKindAndSign) {
     EXPECT_EQ(r->item(7).kind(), JsonKind::Float) << "beyond 64 bits a whole number is a float";
 }
 
+TEST(JsonReader, EveryWholeMinusZeroIsFoundWhereverItStands) {
+    JsonParser parser;
+    auto r = parser.parse(R"({"a":[-0.0,{"b":-0}],"c":-0,"d":[0,-0e0,-0],"e":-1})");
+    ASSERT_TRUE(r.ok());
+    const JsonValue a = r->member(0).value;
+    const JsonValue d = r->member(2).value;
+    struct Case {
+        const char* where;
+        JsonValue value;
+        bool integer;
+        bool negative;
+    };
+    for (const Case& c :
+         {Case{"a[0]", a.item(0), false, true}, Case{"a[1].b", a.item(1).member(0).value, true, true},
+          Case{"c", r->member(1).value, true, true}, Case{"d[0]", d.item(0), true, false},
+          Case{"d[1]", d.item(1), false, true}, Case{"d[2]", d.item(2), true, true}}) {
+        EXPECT_EQ(c.value.is_integer(), c.integer) << c.where;
+        EXPECT_EQ(c.value.as_f64(), 0.0) << c.where;
+        EXPECT_EQ(std::signbit(c.value.as_f64()), c.negative) << c.where;
+    }
+    EXPECT_EQ(r->member(3).value.as_i64(), -1);
+}
+
 TEST(JsonReader, NumbersReadAsTheNearestDouble) {
     const std::pair<std::string, double> cases[] = {
         {"0.1", 0.1},
@@ -125,6 +153,13 @@ TEST(JsonReader, NumbersReadAsTheNearestDouble) {
         {"4.9e-324", 4.9406564584124654e-324},
         {"2e-324", 0.0},
         {"-1e-400", -0.0},
+        // Zero is zero whatever its exponent; -0 keeps its sign.
+        {"0e400", 0.0},
+        {"-0.0E+999", -0.0},
+        {"0.000e309", 0.0},
+        {"-0", -0.0},
+        {"0.1e309", 1e308},
+        {"-0." + std::string(400, '0') + "1E+401", -1.0},
         // These two once crashed the reader's own conversion or gave a wrong value.
         {"1.3883393333334168e-335", 0.0},
         {"3333.3883393333334168e-330", 0.0},
@@ -138,6 +173,13 @@ TEST(JsonReader, NumbersReadAsTheNearestDouble) {
         EXPECT_EQ(r->as_f64(), value) << text;
         EXPECT_EQ(std::signbit(r->as_f64()), std::signbit(value)) << text;
     }
+    // Only numbers are read again in range; strings stay as written.
+    auto r = parser.parse(R"(["0e400",0e400,{"1e999":-0E999}])");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->item(0).as_string(), "0e400");
+    EXPECT_EQ(r->item(1).kind(), JsonKind::Float);
+    EXPECT_EQ(r->item(2).member(0).key, "1e999");
+    EXPECT_TRUE(std::signbit(r->item(2).member(0).value.as_f64()));
 }
 
 TEST(JsonReader, AParserReadsTextAfterTextAndAfterAFault) {

@@ -9,6 +9,7 @@
 
 #include "core/file/id_text.hpp"
 #include "core/file/model_file_reader.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "temp_dir.hpp"
 
 namespace morvandel {
@@ -201,6 +202,50 @@ TEST(ModelFileReader, LinesReadInEveryAcceptedForm) {
     EXPECT_EQ(v.nodes[0].rect, (Rect{{-20, 20}, {80, 60}}));
     // The connections' relationship does not exist: normalising removes them; they were read.
     EXPECT_TRUE(v.connections.empty());
+}
+
+TEST(ModelFileReader, ZeroSpellingsReadAsZeroAndSaveInTheCanonicalForm) {
+    const std::string kF = "ffffffff-0000-4000-8000-000000000004";
+    const std::string element =
+        R"(","kind":"Process","name":"e","documentation":"","criticality":null,"owner":"",)";
+    const std::string node = R"({"type":"node","view":")" + kA + R"(","element":")";
+    const std::string canonical = lines({
+        R"({"type":"model","name":"m"})",
+        view_line(kA),
+        R"({"type":"element","id":")" + kE + element + R"("cost":0.0})",
+        R"({"type":"element","id":")" + kF + element + R"("cost":-0.0})",
+        R"({"type":"relationship","id":")" + kB + R"(","kind":"Triggering","source":")" + kE +
+            R"(","target":")" + kF + R"(","name":""})",
+        node + kE + R"(","x":0,"y":0,"width":100,"height":40})",
+        node + kF + R"(","x":200,"y":0,"width":100,"height":40})",
+        R"({"type":"connection","view":")" + kA + R"(","relationship":")" + kB +
+            R"(","routing":"Manual","bendpoints":[[0,0]]})",
+    });
+    auto plain = parse_model_file(canonical);
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    ASSERT_EQ(model_file_text(*plain), canonical);
+
+    struct Case {
+        std::string canonical;  // a part of the canonical text
+        std::string written;    // how another tool may write it
+    };
+    const Case cases[] = {
+        {R"("x":0,"y":0,"width":100)", R"("x":-0,"y":-0,"width":100)"},
+        {"[[0,0]]", "[[-0,-0]]"},
+        {R"("cost":0.0})", R"("cost":0e400})"},
+        {R"("cost":-0.0})", R"("cost":-0.0E+999})"},
+        {R"("cost":-0.0})", R"("cost":-0})"},
+        {R"("name":"m"})", R"("name":"m","extra":[0e400,-0.0E+999,-0,{"y":0E+99999999999}]})"},
+    };
+    for (const Case& c : cases) {
+        std::string text = canonical;
+        const std::size_t at = text.find(c.canonical);
+        ASSERT_NE(at, std::string::npos) << c.canonical;
+        text.replace(at, c.canonical.size(), c.written);
+        auto doc = parse_model_file(text);
+        ASSERT_TRUE(doc.ok()) << c.written << ": " << doc.error();
+        EXPECT_EQ(model_file_text(*doc), canonical) << c.written;
+    }
 }
 
 TEST(ModelFileReader, ContentFindsItsViewWhereverItStands) {

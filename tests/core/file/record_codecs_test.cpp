@@ -77,6 +77,19 @@ TEST(ElementCodec, CostsAreWrittenAsPlainNumbersAndNotFiniteOnesAsNull) {
         ASSERT_TRUE(e.ok());
         EXPECT_EQ(e->cost, 1500.0) << cost;
     }
+    // Zero whatever its exponent, and -0, keep their sign and save as plain zeros.
+    const std::pair<std::string_view, std::string_view> zeros[] = {
+        {"0e400", "0.0"}, {"-0.0E+999", "-0.0"}, {"-0", "-0.0"}, {"0.000e309", "0.0"}};
+    for (const auto& [cost, saved] : zeros) {
+        auto e = read_text(head + "\"cost\":" + std::string(cost) + "}", read_element_json);
+        ASSERT_TRUE(e.ok()) << cost << ": " << e.error();
+        ASSERT_TRUE(e->cost.has_value());
+        EXPECT_EQ(*e->cost, 0.0) << cost;
+        EXPECT_EQ(std::signbit(*e->cost), saved[0] == '-') << cost;
+        EXPECT_NE(write_text(*e, write_element_object_json).find("\"cost\":" + std::string(saved) + "}"),
+                  std::string::npos)
+            << cost;
+    }
     EXPECT_FALSE(read_text(head + R"("cost":"1500"})", read_element_json).ok());
 }
 
@@ -117,6 +130,7 @@ TEST(ViewCodec, PointsTakeAnyNumberAndCoordinatesKeepTheirSign) {
         {R"({"x":20,"y":20.0})", {20.0f, 20.0f}},
         {R"([0.1,-3e2])", {0.1f, -300.0f}},
         {R"({"y":-0.0,"x":-0})", {-0.0f, -0.0f}},
+        {R"([0e400,-0.0E+999])", {0.0f, -0.0f}},
         {R"([9007199254740993,1e-50])", {9007199254740992.0f, 0.0f}},
         {R"([3.4028235e38,-3.4028235e38])",
          {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}},

@@ -10,6 +10,7 @@
 
 #include "core/file/id_text.hpp"
 #include "core/file/model_file_reader.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "core/file/snapshot.hpp"
 #include "random_document.hpp"
 
@@ -155,6 +156,24 @@ TEST(WholeDocumentForm, MissingKeysTakeTheirDefaultsAndUnknownKeysAreSkipped) {
     EXPECT_EQ(doc->diagrams[1].id, derive_id_from_number(kIdPrefixView, 7));
     EXPECT_EQ(doc->diagrams[1].name, "Vier waarden");
     EXPECT_TRUE(doc->folders.empty());
+}
+
+TEST(WholeDocumentForm, ZeroWithAnyExponentReadsAsZeroWhereverAFloatIsRead) {
+    auto doc = parse_model_file(
+        whole(R"("extra":[0e400,-0.0E+999,-0],"model":{"name":"m","elements":[],"relationships":[]},)"
+              R"("diagrams":[{"nodes":[],"connections":[],)"
+              R"("notes":[{"rect":[[0e400,-0.0E+999],[-0,0E-999]],"text":"n"}]}])"));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    ASSERT_EQ(doc->diagrams.size(), 1u);
+    ASSERT_EQ(doc->diagrams[0].notes.size(), 1u);
+    const Rect r = doc->diagrams[0].notes[0].rect;
+    EXPECT_TRUE(r.min.x == 0 && r.min.y == 0 && r.max.x == 0 && r.max.y == 0);
+    EXPECT_EQ(std::signbit(r.min.x), false);
+    EXPECT_EQ(std::signbit(r.min.y), true);
+    EXPECT_EQ(std::signbit(r.max.x), true);
+    EXPECT_EQ(std::signbit(r.max.y), false);
+    const std::string saved = model_file_text(*doc);
+    EXPECT_NE(saved.find(R"("x":0,"y":0,"width":0,"height":0,"text":"n"})"), std::string::npos) << saved;
 }
 
 TEST(WholeDocumentForm, NumberedIdsMeetWhereTheyNameTheSameKindOfThing) {

@@ -30,8 +30,12 @@ std::vector<Element> with_owners(const Texts& owners) {
 TEST(KnownOwners, TrimmedSortedCaselessAndAdjacentDuplicatesDropped) {
     // Trimming makes the first two equal and adjacent; letter case keeps jan apart.
     EXPECT_EQ(sorted_known_owners(with_owners({"Jan", " Jan ", "jan"})), (Texts{"Jan", "jan"}));
-    // Blank owners are left out; the sort is stable on the lower-cased text (B before b, as
-    // given), and Unicode letters are lower-cased too: Émile stays beside émile, both after zoë
+    // Case variants go by their exact bytes whatever their order, so equal ones always meet.
+    EXPECT_EQ(sorted_known_owners(with_owners({"Jan", "jan", "Jan"})), (Texts{"Jan", "jan"}));
+    EXPECT_EQ(sorted_known_owners(with_owners({"jan", "JAN", "Jan", "jan", "JAN"})),
+              (Texts{"JAN", "Jan", "jan"}));
+    // Blank owners are left out; the sort is on the lower-cased text, then the bytes (B before
+    // b), and Unicode letters are lower-cased too: Émile stays beside émile, both after zoë
     // because é lies above z as bytes.
     EXPECT_EQ(sorted_known_owners(with_owners({"zoë", "", "B", "\t ", "Émile", "a", "b", "émile"})),
               (Texts{"a", "B", "b", "zoë", "Émile", "émile"}));

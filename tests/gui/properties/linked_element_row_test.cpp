@@ -197,5 +197,23 @@ TEST(LinkedElementRow, ARefusedLinkReportsAndKeepsTheNewElement) {
     EXPECT_FALSE(t.results[0]);
 }
 
+TEST(LinkedElementRow, ARefusedLinkKeepsTheOldOne) {
+    Rows t;
+    Model& m = t.doc.model;
+    const Id task = m.add_element(ElementType::Process, "Taak");
+    const Id order = m.add_element(ElementType::BusinessObject, "Order");
+    m.add_element(ElementType::BusinessObject, "Factuur");
+    // A link the rules refuse, as an older model may hold it.
+    m.append_relationship(
+        Relationship{Id::new_random(), RelationshipKind::Assignment, order, task, "", {}, {}});
+    t.rows.push_back({task, ElementType::BusinessObject, RelationshipKind::Assignment, false, "Toegewezen"});
+    t.frame();
+    EXPECT_EQ(t.faces(), Texts{"Order"});
+    t.choose(0, "Factuur");
+    EXPECT_EQ(t.canvas.status, "Assignment van Business Object naar Process is niet toegestaan");
+    EXPECT_EQ(t.sources_of(task, RelationshipKind::Assignment), Texts{"Order"});
+    EXPECT_EQ(t.faces(), Texts{"Order"});
+}
+
 }  // namespace
 }  // namespace morvandel::testing

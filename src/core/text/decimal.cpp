@@ -1,4 +1,4 @@
-#include "core/exchange/decimal.hpp"
+#include "core/text/decimal.hpp"
 
 #include <cstdint>
 

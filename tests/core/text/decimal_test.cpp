@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/exchange/decimal.hpp"
+#include "core/text/decimal.hpp"
 
 using namespace morvandel;
 

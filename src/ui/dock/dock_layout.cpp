@@ -1,4 +1,4 @@
-#include "app/dock_layout.hpp"
+#include "ui/dock/dock_layout.hpp"
 
 #include <algorithm>
 #include <array>
