@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/canvas/tool_hints.hpp"
+#include "core/notations/organigram/org_palette.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -117,9 +118,28 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
             p.text(Point{c.x - q.size.x / 2, c.y - q.size.y / 2}, q, fg);
             return;
         }
+        case T::OrganigramElement:
+            paint_organigram_element_icon(p, r, item.flag);
+            return;
+        case T::OrganigramLine:
+            paint_org_line_pictogram(p, r, fg);
+            return;
         default:
             // The notation icons join with the notation editors' painters.
             return;
+    }
+}
+
+std::optional<std::string_view> palette_item_archimate_text(const PaletteItem& item) {
+    using T = PaletteItem::Tag;
+    switch (item.tag) {
+        case T::OrganigramElement:
+            return item.flag ? kFunctionMeaning : kDepartmentMeaning;
+        case T::OrganigramLine:
+            return kOrgLineMeaning;
+        default:
+            // The other notations' meanings join with their editors.
+            return std::nullopt;
     }
 }
 

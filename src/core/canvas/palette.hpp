@@ -2,6 +2,7 @@
 // The entries of the tools palette: what each selects, its label and its icon.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct PaletteItem {
 CanvasTool palette_item_tool(const PaletteItem& item);
 
 std::string_view palette_item_label(const PaletteItem& item);
+// What a notation entry becomes in ArchiMate, for its hover text; none for ArchiMate entries.
+std::optional<std::string_view> palette_item_archimate_text(const PaletteItem& item);
 
 struct PaletteSection {
     std::string_view title;
