@@ -67,13 +67,14 @@ public:
             if (!hung_[i]) roots.emplace_back(view_.nodes[i].rect.min.x, static_cast<std::uint32_t>(i));
         if (roots.empty()) return;
         sort_by_left_edge(roots);
+        // The trees start at the top of the highest root and at the left edge of the leftmost
+        // node in them, so that a chart laid out already stays where it is.
         float x0 = std::numeric_limits<float>::max();
         float y0 = std::numeric_limits<float>::max();
-        for (const auto& [left, i] : roots) {
-            const Rect& r = view_.nodes[i].rect;
-            if (r.min.x < x0) x0 = r.min.x;
-            if (r.min.y < y0) y0 = r.min.y;
-        }
+        for (const auto& [left, i] : roots)
+            if (view_.nodes[i].rect.min.y < y0) y0 = view_.nodes[i].rect.min.y;
+        for (std::uint32_t i : nodes_in_trees(roots))
+            if (view_.nodes[i].rect.min.x < x0) x0 = view_.nodes[i].rect.min.x;
         float x = x0;
         std::uint32_t tree = 0;
         for (const auto& [left, r] : roots) {
@@ -84,6 +85,26 @@ public:
     }
 
 private:
+    // The roots and every node below them, each once.
+    std::vector<std::uint32_t> nodes_in_trees(const std::vector<std::pair<float, std::uint32_t>>& roots) const {
+        std::vector<char> seen(view_.nodes.size(), 0);
+        std::vector<std::uint32_t> out;
+        for (const auto& [left, r] : roots) {
+            seen[r] = 1;
+            out.push_back(r);
+        }
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            const std::uint32_t at = out[k];
+            for (const auto* list : {&functions_[at], &departments_[at]})
+                for (std::uint32_t c : *list)
+                    if (!seen[c]) {
+                        seen[c] = 1;
+                        out.push_back(c);
+                    }
+        }
+        return out;
+    }
+
     // The children table: per node its functions and its sub-departments, each list by left
     // edge; and which nodes have an org parent.
     void read_children(const Model& model) {
@@ -112,6 +133,14 @@ private:
                 const Element* e = model.element(view_.nodes[child].element);
                 (e && e->kind == ElementType::Role ? functions_ : departments_)[i].push_back(child);
             }
+            // A function column laid out already shares one left edge: it keeps its order from
+            // top to bottom.
+            auto key = [&](std::uint32_t f) {
+                const Point p = view_.nodes[f].rect.min;
+                return std::pair{f32_total_order_key(p.x), f32_total_order_key(p.y)};
+            };
+            std::stable_sort(functions_[i].begin(), functions_[i].end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
         }
     }
 
