@@ -135,3 +135,26 @@ TEST(OrgLayout, ASecondRunKeepsTheFunctionColumnAndTheOrigin) {
     arrange_organigram(f.model(), f.view());
     EXPECT_EQ(f.view(), once);
 }
+
+TEST(OrgLayout, CrossingCyclesInAFileDoNotHoldTheLayoutUp) {
+    // R over D0; every Di over Ai and Bi, both over D(i+1); the last D over D0 again. Each
+    // subtree below the cycle is met along 2^i paths.
+    ViewFixture f(Notation::Organigram);
+    const Id r = f.add(ElementType::BusinessActor, dept_at(0, 0));
+    std::vector<Id> d{f.add(ElementType::BusinessActor, dept_at(0, 100))};
+    for (int i = 0; i < 40; ++i) {
+        const Id a = f.add(ElementType::BusinessActor, dept_at(0, 200));
+        const Id b = f.add(ElementType::BusinessActor, dept_at(10, 200));
+        const Id next = f.add(ElementType::BusinessActor, dept_at(0, 300));
+        f.relate(RelationshipKind::Composition, d.back(), a);
+        f.relate(RelationshipKind::Composition, d.back(), b);
+        f.relate(RelationshipKind::Composition, a, next);
+        f.relate(RelationshipKind::Composition, b, next);
+        d.push_back(next);
+    }
+    f.relate(RelationshipKind::Composition, r, d.front());
+    f.relate(RelationshipKind::Composition, d.back(), d.front());
+    arrange_organigram(f.model(), f.view());
+    EXPECT_EQ(f.node(r).rect.min.y, 0);
+    EXPECT_EQ(f.node(d.front()).rect.min.y, 110);
+}

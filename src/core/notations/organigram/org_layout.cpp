@@ -27,7 +27,7 @@ constexpr float kHalf = 0.5f;
 
 // Widths worked out again for subtrees with cycles are bounded in total, so that a file full
 // of crossing cycles cannot hold a frame up: past the bound such a subtree counts 0 wide.
-constexpr std::size_t kCycleWorkLimit = std::size_t{1} << 22;
+constexpr std::size_t kCycleWorkLimit = std::size_t{1} << 20;
 
 void sort_by_left_edge(std::vector<std::pair<float, std::uint32_t>>& items) {
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
