@@ -26,7 +26,8 @@ Document make_chart(int nodes, int trees) {
         Node n;
         n.element = id;
         const float x = place(random), y = place(random);
-        n.rect = kind == ElementType::Role ? Rect{{x, y}, {x + 140, y + 40}} : Rect{{x, y}, {x + 160, y + 60}};
+        n.rect =
+            kind == ElementType::Role ? Rect{{x, y}, {x + 140, y + 40}} : Rect{{x, y}, {x + 160, y + 60}};
         view.nodes.push_back(n);
         return id;
     };
@@ -41,7 +42,8 @@ Document make_chart(int nodes, int trees) {
         int made = 1;
         for (std::size_t next = 0; made < size && next < departments.size(); ++next) {
             const Id d = departments[next];
-            for (int k = 0; k < 2 && made < size; ++k, ++made) hang(d, add(ElementType::Role), RelationshipKind::Assignment);
+            for (int k = 0; k < 2 && made < size; ++k, ++made)
+                hang(d, add(ElementType::Role), RelationshipKind::Assignment);
             for (int k = 0; k < 3 && made < size; ++k, ++made) {
                 const Id sub = add(ElementType::BusinessActor);
                 hang(d, sub, RelationshipKind::Composition);

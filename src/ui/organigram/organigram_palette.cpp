@@ -9,7 +9,8 @@
 namespace morvandel {
 
 bool show_palette_organigram(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts) {
-    show_tool_buttons(tool, "Klik om te selecteren, sleep een afdeling op een andere om hem eronder te hangen");
+    show_tool_buttons(tool,
+                      "Klik om te selecteren, sleep een afdeling op een andere om hem eronder te hangen");
     const bool arrange = ui::button("Ordenen");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", "Zet het organigram netjes als boom neer");
     ImGui::Dummy(ImVec2(0, 4));

@@ -32,7 +32,8 @@ void show_organigram_section(PropertiesPaneContext& context, const Id& element) 
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) keys.emplace_back(to_lower(candidates[i].second), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::string face = "(geen)";
     if (current)

@@ -63,7 +63,8 @@ TEST(OrgCanvas, TheLineToolHangsSelectsAndArranges) {
     p.drag({480, 430}, {{300, 200}, {80, 30}});
     ASSERT_TRUE(parent_of(f, sub));
     EXPECT_EQ(*parent_of(f, sub), top);
-    EXPECT_EQ(p.state.selection, SelectionKind::relationship(find_org_parent(f.model(), f.view(), sub)->relationship));
+    EXPECT_EQ(p.state.selection,
+              SelectionKind::relationship(find_org_parent(f.model(), f.view(), sub)->relationship));
     EXPECT_EQ(f.node(sub).rect, box(0, 110, 160, 60));  // arranged under its department
     EXPECT_FALSE(p.state.status);
 

@@ -37,7 +37,8 @@ TEST(OrgHierarchy, WhatCountsAsAnOrganigramLine) {
     const Id serving = ch.relate(RelationshipKind::Serving, ch.a, ch.b);
     EXPECT_TRUE(is_org_line(m, ch.ab));
     EXPECT_TRUE(is_org_line(m, ch.af));
-    for (const Id& r : {actor_actor_assignment, actor_role_composition, role_actor, serving, Id::new_random()})
+    for (const Id& r :
+         {actor_actor_assignment, actor_role_composition, role_actor, serving, Id::new_random()})
         EXPECT_FALSE(is_org_line(m, r));
 }
 
@@ -51,10 +52,12 @@ TEST(OrgHierarchy, RefusalsChangeNothing) {
     const Case cases[] = {
         {"function under function", &Chart::f, &Chart::g, "Een Functie kan niet onder een Functie hangen"},
         {"department under function", &Chart::a, &Chart::f, "Een Afdeling kan niet onder een Functie hangen"},
-        {"object under department", &Chart::o, &Chart::a, "Een Business Object kan niet onder een Afdeling hangen"},
+        {"object under department", &Chart::o, &Chart::a,
+         "Een Business Object kan niet onder een Afdeling hangen"},
         {"department under itself", &Chart::a, &Chart::a, "Een afdeling kan niet onder zichzelf hangen"},
         {"under its own sub-department", &Chart::a, &Chart::b, "Een afdeling kan niet onder zichzelf hangen"},
-        {"under a department two levels down", &Chart::a, &Chart::c, "Een afdeling kan niet onder zichzelf hangen"},
+        {"under a department two levels down", &Chart::a, &Chart::c,
+         "Een afdeling kan niet onder zichzelf hangen"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -151,7 +154,8 @@ TEST(OrgHierarchy, ACycleOfLinesInAFileEndsEveryWalk) {
     // A over B over C over A, read from a file: every element has a parent.
     Chart ch;
     const Id ca = ch.relate(RelationshipKind::Composition, ch.c, ch.a);
-    EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.b, ch.c, {}), "Een afdeling kan niet onder zichzelf hangen");
+    EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.b, ch.c, {}),
+              "Een afdeling kan niet onder zichzelf hangen");
     EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.g, ch.c, {}), std::nullopt);
     EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.a, std::nullopt, {}), std::nullopt);
     EXPECT_FALSE(ch.model().relationship(ca));

@@ -55,7 +55,8 @@ struct App {
     }
     ImVec2 at(Point p) {
         const CanvasState& c = app().canvas;
-        return ImVec2(p.x * c.zoom + c.pan.x + c.canvas_rect.min.x, p.y * c.zoom + c.pan.y + c.canvas_rect.min.y);
+        return ImVec2(p.x * c.zoom + c.pan.x + c.canvas_rect.min.x,
+                      p.y * c.zoom + c.pan.y + c.canvas_rect.min.y);
     }
     std::optional<WidgetRecord> find(std::string_view text, bool (*where)(const WidgetRecord&)) {
         for (const WidgetRecord& w : h.gui.last_frame().items)

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kUnderItself = "Een afdeling kan niet onder zichzelf hangen";
 
-bool listed(const std::vector<Id>& ids, const Id& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool listed(const std::vector<Id>& ids, const Id& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 // Every element the view shows below `top` through organigram lines, `top` left out. The
 // walk visits each element once, so lines that form a cycle end it too.
@@ -114,7 +116,8 @@ std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id&
                std::string(org_kind_label(p->kind)) + " hangen";
     const RelationshipKind kind =
         c->kind == ElementType::Role ? RelationshipKind::Assignment : RelationshipKind::Composition;
-    if (*parent == child || elements_below(model, view, child).count(*parent)) return std::string(kUnderItself);
+    if (*parent == child || elements_below(model, view, child).count(*parent))
+        return std::string(kUnderItself);
 
     const std::optional<OrgParent> current = find_org_parent(model, view, child);
     if (current && current->parent == *parent) return std::nullopt;
@@ -136,7 +139,8 @@ std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id&
     return std::nullopt;
 }
 
-std::vector<std::pair<Id, std::string>> org_parent_candidates(const Model& model, const std::vector<Node>& nodes,
+std::vector<std::pair<Id, std::string>> org_parent_candidates(const Model& model,
+                                                              const std::vector<Node>& nodes,
                                                               const Id& element) {
     std::vector<std::pair<Id, std::string>> out;
     for (const Node& n : nodes) {

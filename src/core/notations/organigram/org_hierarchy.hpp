@@ -46,7 +46,8 @@ std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id&
 
 // The departments shown in the view that `element` could be offered as parent: (id, name) of
 // every existing Business Actor of the nodes, in node order, the element itself left out.
-std::vector<std::pair<Id, std::string>> org_parent_candidates(const Model& model, const std::vector<Node>& nodes,
+std::vector<std::pair<Id, std::string>> org_parent_candidates(const Model& model,
+                                                              const std::vector<Node>& nodes,
                                                               const Id& element);
 
 // A key whose integer order is the IEEE 754 total order of the floats (−0 before +0, NaNs at

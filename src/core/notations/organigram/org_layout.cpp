@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,7 +43,8 @@ public:
     OrgLayout(const Model& model, Diagram& view) : view_(view) {
         const std::size_t n = view.nodes.size();
         index_.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) index_.emplace(view.nodes[i].element, static_cast<std::uint32_t>(i));
+        for (std::size_t i = 0; i < n; ++i)
+            index_.emplace(view.nodes[i].element, static_cast<std::uint32_t>(i));
         width_.resize(n);
         height_.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -86,7 +87,8 @@ public:
 
 private:
     // The roots and every node below them, each once.
-    std::vector<std::uint32_t> nodes_in_trees(const std::vector<std::pair<float, std::uint32_t>>& roots) const {
+    std::vector<std::uint32_t> nodes_in_trees(
+        const std::vector<std::pair<float, std::uint32_t>>& roots) const {
         std::vector<char> seen(view_.nodes.size(), 0);
         std::vector<std::uint32_t> out;
         for (const auto& [left, r] : roots) {
@@ -149,7 +151,8 @@ private:
     float block_width(std::uint32_t id) const {
         const float own = width_[id];
         float block = own;
-        for (std::uint32_t f : functions_[id]) block = maximum(block, own * kHalf + kFunctionIndent + width_[f]);
+        for (std::uint32_t f : functions_[id])
+            block = maximum(block, own * kHalf + kFunctionIndent + width_[f]);
         return block;
     }
 
