@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "app/app_state.hpp"
+#include "core/notations/organigram/org_layout.hpp"
 #include "ui/canvas/show_canvas.hpp"
+#include "ui/organigram/organigram_palette.hpp"
 #include "ui/palette.hpp"
 #include "ui/view_tabs.hpp"
 #include "ui/widgets.hpp"
@@ -50,6 +52,10 @@ void AppState::show_pane(Pane pane) {
                 show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Raci)
                 show_palette_raci(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            else if (notation == Notation::Organigram &&
+                show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
+                current_view < document.diagrams.size())
+                arrange_organigram(document.model, document.diagrams[current_view]);
             break;
         case Pane::Repository:
             show_repository_pane();

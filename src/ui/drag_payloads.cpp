@@ -32,6 +32,17 @@ void set_elements_payload(const std::vector<Id>& ids) {
     ImGui::SetDragDropPayload(kPayloadElements, bytes.data(), bytes.size());
 }
 
+void set_organigram_payload(bool function) {
+    const std::uint8_t v = function ? 1 : 0;
+    ImGui::SetDragDropPayload(kPayloadOrganigram, &v, sizeof v);
+}
+
+std::optional<bool> organigram_payload() {
+    const ImGuiPayload* p = payload_of(kPayloadOrganigram);
+    if (!p || p->DataSize != 1) return std::nullopt;
+    return *static_cast<const std::uint8_t*>(p->Data) != 0;
+}
+
 void set_view_payload(const Id& view) { ImGui::SetDragDropPayload(kPayloadView, view.bytes.data(), 16); }
 
 void set_folder_payload(const Id& folder) { ImGui::SetDragDropPayload(kPayloadFolder, folder.bytes.data(), 16); }

@@ -14,6 +14,8 @@ namespace morvandel {
 
 // One byte: the ElementType's index (the ArchiMate and RACI palettes).
 inline constexpr const char* kPayloadElementKind = "element-soort";
+// One byte: the organigram palette's department (0) or function (1).
+inline constexpr const char* kPayloadOrganigram = "organigram-soort";
 // The Repository pane's rows: element ids, 16 bytes each.
 inline constexpr const char* kPayloadElements = "elementen";
 // The Views pane: one view id, 16 bytes.
@@ -26,6 +28,7 @@ inline constexpr const char* kPayloadDmnKind = "dmn-vorm";
 void set_element_kind_payload(ElementType kind);
 void set_dmn_kind_payload(DmnKind kind);
 void set_elements_payload(const std::vector<Id>& ids);
+void set_organigram_payload(bool function);
 void set_view_payload(const Id& view);
 void set_folder_payload(const Id& folder);
 
@@ -33,6 +36,7 @@ void set_folder_payload(const Id& folder);
 std::optional<ElementType> element_kind_payload();
 std::optional<DmnKind> dmn_kind_payload();
 std::optional<std::vector<Id>> elements_payload();
+std::optional<bool> organigram_payload();  // true: a function
 std::optional<Id> view_payload();
 std::optional<Id> folder_payload();
 

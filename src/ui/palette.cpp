@@ -64,6 +64,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
     if (element && ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
         if (item.tag == PaletteItem::Tag::ArchiMateElement) set_element_kind_payload(item.element_type);
         if (item.tag == PaletteItem::Tag::DmnElement) set_dmn_kind_payload(item.dmn);
+        if (item.tag == PaletteItem::Tag::OrganigramElement) set_organigram_payload(item.flag);
         ImGui::EndDragDropSource();
         if (ImGui::IsMousePosValid()) {
             const ImVec2 m = ImGui::GetIO().MousePos;
@@ -93,6 +94,8 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
     ImGui::PopID();
 }
 
+}  // namespace
+
 void show_palette_section(const PaletteSection& section, CanvasTool& tool, bool& bulk, bool with_names,
                           const CanvasFonts& fonts) {
     const std::string title(section.title);
@@ -111,13 +114,10 @@ void show_palette_section(const PaletteSection& section, CanvasTool& tool, bool&
     ImGui::PopID();
 }
 
-}  // namespace
-
-void show_tool_buttons(CanvasTool& tool) {
+void show_tool_buttons(CanvasTool& tool, const char* select_hint) {
     if (ui::selectable("Selecteren", tool.tag == CanvasTool::Tag::Select, 0, ImVec2(80, 0)))
         tool = CanvasTool::select();
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", "Klik om te selecteren, sleep over het canvas voor een selectierechthoek");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", select_hint);
     ImGui::SameLine();
     if (ui::selectable("Slepen", tool.tag == CanvasTool::Tag::Pan, 0, ImVec2(80, 0)))
         tool = CanvasTool::of(CanvasTool::Tag::Pan);

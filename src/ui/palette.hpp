@@ -8,7 +8,15 @@
 
 namespace morvandel {
 
-void show_tool_buttons(CanvasTool& tool);
+struct PaletteSection;
+
+// "Selecteren" (with `select_hint` as its hover text) and "Slepen".
+void show_tool_buttons(CanvasTool& tool,
+                       const char* select_hint = "Klik om te selecteren, sleep over het canvas voor een "
+                                                 "selectierechthoek");
+// One collapsible section of entries, open by default: a list with names, or an icon grid.
+void show_palette_section(const PaletteSection& section, CanvasTool& tool, bool& bulk, bool with_names,
+                          const CanvasFonts& fonts);
 void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 // The RACI palette: a hint and the four kinds a RACI view takes; no tool buttons.

@@ -7,6 +7,7 @@
 #include "core/canvas/move_ops.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/organigram/org_canvas_ops.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"
 
@@ -352,8 +353,10 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                     }
                     break;
                 }
+                case CanvasTool::Tag::ConnectOrganigram:
+                    connect_org_line(state, model, view, source, *target, out.kept);
+                    break;
                 default:
-                    // The organigram line joins with the organigram editor.
                     break;
             }
         }
@@ -374,8 +377,12 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
                 if (!state.bulk) state.tool = CanvasTool::select();
                 break;
+            case CanvasTool::Tag::PlaceOrganigram:
+                place_organigram_element(state, model, view, state.tool.flag, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
             default:
-                // The BPMN, ERD and organigram shapes join with their editors.
+                // The BPMN and ERD shapes join with their editors.
                 break;
         }
     }

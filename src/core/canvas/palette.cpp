@@ -4,6 +4,7 @@
 
 #include "core/canvas/tool_hints.hpp"
 #include "core/notations/dmn/dmn_painter.hpp"
+#include "core/notations/organigram/org_palette.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -83,6 +84,10 @@ std::string_view palette_item_meaning(const PaletteItem& item) {
     switch (item.tag) {
         case T::DmnElement:
             return dmn_shape_meaning(item.dmn);
+        case T::OrganigramElement:
+            return item.flag ? kFunctionMeaning : kDepartmentMeaning;
+        case T::OrganigramLine:
+            return kOrgLineMeaning;
         case T::DmnRequirement:
             switch (item.drd) {
                 case DrdRequirementKind::Information:
@@ -177,10 +182,17 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
         case T::DmnRequirement:
             paint_dmn_requirement_icon(p, item.drd, r, fg);
             return;
+        case T::OrganigramElement:
+            paint_organigram_element_icon(p, r, item.flag);
+            return;
+        case T::OrganigramLine:
+            paint_org_line_pictogram(p, r, fg);
+            return;
         default:
             // The other notations' icons join with their editors' painters.
             return;
     }
 }
+
 
 }  // namespace morvandel

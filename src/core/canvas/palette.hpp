@@ -2,6 +2,7 @@
 // The entries of the tools palette: what each selects, its label and its icon.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 

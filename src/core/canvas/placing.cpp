@@ -6,6 +6,9 @@
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/nesting.hpp"
 #include "core/notations/dmn/drd.hpp"
+#include "core/notations/organigram/org_canvas_ops.hpp"
+#include "core/notations/organigram/org_hierarchy.hpp"
+#include "core/notations/organigram/org_layout.hpp"
 
 namespace morvandel {
 namespace {
@@ -238,9 +241,10 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
             break;
         case Notation::Organigram:
-            // The organigram lines and the arrangement join with the organigram editor.
             state.status.reset();
-            if (under) state.status = nest_node(state.default_routing, model, view, element, under, kept);
+            if (add_org_lines_for_element(model, view, element)) arrange_organigram(model, view);
+            if (under && !find_org_parent(model, view, element))
+                state.status = nest_node(state.default_routing, model, view, element, under, kept);
             break;
     }
     state.select(SelectionKind::element(element));

@@ -4,16 +4,11 @@
 #include <unordered_set>
 
 #include "core/canvas/move_ops.hpp"
+#include "core/notations/organigram/org_hierarchy.hpp"
 
 namespace morvandel {
 
-bool is_organigram_line(const Model& model, const Relationship& r) {
-    const Element* source = model.element(r.source);
-    const Element* target = model.element(r.target);
-    if (!source || !target || source->kind != ElementType::BusinessActor) return false;
-    return (target->kind == ElementType::Role && r.kind.kind == RelationshipKind::Assignment) ||
-           (target->kind == ElementType::BusinessActor && r.kind.kind == RelationshipKind::Composition);
-}
+bool is_organigram_line(const Model& model, const Relationship& r) { return is_org_line(model, r); }
 
 void remove_view_ref_at(CanvasState& state, Diagram& view, std::size_t index) {
     if (index < view.view_refs.size())

@@ -18,6 +18,7 @@
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/organigram/org_canvas_ops.hpp"
 #include "ui/analysis/impact_window.hpp"
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
@@ -110,11 +111,17 @@ struct HeldPayload {
     std::optional<std::vector<Id>> elements;
     std::optional<Id> view;
     std::optional<DmnKind> dmn;
-    bool any() const { return kind || elements || view || dmn; }
+    std::optional<bool> organigram;  // true: a function
+    bool any() const { return kind || elements || view || dmn || organigram; }
+    // The size of the node a drop makes.
+    Point ghost_size() const {
+        if (organigram) return *organigram ? Point{140, 40} : Point{160, 60};
+        return {140, 60};
+    }
 };
 
 HeldPayload held_payload() {
-    return {element_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload()};
+    return {element_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload(), organigram_payload()};
 }
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
@@ -126,6 +133,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
         place_archimate_element(state, document.model, view, *held.kind, at);
     } else if (held.dmn) {
         place_dmn_element(state, document.model, view, *held.dmn, report.kept, at);
+    } else if (held.organigram) {
+        place_organigram_element(state, document.model, view, *held.organigram, report.kept, at);
     } else if (held.elements) {
         drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
     } else if (held.view) {
@@ -142,12 +151,12 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
 
 // The node a held payload would nest into, and the dashed ghost of what it would create.
 void paint_drop_hover(const Painter& p, const Diagram& view, const CanvasState& state,
-                      const CanvasFrameReport& report) {
+                      const CanvasFrameReport& report, Point size) {
     const Point at = *report.pointer;
     const Stroke blue{1.5f, Color::rgb(0x3080ff)};
     if (auto under = view.topmost_node_at({}, at))
         p.rect_stroke(report.transform.apply(view.node(*under)->rect), CornerRadii{}, blue);
-    const Rect ghost = report.transform.apply(placement_rect(at, 140, 60, state.snap_to_grid));
+    const Rect ghost = report.transform.apply(placement_rect(at, size.x, size.y, state.snap_to_grid));
     const std::array<Point, 5> outline = {ghost.min, Point{ghost.max.x, ghost.min.y}, ghost.max,
                                           Point{ghost.min.x, ghost.max.y}, ghost.min};
     dashed_polyline(p, outline, 5, 3, blue);
@@ -219,7 +228,7 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         paint_view(painter, document.model, view, report.view_names, report.transform, style,
                    paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
-        if (hovering && !released) paint_drop_hover(painter, view, state, report);
+        if (hovering && !released) paint_drop_hover(painter, view, state, report, held.ghost_size());
         if (state.connect_drag && report.pointer) {
             if (const Node* source = view.node(state.connect_source)) {
                 const Rect r = report.transform.apply(source->rect);

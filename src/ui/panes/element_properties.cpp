@@ -9,6 +9,7 @@
 #include "core/text/unicode.hpp"
 #include "ui/analysis/impact_panel.hpp"
 #include "ui/dmn/dmn_properties.hpp"
+#include "ui/organigram/organigram_section.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -97,6 +98,7 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
     if (ui::button("Impactanalyse…")) requests.impact = element;
 
     show_dmn_section(context, requests, element);
+    show_organigram_section(context, element);
     show_nesting_block(context, element);
 
     ImGui::Separator();
