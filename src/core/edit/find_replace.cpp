@@ -67,9 +67,10 @@ std::vector<Id> search_hits(const SearchState& search, const Model& model, const
 
 std::size_t search_model_count(const SearchState& search, const Model& model) {
     if (!search_is_active(search)) return 0;
+    const SearchMatcher matcher(search);
     std::size_t n = 0;
     for (const Element& e : model.elements)
-        if (element_matches_search(search, e)) ++n;
+        if (matcher.matches(e)) ++n;
     return n;
 }
 
