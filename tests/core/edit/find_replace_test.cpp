@@ -165,3 +165,32 @@ TEST(SearchBar, ReplaceAllReportsTheCount) {
         EXPECT_FALSE(f.canvas.selection) << c.query;  // no navigation follows
     }
 }
+
+// The matcher searches ASCII parts in place and lower-cases the others: both roads give the
+// rule's answer, also where the first letter of a word repeats or a word ends a part.
+TEST(SearchMatcher, AsciiAndUnicodePartsMatchAlike) {
+    struct Case {
+        const char* name;
+        const char* documentation;
+        const char* query;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"AAAB", "", "aab", true},
+        {"Order", "", "orders", false},
+        {"x", "Bediend door de KLANT", "klant", true},
+        {"x", "Bediend door de KLAN", "klant", false},
+        {"x", "", "component actor", false},
+        {"x", "", "bus act", true},  // from the kind label "Business Actor"
+        {"Straße", "", "STRASSE", false},  // lower-casing does not fold ß to ss
+        {"KLANTÉ", "", "klanté", true},
+        {"ÉCOLE", "klant", "école klant", true},
+    };
+    for (const Case& c : cases) {
+        Element e = Element::make(ElementType::BusinessActor, c.name);
+        e.documentation = c.documentation;
+        const SearchState s = search_for(c.query);
+        EXPECT_EQ(SearchMatcher(s).matches(e), c.matches) << c.name << " / " << c.query;
+        EXPECT_EQ(element_matches_search(s, e), c.matches) << c.name << " / " << c.query;
+    }
+}
