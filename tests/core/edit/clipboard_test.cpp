@@ -288,3 +288,29 @@ TEST(Paste, AReusedElementBringsItsOtherLines) {
     ASSERT_TRUE(f.view_b().connection(f.serving));
     EXPECT_EQ(f.view_b().connection(f.serving)->routing, Routing::Straight);
 }
+
+TEST(Paste, DmnTakesItsKindsAndRaciTakesEveryElement) {
+    DocumentBuilder b;
+    const std::size_t plain = b.view("Plaat");
+    const std::size_t dmn = b.view("Besluiten", Notation::Dmn);
+    const std::size_t raci = b.view("RACI", Notation::Raci);
+    const Id decision = b.element(ElementType::Process, "Beoordelen");
+    const Id input = b.element(ElementType::DataObject, "Aanvraag");
+    const Id goal = b.element(ElementType::Goal, "Doel");
+    b.place(plain, decision, at(0, 0));
+    b.place(plain, input, at(200, 0));
+    b.place(plain, goal, at(400, 0));
+    auto c = copy_selection(b.doc.model, b.doc.diagrams[plain], {decision, input, goal}, {}, {});
+    ASSERT_TRUE(c);
+
+    Diagram& d = b.doc.diagrams[dmn];
+    const PasteResult r = paste_clipboard(b.doc.model, d, *c, false, Routing::Straight, 0, 0);
+    EXPECT_EQ(r.skipped, 1u);
+    EXPECT_EQ(d.node(decision)->dmn, DmnKind::Decision);
+    EXPECT_EQ(d.node(input)->dmn, DmnKind::InputData);
+    EXPECT_EQ(d.node(input)->rect, (Rect{{270 - 65, 30 - 23}, {270 + 65, 30 + 23}}));
+
+    const PasteResult all = paste_clipboard(b.doc.model, b.doc.diagrams[raci], *c, false, Routing::Straight, 0, 0);
+    EXPECT_EQ(all.skipped, 0u);
+    EXPECT_EQ(all.elements.size(), 3u);
+}
