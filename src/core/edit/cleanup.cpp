@@ -6,7 +6,10 @@ namespace morvandel {
 namespace {
 
 std::unordered_set<Id, IdHash> shown_elements(const Document& document) {
+    std::size_t nodes = 0;
+    for (const Diagram& view : document.diagrams) nodes += view.nodes.size();
     std::unordered_set<Id, IdHash> shown;
+    shown.reserve(nodes);
     for (const Diagram& view : document.diagrams)
         for (const Node& node : view.nodes) shown.insert(node.element);
     return shown;
