@@ -18,6 +18,8 @@
 #include "core/analysis/impact_window.hpp"
 #include "core/analysis/validation.hpp"
 #include "core/canvas/canvas_state.hpp"
+#include "core/edit/cleanup.hpp"
+#include "core/edit/clipboard.hpp"
 #include "core/model/element_properties.hpp"
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
@@ -82,6 +84,9 @@ public:
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<RaciWindowState> raci_window;  // present exactly while "RACI-matrix" is open
     RaciRename raci_rename;                      // the rename of a RACI view header
+    std::optional<ClipboardContent> clipboard;  // the last copy or cut, kept across documents
+    // The clean-up dialog's list, not refreshed while it is open.
+    std::optional<std::vector<CleanupCandidate>> cleanup_candidates;
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     std::optional<Id> repository_anchor;
@@ -120,6 +125,9 @@ public:
     void restore_snapshot(const std::string& text);
     void undo();
     void redo();
+
+    // Selects what a paste or duplicate placed, brings it into sight and reports skipped shapes.
+    void apply_paste_result(const PasteResult& result);
 
     // The current view exists and is open as a tab.
     bool current_view_is_open() const;
@@ -174,7 +182,16 @@ private:
 
     // The steps of the frame, in their order.
     void sync_menu();
-    void run_edit_command(EditCommand command);
+    void run_edit_command(EditCommand command, Clipboard& system_clipboard);
+    // "Knippen" and "Kopiëren", "Plakken" and "Dupliceren" in the current (open, non-RACI) view.
+    void copy_selection_to_clipboard(bool cut, Clipboard& system_clipboard);
+    void paste_into_current_view();
+    void duplicate_selection();
+    // The clean-up list: opened by its command, shown while `cleanup_candidates` is set.
+    void open_cleanup();
+    void show_cleanup_dialog();
+    // The find and replace bar at the top of the canvas pane, and what its rows asked for.
+    void show_search_bar();
     void show_unsaved_dialog(FileDialogs& dialogs);
     void show_import_messages_dialog();
     // The modal impact analysis while `impact` is set, and what it asked for.

@@ -33,8 +33,7 @@ void AppState::sync_menu() {
         state.pane_visible.push_back(find_pane(dock, pane).has_value());
     state.can_undo = !history.undo.empty();
     state.can_redo = !history.redo.empty();
-    // The internal copy buffer joins here; until then only a focused text field can paste.
-    state.can_paste = text_field_has_focus();
+    state.can_paste = clipboard.has_value() || text_field_has_focus();
     state.show_type_names = show_type_names;
     state.snap_to_grid = canvas.snap_to_grid;
     state.default_routing = canvas.default_routing;
@@ -74,7 +73,7 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             break;
         case MenuAction::Edit:
             if (p <= static_cast<std::uint8_t>(EditCommand::Rename))
-                run_edit_command(static_cast<EditCommand>(p));
+                run_edit_command(static_cast<EditCommand>(p), frame.clipboard);
             break;
         case MenuAction::ValidateModel:
             validation_open = true;
@@ -122,10 +121,12 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             else
                 canvas.status = "Selecteer eerst een element voor de impactanalyse.";
             break;
+        case MenuAction::CleanUpUnused:
+            open_cleanup();
+            break;
         case MenuAction::RaciMatrix:
             if (!raci_window) raci_window = RaciWindowState{};
             break;
-        case MenuAction::CleanUpUnused:
         case MenuAction::ExportView:
         case MenuAction::QuickExportJpg:
         case MenuAction::ExportAllViews:
@@ -140,7 +141,7 @@ bool AppState::current_view_is_open() const {
                open_views.end();
 }
 
-void AppState::run_edit_command(EditCommand command) {
+void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard) {
     // A focused text field has taken the key itself (cut, copy, paste, select all); duplicate,
     // remove and rename do nothing there.
     if (text_field_has_focus()) return;
@@ -183,9 +184,13 @@ void AppState::run_edit_command(EditCommand command) {
         }
         case EditCommand::Cut:
         case EditCommand::Copy:
+            copy_selection_to_clipboard(command == EditCommand::Cut, system_clipboard);
+            break;
         case EditCommand::Paste:
+            paste_into_current_view();
+            break;
         case EditCommand::Duplicate:
-            // These join with the internal clipboard.
+            duplicate_selection();
             break;
     }
 }

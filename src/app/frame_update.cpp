@@ -36,6 +36,7 @@ void AppState::update(FrameContext& frame) {
     // earlier ones.
     show_unsaved_dialog(frame.dialogs);
     show_import_messages_dialog();
+    show_cleanup_dialog();
     show_validation();
     show_impact_dialog(frame.dialogs);
     show_decision_table_window();

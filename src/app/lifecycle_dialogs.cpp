@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "app/app_state.hpp"
 #include "ui/widgets.hpp"
@@ -49,8 +50,15 @@ void AppState::show_import_messages_dialog() {
     if (modals.begin("importmeldingen")) {
         ui::text("Geïmporteerd, met meldingen");
         wrapped("Niet alles uit het bestand past in ArchiMate 4:");
-        const float line = ImGui::GetTextLineHeightWithSpacing();
-        const float height = std::min(300.0f, line * static_cast<float>(import_messages.size()) + 8.0f);
+        // As high as the wrapped messages need, up to 300; only then does the list scroll.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        float needed = style.WindowPadding.y * 2;
+        for (const std::string& message : import_messages) {
+            const std::string line = "• " + message;
+            needed += ImGui::CalcTextSize(line.c_str(), line.c_str() + line.size(), false, 420.0f).y +
+                      style.ItemSpacing.y;
+        }
+        const float height = std::min(300.0f, needed);
         ImGui::BeginChild("meldingen", ImVec2(440.0f, height), false);
         for (const std::string& message : import_messages) wrapped("• " + message);
         ImGui::EndChild();
@@ -63,6 +71,11 @@ void AppState::show_about_window() {
     if (!about_open) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    // Wide enough for the whole title beside the close button.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float title = ImGui::CalcTextSize("Over Morvandel").x + style.FramePadding.x * 4 +
+                        style.ItemInnerSpacing.x + ImGui::GetFontSize() + style.WindowPadding.x * 2;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(title, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::Begin("Over Morvandel", &about_open,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
                          ImGuiWindowFlags_NoSavedSettings)) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/window_commands.hpp"
+#include "ui/widgets.hpp"
 
 namespace morvandel {
 namespace {
@@ -106,13 +107,17 @@ void show_items(const MenuBar& bar, const MenuItem& menu, WindowCommands& window
                     ImGui::EndMenu();
                 }
                 break;
-            case MenuItem::Kind::Standard:
-                if (ImGui::MenuItem(item.label.c_str())) {
+            case MenuItem::Kind::Standard: {
+                const bool chosen = ImGui::MenuItem(item.label.c_str(), nullptr, false, item.enabled);
+                ui::record_last_item(WidgetKind::Selectable, item.label);
+                if (chosen) {
                     if (item.standard == StandardItem::About) out.about = true;
-                    if (item.standard == StandardItem::Minimize) window.minimize();
+                    if (item.standard == StandardItem::Minimize || item.standard == StandardItem::Hide)
+                        window.minimize();
                     if (item.standard == StandardItem::FullScreen) window.toggle_full_screen();
                 }
                 break;
+            }
             case MenuItem::Kind::Command:
             case MenuItem::Kind::Check: {
                 const std::string shortcut = item.accelerator ? accelerator_text(*item.accelerator) : "";
@@ -154,6 +159,12 @@ MenuBar build_menu_bar() {
     const ItemHandle app = b.menu("Morvandel");
     b.standard(app, "Over Morvandel", StandardItem::About);
     b.separator(app);
+    bar.items[b.standard(app, "Voorzieningen", StandardItem::Services)].enabled = false;
+    b.separator(app);
+    b.standard(app, "Verberg Morvandel", StandardItem::Hide);
+    bar.items[b.standard(app, "Verberg andere", StandardItem::HideOthers)].enabled = false;
+    bar.items[b.standard(app, "Toon alles", StandardItem::ShowAll)].enabled = false;
+    b.separator(app);
     b.item(app, "Stop Morvandel", MenuAction::Quit, 0, Accelerator{GLFW_KEY_Q, kCtrl});
 
     const ItemHandle file = b.menu("Bestand");
@@ -177,6 +188,7 @@ MenuBar build_menu_bar() {
     const ItemHandle edit = b.menu("Bewerken");
     bar.undo_item = b.item(edit, "Ongedaan maken", MenuAction::Undo, 0, Accelerator{GLFW_KEY_Z, kCtrl});
     bar.redo_item = b.item(edit, "Opnieuw", MenuAction::Redo, 0, Accelerator{GLFW_KEY_Z, kCtrl | kShift});
+    bar.items[bar.redo_item].alternate = Accelerator{GLFW_KEY_Y, kCtrl};
     b.separator(edit);
     const auto edit_item = [&](std::string label, EditCommand c, std::optional<Accelerator> acc) {
         return b.item(edit, std::move(label), MenuAction::Edit, byte(c), acc);
@@ -240,7 +252,10 @@ void post_accelerators(const MenuBar& bar, const FrameEvents& events) {
         if (key.action != GLFW_PRESS) continue;
         const int mods = key.mods & kModifierMask;
         for (const MenuItem& item : bar.items) {
-            if (item.accelerator && item.accelerator->key == key.key && item.accelerator->mods == mods) {
+            const auto matches = [&](const std::optional<Accelerator>& a) {
+                return a && a->key == key.key && a->mods == mods;
+            };
+            if (matches(item.accelerator) || matches(item.alternate)) {
                 post_menu_event(bar.sender(), item.id);
                 break;
             }
@@ -299,8 +314,10 @@ MenuBarOutcome show_menu_bar(const MenuBar& bar, WindowCommands& window) {
     if (!ImGui::BeginMainMenuBar()) return out;
     for (ItemHandle h : bar.menus) {
         const MenuItem& menu = bar.items[h];
-        if (ImGui::BeginMenu(menu.label.c_str())) {
+        if (ui::begin_menu(menu.label.c_str())) {
             show_items(bar, menu, window, out);
+            // Escape closes the open menu (with its open submenus).
+            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
             ImGui::EndMenu();
         }
     }

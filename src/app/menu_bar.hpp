@@ -96,7 +96,9 @@ struct MenuState {
 };
 
 // The standard items that act on the window itself and send no command.
-enum class StandardItem : std::uint8_t { None, About, Minimize, FullScreen };
+// Services, Hide Others and Show All have no counterpart on a Linux desktop: they stand in the
+// application menu disabled.
+enum class StandardItem : std::uint8_t { None, About, Minimize, FullScreen, Hide, Services, HideOthers, ShowAll };
 
 struct MenuItem {
     enum class Kind : std::uint8_t { Command, Check, Standard, Separator, Submenu };
@@ -104,6 +106,7 @@ struct MenuItem {
     std::string label;
     std::string id;  // the id text; empty for items without a command
     std::optional<Accelerator> accelerator;
+    std::optional<Accelerator> alternate;  // a second accelerator, not shown (Ctrl+Y beside Ctrl+Shift+Z)
     StandardItem standard = StandardItem::None;
     bool enabled = true;
     bool checked = false;

@@ -74,7 +74,7 @@ void AppState::show_pane(Pane pane) {
 
 void AppState::show_canvas_pane() {
     apply_view_tabs(show_view_tabs(document, current_view, open_views, notation));
-    // The search bar joins here, while `search` is set.
+    show_search_bar();
     canvas.highlight.reset();
     if (search && search_is_active(*search))
         canvas.highlight = collect_matching_element_ids(document.model.elements, *search);

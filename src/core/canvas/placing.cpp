@@ -299,4 +299,32 @@ void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, cons
     }
 }
 
+std::optional<NotationShape> notation_shape(Notation notation, const Element& element) {
+    std::optional<Shape> shape;
+    switch (notation) {
+        case Notation::ArchiMate:
+        case Notation::Raci:
+            shape = Shape{};
+            break;
+        case Notation::Bpmn:
+            shape = bpmn_shape(element.kind);
+            break;
+        case Notation::Dmn:
+            shape = dmn_shape(element);
+            break;
+        case Notation::Erd:
+            shape = erd_shape(element.kind);
+            break;
+        case Notation::Organigram:
+            shape = organigram_shape(element.kind);
+            break;
+    }
+    if (!shape) return std::nullopt;
+    return NotationShape{shape->w, shape->h, shape->bpmn, shape->dmn};
+}
+
+void add_bpmn_flow_connections(const Model& model, Diagram& view, const Id& element) {
+    add_bpmn_connections(model, view, element);
+}
+
 }  // namespace morvandel

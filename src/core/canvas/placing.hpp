@@ -34,4 +34,17 @@ void place_dmn_element(CanvasState& state, Model& model, Diagram& view, DmnKind 
 void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, const std::vector<Id>& elements,
                            const std::vector<Id>& kept, Point point);
 
+// The shape an element gets when placed in a view of the notation: its size and its BPMN or DMN
+// kind; none when the element has no form there.
+struct NotationShape {
+    float w = 140;
+    float h = 60;
+    std::optional<BpmnKind> bpmn;
+    std::optional<DmnKind> dmn;
+};
+std::optional<NotationShape> notation_shape(Notation notation, const Element& element);
+// The BPMN view's orthogonal connections of the element's Access, Triggering, Flow and
+// Association relationships whose other end is shown.
+void add_bpmn_flow_connections(const Model& model, Diagram& view, const Id& element);
+
 }  // namespace morvandel

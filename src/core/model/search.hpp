@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,22 @@ struct SearchState {
     std::size_t hit = 0;                     // the shown match in the current view
     SearchFilter filter;
     bool focus_request = false;
+};
+
+// The matching rule of element_matches_search with the query lower-cased and split once, for
+// scans over many elements.
+class SearchMatcher {
+public:
+    explicit SearchMatcher(const SearchState& search);
+    // The words point into the matcher's own text.
+    SearchMatcher(const SearchMatcher&) = delete;
+    SearchMatcher& operator=(const SearchMatcher&) = delete;
+    bool matches(const Element& element) const;
+
+private:
+    SearchFilter filter_;
+    std::string lower_query_;
+    std::vector<std::string_view> words_;  // into lower_query_
 };
 
 // The element passes the filter and every white-space separated word of the lower-cased

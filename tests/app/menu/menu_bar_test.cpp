@@ -128,13 +128,34 @@ TEST(MenuBar, EveryCommandingItemSendsItsActionAndParameter) {
 
 TEST(MenuBar, StandardItemsSendNoCommand) {
     MenuBar bar = build_menu_bar();
-    for (const Path& path : {Path{"Morvandel", "Over Morvandel"}, Path{"Venster", "Minimaliseer"},
+    for (const Path& path : {Path{"Morvandel", "Over Morvandel"}, Path{"Morvandel", "Verberg Morvandel"},
+                             Path{"Morvandel", "Voorzieningen"}, Path{"Venster", "Minimaliseer"},
                              Path{"Venster", "Schermvullend"}}) {
         auto item = find(bar, path);
         ASSERT_TRUE(item.has_value()) << path.back();
         EXPECT_EQ(bar.items[*item].kind, MenuItem::Kind::Standard);
         EXPECT_TRUE(bar.items[*item].id.empty());
     }
+}
+
+// The application menu reads as on the Mac; the items a Linux desktop has no counterpart for
+// stand there disabled.
+TEST(MenuBar, ApplicationMenuHasTheStandardItemsInTheirPlaces) {
+    MenuBar bar = build_menu_bar();
+    std::vector<std::pair<std::string, bool>> items;
+    for (ItemHandle h : bar.items[bar.menus[0]].children)
+        items.emplace_back(bar.items[h].kind == MenuItem::Kind::Separator ? "—" : bar.items[h].label,
+                           bar.items[h].enabled);
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>>{{"Over Morvandel", true},
+                                                                 {"—", true},
+                                                                 {"Voorzieningen", false},
+                                                                 {"—", true},
+                                                                 {"Verberg Morvandel", true},
+                                                                 {"Verberg andere", false},
+                                                                 {"Toon alles", false},
+                                                                 {"—", true},
+                                                                 {"Stop Morvandel", true}}));
+    EXPECT_EQ(bar.items[*find(bar, {"Morvandel", "Verberg Morvandel"})].standard, StandardItem::Hide);
 }
 
 TEST(MenuChannel, PendingIdsRunInOrderAndUnknownIdsAreDropped) {
@@ -164,6 +185,7 @@ TEST(Accelerators, PressesPostTheirItemsInKeyOrder) {
     press(GLFW_KEY_F2, 0);
     press(GLFW_KEY_F, GLFW_MOD_CONTROL | GLFW_MOD_ALT);
     press(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    press(GLFW_KEY_Y, GLFW_MOD_CONTROL);  // redo, as on Linux desktops
     press(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_NUM_LOCK);  // lock keys do not count
     press(GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
     press(GLFW_KEY_F2, GLFW_MOD_CONTROL);                                    // no such accelerator
@@ -174,7 +196,7 @@ TEST(Accelerators, PressesPostTheirItemsInKeyOrder) {
     EXPECT_EQ(take_menu_commands(bar),
               (std::vector<MenuCommand>{cmd(MenuAction::Quit), cmd(MenuAction::Edit, EditCommand::Rename),
                                         cmd(MenuAction::FindReplace), cmd(MenuAction::Redo),
-                                        cmd(MenuAction::Undo), cmd(MenuAction::SaveAs)}));
+                                        cmd(MenuAction::Redo), cmd(MenuAction::Undo), cmd(MenuAction::SaveAs)}));
     EXPECT_EQ(accelerator_text(Accelerator{GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT}), "Ctrl+Shift+S");
     EXPECT_EQ(accelerator_text(Accelerator{GLFW_KEY_F2, 0}), "F2");
 }
@@ -211,11 +233,14 @@ TEST(MenuSync, AppliesAChangedStateOnlyAndChecksExactlyOneRouting) {
     EXPECT_TRUE(checked({"Weergave", "Lijnstijl voor nieuwe relaties", "Standaard"}));
     EXPECT_FALSE(checked({"Weergave", "Lijnstijl voor nieuwe relaties", "Handmatig"}));
 
-    // Every other item stays enabled.
+    // Every other item stays as it was made: enabled, apart from the standard items a Linux
+    // desktop has no counterpart for.
     for (const MenuItem& item : bar.items) {
         const bool follows = &item == &bar.items[bar.undo_item] || &item == &bar.items[bar.redo_item] ||
                              &item == &bar.items[bar.paste_item];
-        if (!follows) {
+        const bool absent = item.standard == StandardItem::Services || item.standard == StandardItem::HideOthers ||
+                            item.standard == StandardItem::ShowAll;
+        if (!follows && !absent) {
             EXPECT_TRUE(item.enabled) << item.label;
         }
     }

@@ -1,0 +1,52 @@
+// "Knippen", "Kopiëren", "Plakken" and "Dupliceren" on the canvas of the current view.
+#include "app/app_state.hpp"
+#include "core/canvas/canvas_frame.hpp"
+
+namespace morvandel {
+
+void AppState::copy_selection_to_clipboard(bool cut, Clipboard& system_clipboard) {
+    Diagram& view = document.diagrams[current_view];
+    const SelectionLists items = canvas.selected_items();
+    auto copy = copy_selection(document.model, view, items.elements, items.notes, items.view_refs);
+    if (!copy) {
+        canvas.status = "Selecteer eerst iets om te kopiëren";
+        return;
+    }
+    system_clipboard.set_text(copy->text);
+    clipboard = std::move(*copy);
+    if (cut)
+        canvas.remove_selection_from_view(document.model, view,
+                                          collect_relationship_ids_in_other_views(document, current_view));
+    canvas.status.reset();
+}
+
+void AppState::paste_into_current_view() {
+    if (!clipboard) {
+        canvas.status = "Er is nog niets gekopieerd";
+        return;
+    }
+    Diagram& view = document.diagrams[current_view];
+    const Point offset = paste_offset(*clipboard, document.model, view);
+    apply_paste_result(
+        paste_clipboard(document.model, view, *clipboard, false, canvas.default_routing, offset.x, offset.y));
+}
+
+void AppState::duplicate_selection() {
+    Diagram& view = document.diagrams[current_view];
+    const SelectionLists items = canvas.selected_items();
+    const auto copy = copy_selection(document.model, view, items.elements, items.notes, items.view_refs);
+    if (!copy) {
+        canvas.status = "Selecteer eerst iets om te dupliceren";
+        return;
+    }
+    apply_paste_result(paste_clipboard(document.model, view, *copy, true, canvas.default_routing, 40, 40));
+}
+
+void AppState::apply_paste_result(const PasteResult& result) {
+    if (current_view < document.diagrams.size())
+        canvas.select_and_reveal(SelectionLists{result.elements, result.notes, result.view_refs},
+                                 document.diagrams[current_view]);
+    canvas.status = paste_status(result);
+}
+
+}  // namespace morvandel
