@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app_state.hpp"
+#include "ui/bpmn/bpmn_palette.hpp"
 #include "ui/canvas/show_canvas.hpp"
 #include "ui/palette.hpp"
 #include "ui/view_tabs.hpp"
@@ -46,6 +47,7 @@ void AppState::show_pane(Pane pane) {
             // The palettes of the other notations join with their editors.
             if (notation == Notation::ArchiMate)
                 show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            if (notation == Notation::Bpmn) show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
         case Pane::Repository:
             show_repository_pane();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/canvas/palette.hpp"
+#include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
 #include "ui/widgets.hpp"
@@ -22,6 +23,8 @@ bool is_active(const PaletteItem& item, const CanvasTool& tool) { return palette
 void tooltip(const PaletteItem& item, bool with_names) {
     ImGui::BeginTooltip();
     if (!with_names) ui::text(palette_item_label(item));
+    if (const std::string_view meaning = palette_item_meaning(item); !meaning.empty())
+        ui::text("ArchiMate: " + std::string(meaning));
     if (item.is_element_entry()) ui::text("Dubbelklik: bulkmodus, elke klik op het canvas maakt er een");
     ImGui::EndTooltip();
 }
@@ -61,6 +64,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
     const Color selection = to_color(style.Colors[ImGuiCol_ButtonActive]);
     if (element && ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
         if (item.tag == PaletteItem::Tag::ArchiMateElement) set_element_kind_payload(item.element_type);
+        if (item.tag == PaletteItem::Tag::BpmnElement) set_bpmn_kind_payload(item.bpmn);
         ImGui::EndDragDropSource();
         if (ImGui::IsMousePosValid()) {
             const ImVec2 m = ImGui::GetIO().MousePos;
@@ -90,6 +94,8 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
     ImGui::PopID();
 }
 
+}  // namespace
+
 void show_palette_section(const PaletteSection& section, CanvasTool& tool, bool& bulk, bool with_names,
                           const CanvasFonts& fonts) {
     const std::string title(section.title);
@@ -107,8 +113,6 @@ void show_palette_section(const PaletteSection& section, CanvasTool& tool, bool&
     ImGui::PopStyleVar();
     ImGui::PopID();
 }
-
-}  // namespace
 
 void show_tool_buttons(CanvasTool& tool) {
     if (ui::selectable("Selecteren", tool.tag == CanvasTool::Tag::Select, 0, ImVec2(80, 0)))

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/canvas/tool_hints.hpp"
+#include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -28,6 +30,10 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
         case T::BpmnElement:
             t.tag = CanvasTool::Tag::PlaceBpmn;
             t.bpmn = item.bpmn;
+            break;
+        case T::BpmnFlow:
+            t.tag = CanvasTool::Tag::ConnectBpmn;
+            t.bpmn_flow = item.bpmn_flow;
             break;
         case T::ErdElement:
             t.tag = CanvasTool::Tag::PlaceErd;
@@ -59,6 +65,8 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return "Auto-relatie (kies na het trekken)";
         case T::BpmnElement:
             return bpmn_shape_name(item.bpmn);
+        case T::BpmnFlow:
+            return bpmn_flow_label(item.bpmn_flow);
         case T::ErdElement:
             return item.flag ? "Tabel" : "Database";
         case T::OrganigramElement:
@@ -69,6 +77,17 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return dmn_shape_name(item.dmn);
     }
     return {};
+}
+
+std::string_view palette_item_meaning(const PaletteItem& item) {
+    switch (item.tag) {
+        case PaletteItem::Tag::BpmnElement:
+            return bpmn_shape_meaning(item.bpmn);
+        case PaletteItem::Tag::BpmnFlow:
+            return bpmn_flow_meaning(item.bpmn_flow);
+        default:
+            return {};
+    }
 }
 
 std::vector<PaletteSection> archimate_palette_sections() {
@@ -85,6 +104,19 @@ std::vector<PaletteSection> archimate_palette_sections() {
             if (morvandel::layer(kind) == layer && kind != ElementType::Junction)
                 s.items.push_back(PaletteItem::element(kind));
         out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::vector<PaletteSection> bpmn_palette_item_sections() {
+    std::vector<PaletteSection> out;
+    PaletteSection flows{"Verbindingen", {}};
+    for (BpmnFlowKind k : all_values<BpmnFlowKind>()) flows.items.push_back(PaletteItem::bpmn_flow_item(k));
+    out.push_back(std::move(flows));
+    for (const BpmnPaletteSection& s : bpmn_palette_sections()) {
+        PaletteSection section{s.title, {}};
+        for (BpmnKind k : s.kinds) section.items.push_back(PaletteItem::bpmn_element(k));
+        out.push_back(std::move(section));
     }
     return out;
 }
@@ -115,6 +147,16 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
             p.rect_filled(Rect{{c.x - h, c.y - h}, {c.x + h, c.y + h}}, CornerRadii::all(3), bg);
             const TextLayout q = layout_text(p.font_metrics(), "?", 0.4f * w);
             p.text(Point{c.x - q.size.x / 2, c.y - q.size.y / 2}, q, fg);
+            return;
+        }
+        case T::BpmnElement:
+            paint_bpmn_shape(p, item.bpmn, r, fg);
+            return;
+        case T::BpmnFlow: {
+            static constexpr std::array<RelationshipType, 4> kinds = {
+                RelationshipType(RelationshipKind::Triggering), RelationshipType(RelationshipKind::Flow),
+                RelationshipType::make_access(AccessKind::Write), RelationshipType::make_association(false)};
+            paint_bpmn_flow(p, kinds[index_of(item.bpmn_flow)], diagonal, false, 0.6f, fg, bg);
             return;
         }
         default:

@@ -16,6 +16,7 @@ struct PaletteItem {
         Relationship,
         AutoRelationship,
         BpmnElement,
+        BpmnFlow,
         ErdElement,
         OrganigramElement,
         OrganigramLine,
@@ -27,6 +28,7 @@ struct PaletteItem {
     BpmnKind bpmn = BpmnKind::Pool;
     bool flag = false;  // ERD: table (true) or database; organigram: function (true) or department
     DmnKind dmn = DmnKind::Decision;
+    BpmnFlowKind bpmn_flow = BpmnFlowKind::SequenceFlow;
 
     static PaletteItem element(ElementType kind) {
         PaletteItem p;
@@ -37,6 +39,18 @@ struct PaletteItem {
         PaletteItem p;
         p.tag = Tag::Relationship;
         p.relationship = kind;
+        return p;
+    }
+    static PaletteItem bpmn_element(BpmnKind kind) {
+        PaletteItem p;
+        p.tag = Tag::BpmnElement;
+        p.bpmn = kind;
+        return p;
+    }
+    static PaletteItem bpmn_flow_item(BpmnFlowKind kind) {
+        PaletteItem p;
+        p.tag = Tag::BpmnFlow;
+        p.bpmn_flow = kind;
         return p;
     }
     static PaletteItem auto_relationship() {
@@ -56,6 +70,9 @@ struct PaletteItem {
 CanvasTool palette_item_tool(const PaletteItem& item);
 
 std::string_view palette_item_label(const PaletteItem& item);
+// What a notation entry stands for in ArchiMate (the hover text after "ArchiMate: "); empty
+// for the ArchiMate entries.
+std::string_view palette_item_meaning(const PaletteItem& item);
 
 struct PaletteSection {
     std::string_view title;
@@ -65,6 +82,9 @@ struct PaletteSection {
 // The ArchiMate palette's sections: the relationships, then the element kinds by layer
 // (Junction is not offered).
 std::vector<PaletteSection> archimate_palette_sections();
+
+// The BPMN palette's sections: the flows, then the shapes by section.
+std::vector<PaletteSection> bpmn_palette_item_sections();
 
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,

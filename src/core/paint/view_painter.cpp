@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
@@ -322,8 +323,10 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         const Painter& p = painter_for(shown);
         if (view.notation == Notation::Organigram)
             paint_organigram_line(p, kind, route, selected, z, color, style.background);
+        else if (view.notation == Notation::Bpmn)
+            paint_bpmn_flow(p, kind, route, selected, z, color, style.background);
         else
-            // ArchiMate and RACI views; also ERD, BPMN and DMN lines until those notations
+            // ArchiMate and RACI views; also ERD and DMN lines until those notations
             // bring their own line painters.
             paint_relationship_line(p, kind, route, selected, z, color, style.background);
     }

@@ -18,7 +18,9 @@
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "ui/analysis/impact_window.hpp"
+#include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
@@ -107,12 +109,15 @@ void show_context_menu(CanvasState& state, Diagram& view, const std::vector<View
 // What a payload dragged over the canvas would create: its size, for the ghost.
 struct HeldPayload {
     std::optional<ElementType> kind;
+    std::optional<BpmnKind> bpmn;
     std::optional<std::vector<Id>> elements;
     std::optional<Id> view;
-    bool any() const { return kind || elements || view; }
+    bool any() const { return kind || bpmn || elements || view; }
 };
 
-HeldPayload held_payload() { return {element_kind_payload(), elements_payload(), view_payload()}; }
+HeldPayload held_payload() {
+    return {element_kind_payload(), bpmn_kind_payload(), elements_payload(), view_payload()};
+}
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
 void drop_payload(CanvasState& state, Document& document, std::size_t view_index, const HeldPayload& held,
@@ -121,6 +126,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     const Point at = *report.pointer;
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
+    } else if (held.bpmn) {
+        place_bpmn_element(state, document.model, view, *held.bpmn, report.kept, at);
     } else if (held.elements) {
         drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
     } else if (held.view) {
@@ -137,12 +144,14 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
 
 // The node a held payload would nest into, and the dashed ghost of what it would create.
 void paint_drop_hover(const Painter& p, const Diagram& view, const CanvasState& state,
-                      const CanvasFrameReport& report) {
+                      const CanvasFrameReport& report, const HeldPayload& held) {
     const Point at = *report.pointer;
     const Stroke blue{1.5f, Color::rgb(0x3080ff)};
     if (auto under = view.topmost_node_at({}, at))
         p.rect_stroke(report.transform.apply(view.node(*under)->rect), CornerRadii{}, blue);
-    const Rect ghost = report.transform.apply(placement_rect(at, 140, 60, state.snap_to_grid));
+    const float w = held.bpmn ? bpmn_kind_info(*held.bpmn).width : 140;
+    const float h = held.bpmn ? bpmn_kind_info(*held.bpmn).height : 60;
+    const Rect ghost = report.transform.apply(placement_rect(at, w, h, state.snap_to_grid));
     const std::array<Point, 5> outline = {ghost.min, Point{ghost.max.x, ghost.min.y}, ghost.max,
                                           Point{ghost.min.x, ghost.max.y}, ghost.min};
     dashed_polyline(p, outline, 5, 3, blue);
@@ -214,7 +223,7 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         paint_view(painter, document.model, view, report.view_names, report.transform, style,
                    paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
-        if (hovering && !released) paint_drop_hover(painter, view, state, report);
+        if (hovering && !released) paint_drop_hover(painter, view, state, report, held);
         if (state.connect_drag && report.pointer) {
             if (const Node* source = view.node(state.connect_source)) {
                 const Rect r = report.transform.apply(source->rect);
