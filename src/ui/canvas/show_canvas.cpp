@@ -18,6 +18,7 @@
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "ui/analysis/impact_window.hpp"
 #include "ui/bpmn/bpmn_drag_payload.hpp"
@@ -217,7 +218,8 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
     {
         ImDrawListPainter back(*ImGui::GetWindowDrawList(), fonts);
         const Painter painter = back.painter(canvas);
-        const PaintStyle style = theme_paint_style(ImGui::GetStyle(), state.zoom);
+        PaintStyle style = theme_paint_style(ImGui::GetStyle(), state.zoom);
+        if (view.notation == Notation::Bpmn) style.line_color = kBpmnCanvasLineColor;
         const Color grid = to_color(ImGui::GetStyle().Colors[ImGuiCol_Border]);
         paint_canvas_background(painter, canvas, state, style.background, grid);
         paint_view(painter, document.model, view, report.view_names, report.transform, style,

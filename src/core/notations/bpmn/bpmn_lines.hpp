@@ -13,6 +13,10 @@
 
 namespace morvandel {
 
+// The line and outside-label colour of BPMN views on the canvas: BPMN shapes are white and the
+// canvas is dark, and this grey reads on both.
+inline constexpr Color kBpmnCanvasLineColor = Color::rgb(0x808080);
+
 // One connection of a BPMN view along `route` (screen points, first at the relationship's
 // source). Access, Triggering, Flow and Association get their BPMN look; every other kind is
 // drawn as in an ArchiMate view. A two-point route shorter than 1 draws nothing.
