@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/canvas/canvas_fixture.hpp"
+#include "core/canvas/palette.hpp"
+#include "core/canvas/tool_hints.hpp"
 
 namespace morvandel {
 namespace {
@@ -72,6 +74,26 @@ TEST(BpmnCanvas, FlowToolsDrawRelationshipsAndRefusalsGoToTheStatus) {
     s.drag({60, 35}, {{200, 20}, {320, 20}});
     EXPECT_EQ(s.state.status, "Een data-associatie loopt tussen een activiteit of event en een data-object");
     EXPECT_EQ(f.model().relationships.size(), 1u);
+}
+
+TEST(BpmnPalette, SectionsToolsAndHints) {
+    std::vector<std::string_view> titles;
+    for (const PaletteSection& section : bpmn_palette_item_sections()) titles.push_back(section.title);
+    EXPECT_EQ(titles, (std::vector<std::string_view>{"Verbindingen", "Deelnemers", "Activiteiten", "Events",
+                                                     "Gateways", "Data", "Overig"}));
+    const PaletteItem flow = PaletteItem::bpmn_flow_item(BpmnFlowKind::DataAssociation);
+    EXPECT_EQ(palette_item_label(flow), "Data-associatie");
+    EXPECT_FALSE(flow.is_element_entry());
+    EXPECT_EQ(palette_item_meaning(flow), "Access: naar het data-object is write, ervandaan read");
+    CanvasState state;
+    state.tool = palette_item_tool(flow);
+    EXPECT_EQ(state.tool.tag, CanvasTool::Tag::ConnectBpmn);
+    EXPECT_EQ(tool_hint_text(state), "Sleep van bron naar doel voor een Data-associatie. In ArchiMate: Access: naar "
+                                     "het data-object is write, ervandaan read.");
+    const PaletteItem task = PaletteItem::bpmn_element(BpmnKind::UserTask);
+    EXPECT_TRUE(task.is_element_entry());
+    EXPECT_EQ(palette_item_meaning(task), "Process; toegewezen aan de Role of Actor eromheen");
+    EXPECT_FALSE(palette_item_tool(task) == palette_item_tool(PaletteItem::bpmn_element(BpmnKind::Task)));
 }
 
 }  // namespace
