@@ -52,6 +52,31 @@ TEST(BpmnCanvas, TheLayoutWaitsWhileAButtonIsDown) {
     EXPECT_EQ(f.node(lane).rect, box(30, 0, 610, 220));
 }
 
+TEST(BpmnCanvas, ATaskDraggedIntoAnotherLaneIsAssignedThereAndThePoolKeepsItsShape) {
+    ViewFixture f{Notation::Bpmn};
+    const Id pool = f.add(ElementType::BusinessActor, box(0, 0, 640, 220), BpmnKind::Pool);
+    const Id upper = f.add(ElementType::Role, box(30, 0, 610, 110), BpmnKind::Lane);
+    const Id lower = f.add(ElementType::Role, box(30, 110, 610, 110), BpmnKind::Lane);
+    const Id task = f.add(ElementType::Process, box(100, 20, 120, 70), BpmnKind::Task);
+    const Id first = f.relate(RelationshipType(RelationshipKind::Assignment), upper, task);
+    f.nest(upper, pool);
+    f.nest(lower, pool);
+    f.nest(task, upper, first);
+    PointerScript s(f.doc);
+    s.drag({160, 55}, {{200, 100}, {260, 165}});
+    EXPECT_EQ(f.node(task).parent, lower);
+    EXPECT_FALSE(f.model().relationship(first));
+    const Relationship* now = f.model().relationship(*f.node(task).nesting);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->source, lower);
+    EXPECT_EQ(now->kind.kind, RelationshipKind::Assignment);
+    // Dropped towards the right edge: the task widens its lane's pool, the lanes follow.
+    s.drag({260, 165}, {{500, 165}, {620, 165}});
+    EXPECT_EQ(f.node(pool).rect.max.x, f.node(task).rect.max.x + 10);
+    EXPECT_EQ(f.node(upper).rect.max.x, f.node(pool).rect.max.x);
+    EXPECT_EQ(f.node(lower).rect.min, (Point{30, 110}));
+}
+
 TEST(BpmnCanvas, FlowToolsDrawRelationshipsAndRefusalsGoToTheStatus) {
     ViewFixture f{Notation::Bpmn};
     const Id task = f.add(ElementType::Process, box(0, 0, 120, 70), BpmnKind::Task);
