@@ -8,6 +8,7 @@
 
 #include "app/app_state.hpp"
 #include "core/notations/organigram/org_layout.hpp"
+#include "ui/bpmn/bpmn_palette.hpp"
 #include "ui/canvas/show_canvas.hpp"
 #include "ui/organigram/organigram_palette.hpp"
 #include "ui/palette.hpp"
@@ -52,6 +53,8 @@ void AppState::show_pane(Pane pane) {
                 show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Raci)
                 show_palette_raci(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            else if (notation == Notation::Bpmn)
+                show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Organigram &&
                 show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
                 current_view < document.diagrams.size())

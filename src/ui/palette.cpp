@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/canvas/palette.hpp"
+#include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
 #include "ui/widgets.hpp"
@@ -65,6 +66,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
         if (item.tag == PaletteItem::Tag::ArchiMateElement) set_element_kind_payload(item.element_type);
         if (item.tag == PaletteItem::Tag::DmnElement) set_dmn_kind_payload(item.dmn);
         if (item.tag == PaletteItem::Tag::OrganigramElement) set_organigram_payload(item.flag);
+        if (item.tag == PaletteItem::Tag::BpmnElement) set_bpmn_kind_payload(item.bpmn);
         ImGui::EndDragDropSource();
         if (ImGui::IsMousePosValid()) {
             const ImVec2 m = ImGui::GetIO().MousePos;

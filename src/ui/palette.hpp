@@ -4,6 +4,7 @@
 // double-clicked for bulk placing.
 
 #include "core/canvas/canvas_state.hpp"
+#include "core/canvas/palette.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel {

@@ -8,6 +8,9 @@
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
+#include "core/notations/bpmn/bpmn_flows.hpp"
+#include "core/notations/bpmn/bpmn_layout.hpp"
+#include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"
 
@@ -27,7 +30,8 @@ bool bulk_capable(CanvasTool::Tag t) {
 
 bool is_connect_tool(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
-    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn;
+    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn ||
+           t == T::ConnectBpmn;
 }
 
 bool is_selected(const CanvasState& s, SelectionKind::Tag tag) {
@@ -342,6 +346,17 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 case CanvasTool::Tag::ConnectChoose:
                     open_relationship_chooser(state, model, source, *target, input.pointer);
                     break;
+                case CanvasTool::Tag::ConnectBpmn: {
+                    auto made = add_bpmn_flow(model, state.tool.bpmn_flow, source, *target);
+                    if (made) {
+                        view.ensure_connection(*made, Routing::Orthogonal);
+                        state.select(SelectionKind::relationship(*made));
+                        state.status.reset();
+                    } else {
+                        state.status = made.error();
+                    }
+                    break;
+                }
                 case CanvasTool::Tag::ConnectDmn: {
                     auto made = add_drd_requirement(model, state.tool.drd, source, *target);
                     if (made) {
@@ -381,8 +396,12 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_organigram_element(state, model, view, state.tool.flag, out.kept, *pointer);
                 if (!state.bulk) state.tool = CanvasTool::select();
                 break;
+            case CanvasTool::Tag::PlaceBpmn:
+                place_bpmn_element(state, model, view, state.tool.bpmn, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
             default:
-                // The BPMN and ERD shapes join with their editors.
+                // The ERD shapes join with their editor.
                 break;
         }
     }
@@ -408,6 +427,9 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
             if (input.key_delete) state.remove_selection_from_view(model, view, out.kept);
         }
     }
+
+    // Notation upkeep between drags: it also repairs what undo, paste or a command left.
+    if (!input.any_down && view.notation == Notation::Bpmn) relayout_bpmn_pools(view, state.selection);
 
     if (input.hovered && input.pointer) {
         const CanvasItem under = canvas_item_at(state, model, view, t, *input.pointer);

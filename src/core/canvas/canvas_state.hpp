@@ -16,6 +16,7 @@
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
 #include "core/model/types.hpp"
+#include "core/notations/bpmn/bpmn_flow_kind.hpp"
 #include "core/notations/dmn/drd.hpp"
 
 namespace morvandel {
@@ -57,6 +58,7 @@ struct CanvasTool {
         Connect,        // relationship
         ConnectChoose,
         PlaceBpmn,        // bpmn
+        ConnectBpmn,      // bpmn_flow
         PlaceErd,         // flag: table (true) or database (false)
         PlaceOrganigram,  // flag: function (true) or department (false)
         ConnectOrganigram,
@@ -71,6 +73,7 @@ struct CanvasTool {
     bool flag = false;
     DmnKind dmn = DmnKind::Decision;
     DrdRequirementKind drd = DrdRequirementKind::Information;
+    BpmnFlowKind bpmn_flow = BpmnFlowKind::SequenceFlow;
 
     static CanvasTool select() { return {}; }
     static CanvasTool of(Tag tag) {
@@ -90,6 +93,8 @@ struct CanvasTool {
                 return a.relationship == b.relationship;
             case Tag::PlaceBpmn:
                 return a.bpmn == b.bpmn;
+            case Tag::ConnectBpmn:
+                return a.bpmn_flow == b.bpmn_flow;
             case Tag::PlaceErd:
             case Tag::PlaceOrganigram:
                 return a.flag == b.flag;

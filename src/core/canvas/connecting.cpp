@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/model/relationship_rules.hpp"
+#include "core/notations/bpmn/bpmn_flows.hpp"
 
 namespace morvandel {
 
@@ -43,6 +44,8 @@ bool connect_preview_allowed(const CanvasTool& tool, ElementType source, Element
             return !allowed_relationship_kinds(source, target).empty();
         case CanvasTool::Tag::ConnectDmn:
             return drd_requirement_allowed(tool.drd, source, target);
+        case CanvasTool::Tag::ConnectBpmn:
+            return bpmn_flow_preview_allowed(tool.bpmn_flow, source, target);
         case CanvasTool::Tag::ConnectOrganigram:
             return target == ElementType::BusinessActor &&
                    (source == ElementType::Role || source == ElementType::BusinessActor);

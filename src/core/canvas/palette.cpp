@@ -5,6 +5,8 @@
 #include "core/canvas/tool_hints.hpp"
 #include "core/notations/dmn/dmn_painter.hpp"
 #include "core/notations/organigram/org_palette.hpp"
+#include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -30,6 +32,10 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
         case T::BpmnElement:
             t.tag = CanvasTool::Tag::PlaceBpmn;
             t.bpmn = item.bpmn;
+            break;
+        case T::BpmnFlow:
+            t.tag = CanvasTool::Tag::ConnectBpmn;
+            t.bpmn_flow = item.bpmn_flow;
             break;
         case T::ErdElement:
             t.tag = CanvasTool::Tag::PlaceErd;
@@ -65,6 +71,8 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return "Auto-relatie (kies na het trekken)";
         case T::BpmnElement:
             return bpmn_shape_name(item.bpmn);
+        case T::BpmnFlow:
+            return bpmn_flow_label(item.bpmn_flow);
         case T::ErdElement:
             return item.flag ? "Tabel" : "Database";
         case T::OrganigramElement:
@@ -82,6 +90,10 @@ std::string_view palette_item_label(const PaletteItem& item) {
 std::string_view palette_item_meaning(const PaletteItem& item) {
     using T = PaletteItem::Tag;
     switch (item.tag) {
+        case T::BpmnElement:
+            return bpmn_shape_meaning(item.bpmn);
+        case T::BpmnFlow:
+            return bpmn_flow_meaning(item.bpmn_flow);
         case T::DmnElement:
             return dmn_shape_meaning(item.dmn);
         case T::OrganigramElement:
@@ -102,7 +114,6 @@ std::string_view palette_item_meaning(const PaletteItem& item) {
             }
             return {};
         default:
-            // The other notations' entries join with their editors.
             return {};
     }
 }
@@ -148,6 +159,19 @@ std::vector<PaletteSection> raci_palette_sections() {
             {"Horizontaal: wie", {PaletteItem::element(E::BusinessActor), PaletteItem::element(E::Role)}}};
 }
 
+std::vector<PaletteSection> bpmn_palette_item_sections() {
+    std::vector<PaletteSection> out;
+    PaletteSection flows{"Verbindingen", {}};
+    for (BpmnFlowKind k : all_values<BpmnFlowKind>()) flows.items.push_back(PaletteItem::bpmn_flow_item(k));
+    out.push_back(std::move(flows));
+    for (const BpmnPaletteSection& s : bpmn_palette_sections()) {
+        PaletteSection section{s.title, {}};
+        for (BpmnKind k : s.kinds) section.items.push_back(PaletteItem::bpmn_element(k));
+        out.push_back(std::move(section));
+    }
+    return out;
+}
+
 void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
     const float w = r.width();
     const std::array<Point, 2> diagonal = {Point{r.min.x + 0.15f * w, r.max.y - 0.15f * w},
@@ -188,6 +212,16 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
         case T::OrganigramLine:
             paint_org_line_pictogram(p, r, fg);
             return;
+        case T::BpmnElement:
+            paint_bpmn_shape(p, item.bpmn, r, fg);
+            return;
+        case T::BpmnFlow: {
+            static constexpr std::array<RelationshipType, 4> kinds = {
+                RelationshipType(RelationshipKind::Triggering), RelationshipType(RelationshipKind::Flow),
+                RelationshipType::make_access(AccessKind::Write), RelationshipType::make_association(false)};
+            paint_bpmn_flow(p, kinds[index_of(item.bpmn_flow)], diagonal, false, 0.6f, fg, bg);
+            return;
+        }
         default:
             // The other notations' icons join with their editors' painters.
             return;

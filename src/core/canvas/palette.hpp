@@ -17,6 +17,7 @@ struct PaletteItem {
         Relationship,
         AutoRelationship,
         BpmnElement,
+        BpmnFlow,
         ErdElement,
         OrganigramElement,
         OrganigramLine,
@@ -30,6 +31,7 @@ struct PaletteItem {
     bool flag = false;  // ERD: table (true) or database; organigram: function (true) or department
     DmnKind dmn = DmnKind::Decision;
     DrdRequirementKind drd = DrdRequirementKind::Information;
+    BpmnFlowKind bpmn_flow = BpmnFlowKind::SequenceFlow;
 
     static PaletteItem element(ElementType kind) {
         PaletteItem p;
@@ -52,6 +54,18 @@ struct PaletteItem {
         PaletteItem p;
         p.tag = Tag::DmnRequirement;
         p.drd = kind;
+        return p;
+    }
+    static PaletteItem bpmn_element(BpmnKind kind) {
+        PaletteItem p;
+        p.tag = Tag::BpmnElement;
+        p.bpmn = kind;
+        return p;
+    }
+    static PaletteItem bpmn_flow_item(BpmnFlowKind kind) {
+        PaletteItem p;
+        p.tag = Tag::BpmnFlow;
+        p.bpmn_flow = kind;
         return p;
     }
     static PaletteItem auto_relationship() {
@@ -89,6 +103,9 @@ std::vector<PaletteSection> dmn_palette_sections();
 
 // The RACI palette's sections: the activity kinds, then the performer kinds.
 std::vector<PaletteSection> raci_palette_sections();
+
+// The BPMN palette's sections: the flows, then the shapes by section.
+std::vector<PaletteSection> bpmn_palette_item_sections();
 
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,

@@ -103,6 +103,9 @@ std::string tool_hint_text(const CanvasState& state) {
             return fill(
                 "Klik op het canvas (of in een pool of lane) om een {} te plaatsen. In ArchiMate: {}.",
                 bpmn_shape_name(tool.bpmn), bpmn_shape_meaning(tool.bpmn));
+        case T::ConnectBpmn:
+            return fill("Sleep van bron naar doel voor een {}. In ArchiMate: {}.", bpmn_flow_label(tool.bpmn_flow),
+                        bpmn_flow_meaning(tool.bpmn_flow));
         case T::PlaceErd: {
             const std::string_view name = tool.flag ? "tabel" : "database";
             if (state.bulk) return fill(kBulk, name);

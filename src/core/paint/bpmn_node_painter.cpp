@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/notations/bpmn/bpmn_lines.hpp"
+
 namespace morvandel {
 
 namespace {
@@ -58,9 +60,17 @@ void paint_activity_marker(const Painter& p, BpmnKind kind, const Rect& r, float
             p.line_segment({cx, cy - arm}, {cx, cy + arm}, marker);
             break;
         }
+        case BpmnKind::UserTask:
+            paint_user_task_marker(p, Rect{{x0, y0}, {x0 + m, y0 + m}}, marker);
+            break;
+        case BpmnKind::ManualTask:
+            paint_manual_task_marker(p, Rect{{x0, y0}, {x0 + m, y0 + m}}, marker);
+            break;
+        case BpmnKind::ServiceTask:
+            paint_service_task_marker(p, Rect{{x0, y0}, {x0 + m, y0 + m}}, marker);
+            break;
         default:
-            // Task and CallActivity have no marker. The user, manual and service task
-            // markers belong to the BPMN notation's own painters.
+            // Task and CallActivity have no marker.
             break;
     }
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/notations/dmn/dmn_painter.hpp"
+#include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
@@ -328,8 +329,10 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
             paint_organigram_line(p, kind, route, selected, z, color, style.background);
         else if (view.notation == Notation::Dmn)
             paint_drd_requirement(p, kind, route, selected, z, color, style.background);
+        else if (view.notation == Notation::Bpmn)
+            paint_bpmn_flow(p, kind, route, selected, z, color, style.background);
         else
-            // ArchiMate and RACI views; also ERD and BPMN lines until those notations
+            // ArchiMate and RACI views; also ERD lines until that notation
             // bring their own line painters.
             paint_relationship_line(p, kind, route, selected, z, color, style.background);
     }

@@ -19,7 +19,10 @@
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
+#include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "ui/analysis/impact_window.hpp"
+#include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
@@ -108,20 +111,23 @@ void show_context_menu(CanvasState& state, Diagram& view, const std::vector<View
 // What a payload dragged over the canvas would create: its size, for the ghost.
 struct HeldPayload {
     std::optional<ElementType> kind;
+    std::optional<BpmnKind> bpmn;
     std::optional<std::vector<Id>> elements;
     std::optional<Id> view;
     std::optional<DmnKind> dmn;
     std::optional<bool> organigram;  // true: a function
-    bool any() const { return kind || elements || view || dmn || organigram; }
+    bool any() const { return kind || bpmn || elements || view || dmn || organigram; }
     // The size of the node a drop makes.
     Point ghost_size() const {
+        if (bpmn) return Point{bpmn_kind_info(*bpmn).width, bpmn_kind_info(*bpmn).height};
         if (organigram) return *organigram ? Point{140, 40} : Point{160, 60};
         return {140, 60};
     }
 };
 
 HeldPayload held_payload() {
-    return {element_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload(), organigram_payload()};
+    return {element_kind_payload(), bpmn_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload(),
+            organigram_payload()};
 }
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
@@ -131,6 +137,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     const Point at = *report.pointer;
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
+    } else if (held.bpmn) {
+        place_bpmn_element(state, document.model, view, *held.bpmn, report.kept, at);
     } else if (held.dmn) {
         place_dmn_element(state, document.model, view, *held.dmn, report.kept, at);
     } else if (held.organigram) {
@@ -222,7 +230,8 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
     {
         ImDrawListPainter back(*ImGui::GetWindowDrawList(), fonts);
         const Painter painter = back.painter(canvas);
-        const PaintStyle style = theme_paint_style(ImGui::GetStyle(), state.zoom);
+        PaintStyle style = theme_paint_style(ImGui::GetStyle(), state.zoom);
+        if (view.notation == Notation::Bpmn) style.line_color = kBpmnCanvasLineColor;
         const Color grid = to_color(ImGui::GetStyle().Colors[ImGuiCol_Border]);
         paint_canvas_background(painter, canvas, state, style.background, grid);
         paint_view(painter, document.model, view, report.view_names, report.transform, style,

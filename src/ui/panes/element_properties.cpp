@@ -10,6 +10,7 @@
 #include "ui/analysis/impact_panel.hpp"
 #include "ui/dmn/dmn_properties.hpp"
 #include "ui/organigram/organigram_section.hpp"
+#include "ui/bpmn/bpmn_properties.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -97,6 +98,7 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
     if (inherited) show_inherited_criticality(document.model, *inherited);
     if (ui::button("Impactanalyse…")) requests.impact = element;
 
+    show_bpmn_section(context, element);
     show_dmn_section(context, requests, element);
     show_organigram_section(context, element);
     show_nesting_block(context, element);

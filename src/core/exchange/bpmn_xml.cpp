@@ -1,0 +1,674 @@
+// The writer works from tables built once per call (the kind of each element, each node's
+// process and sub-process, the flows by node), so a view of thousands of nodes is written in
+// one pass per scope. Every walk up the node parents takes at most as many steps as the view
+// has nodes, so a parent cycle read from a file ends.
+
+#include "core/exchange/bpmn_xml.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <unordered_set>
+
+#include "core/exchange/xml_escape.hpp"
+#include "core/paint/routing.hpp"
+#include "core/text/convert.hpp"
+
+namespace morvandel {
+
+namespace {
+
+bool is_flow_node(BpmnKind k) {
+    return index_of(k) >= index_of(BpmnKind::Task) && index_of(k) <= index_of(BpmnKind::InclusiveGateway);
+}
+
+std::optional<BpmnKind> default_kind(ElementType type) {
+    switch (type) {
+        case ElementType::Process:
+            return BpmnKind::Task;
+        case ElementType::Event:
+            return BpmnKind::IntermediateEvent;
+        case ElementType::Role:
+            return BpmnKind::Lane;
+        case ElementType::Grouping:
+            return BpmnKind::Group;
+        case ElementType::BusinessActor:
+            return BpmnKind::Pool;
+        case ElementType::BusinessObject:
+            return BpmnKind::DataObject;
+        case ElementType::DataObject:
+        case ElementType::Artifact:
+            return BpmnKind::DataStore;
+        case ElementType::Junction:
+            return BpmnKind::ExclusiveGateway;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string_view flow_node_tag(BpmnKind k) {
+    switch (k) {
+        case BpmnKind::Task:
+            return "task";
+        case BpmnKind::UserTask:
+            return "userTask";
+        case BpmnKind::ManualTask:
+            return "manualTask";
+        case BpmnKind::ServiceTask:
+            return "serviceTask";
+        case BpmnKind::ScriptTask:
+            return "scriptTask";
+        case BpmnKind::SubProcess:
+            return "subProcess";
+        case BpmnKind::CallActivity:
+            return "callActivity";
+        case BpmnKind::StartEvent:
+            return "startEvent";
+        case BpmnKind::IntermediateEvent:
+            return "intermediateThrowEvent";
+        case BpmnKind::EndEvent:
+            return "endEvent";
+        case BpmnKind::ExclusiveGateway:
+            return "exclusiveGateway";
+        case BpmnKind::ParallelGateway:
+            return "parallelGateway";
+        default:
+            return "inclusiveGateway";
+    }
+}
+
+enum class FlowKind { Sequence, Message, DataInput, DataOutput, Association };
+
+struct FlowEntry {
+    const Relationship* relationship;
+    FlowKind kind;
+    Id from;  // data entries: the activity; others: the relationship's source
+    Id to;    // data entries: the data; others: the relationship's target
+};
+
+// A process id with an optional enclosing sub-process.
+struct Scope {
+    std::string process;
+    std::optional<Id> sub_process;
+    friend bool operator==(const Scope&, const Scope&) = default;
+    std::string key() const { return sub_process ? process + '/' + sub_process->to_string() : process; }
+};
+
+// Positions of the flow entries that touch one node.
+struct NodeFlows {
+    std::vector<std::size_t> incoming, outgoing, inputs, outputs;
+};
+
+class Writer {
+public:
+    Writer(const Document& document, const Diagram& view)
+        : model_(document.model), view_(view), kinds_(collect_bpmn_kinds(view.nodes, document.model)) {
+        out_.reserve(256 + view.nodes.size() * 400 + view.connections.size() * 300);
+        for (std::size_t i = 0; i < view.nodes.size(); ++i) position_.emplace(view.nodes[i].element, i);
+        for (const Node& n : view.nodes)
+            if (kind(n.element) == BpmnKind::Pool) pools_.push_back(n.element);
+        collect_flows();
+        scopes_.reserve(view.nodes.size());
+        for (std::size_t i = 0; i < view.nodes.size(); ++i) {
+            const Node& n = view.nodes[i];
+            const auto k = kind(n.element);
+            if (!k || position_.at(n.element) != i) continue;
+            Scope scope{process_id(n.element), enclosing_sub_process(n.element)};
+            if (*k != BpmnKind::Pool && *k != BpmnKind::Lane && *k != BpmnKind::Message)
+                members_[scope.key()].push_back(i);
+            if (*k == BpmnKind::Lane && n.parent) lanes_of_[*n.parent].push_back(n.element);
+            if (is_flow_node(*k) && !scope.sub_process)
+                if (const auto lane = nearest_lane(n.element)) lane_nodes_[*lane].push_back(n.element);
+            scopes_.emplace(n.element, std::move(scope));
+        }
+        for (std::size_t i = 0; i < flows_.size(); ++i) {
+            const FlowEntry& f = flows_[i];
+            switch (f.kind) {
+                case FlowKind::Sequence:
+                    node_flows_[f.to].incoming.push_back(i);
+                    node_flows_[f.from].outgoing.push_back(i);
+                    break;
+                case FlowKind::DataInput:
+                    node_flows_[f.from].inputs.push_back(i);
+                    break;
+                case FlowKind::DataOutput:
+                    node_flows_[f.from].outputs.push_back(i);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    std::string run();
+
+private:
+    std::optional<BpmnKind> kind(const Id& element) const {
+        auto it = kinds_.find(element);
+        if (it == kinds_.end()) return std::nullopt;
+        return it->second;
+    }
+    const Node* node(const Id& element) const {
+        auto it = position_.find(element);
+        return it == position_.end() ? nullptr : &view_.nodes[it->second];
+    }
+    std::string_view name_of(const Id& element) const {
+        const Element* e = model_.element(element);
+        return e ? std::string_view(e->name) : std::string_view();
+    }
+
+    // Calls `visit` with each ancestor of the element, nearest first, until it answers true;
+    // at most as many steps as the view has nodes.
+    template <class Visit>
+    void walk_up(const Id& element, Visit visit) const {
+        const Node* n = node(element);
+        for (std::size_t steps = 0; n && n->parent && steps < view_.nodes.size(); ++steps) {
+            const Id parent = *n->parent;
+            if (visit(parent)) return;
+            n = node(parent);
+        }
+    }
+
+    std::optional<Id> enclosing_pool(const Id& element) const {
+        std::optional<Id> pool;
+        walk_up(element, [&](const Id& a) {
+            if (kind(a) != BpmnKind::Pool) return false;
+            pool = a;
+            return true;
+        });
+        return pool;
+    }
+
+    std::optional<Id> enclosing_sub_process(const Id& element) const {
+        std::optional<Id> sub;
+        walk_up(element, [&](const Id& a) {
+            const auto k = kind(a);
+            if (k == BpmnKind::Pool) return true;
+            if (k != BpmnKind::SubProcess) return false;
+            sub = a;
+            return true;
+        });
+        return sub;
+    }
+
+    std::optional<Id> nearest_lane(const Id& element) const {
+        std::optional<Id> lane;
+        walk_up(element, [&](const Id& a) {
+            if (kind(a) != BpmnKind::Lane) return false;
+            lane = a;
+            return true;
+        });
+        return lane;
+    }
+
+    std::string process_id(const Id& element) const {
+        const auto k = kind(element);
+        if (k == BpmnKind::Pool) return "process_" + element.to_string();
+        if (const auto pool = enclosing_pool(element)) return "process_" + pool->to_string();
+        if (k && is_flow_node(*k)) return "process_main";
+        if (pools_.empty()) return "process_main";
+        for (const FlowEntry& f : flows_)
+            if ((f.kind == FlowKind::DataInput || f.kind == FlowKind::DataOutput) && f.to == element)
+                return process_id(f.from);  // the activity: a flow node, so this ends at once
+        return "process_" + pools_.front().to_string();
+    }
+
+    const std::vector<std::size_t>& members(const Scope& scope) const {
+        static const std::vector<std::size_t> none;
+        auto it = members_.find(scope.key());
+        return it == members_.end() ? none : it->second;
+    }
+
+    void collect_flows();
+    void line(int level) { out_.append(static_cast<std::size_t>(level) * 2, ' '); }
+    void name_attribute(std::string_view name, std::string_view attribute = "name") {
+        if (name.empty()) return;
+        out_ += ' ';
+        out_ += attribute;
+        out_ += "=\"";
+        append_escaped_xml(out_, name);
+        out_ += '"';
+    }
+    void number(float v) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, round_saturating<long long>(v)).ptr;
+        out_.append(buf, end);
+    }
+    void el(const Id& id) {
+        out_ += "el_";
+        out_ += id.to_string();
+    }
+    void rel(const Relationship& r) {
+        out_ += "rel_";
+        out_ += r.id.to_string();
+    }
+
+    void write_process(const std::string& id, const std::optional<Id>& pool, bool annotations);
+    void write_lanes(const Id& parent, std::string_view tag, int level);
+    void write_flow_elements(const Scope& scope, int level);
+    void write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int level);
+    void write_shapes();
+    void write_edges();
+
+    const Model& model_;
+    const Diagram& view_;
+    BpmnKindMap kinds_;
+    std::unordered_map<Id, std::size_t, IdHash> position_;
+    std::unordered_map<Id, Scope, IdHash> scopes_;
+    std::unordered_map<std::string, std::vector<std::size_t>> members_;  // node positions by scope key
+    std::unordered_map<Id, std::vector<Id>, IdHash> lanes_of_;           // lanes by parent, in node order
+    std::unordered_map<Id, std::vector<Id>, IdHash> lane_nodes_;         // flow nodes by nearest lane
+    std::unordered_map<Id, NodeFlows, IdHash> node_flows_;
+    std::unordered_set<std::string> written_edges_;  // ids of flow elements an edge may show
+    std::vector<Id> pools_;
+    std::vector<FlowEntry> flows_;
+    std::unordered_set<Id, IdHash> written_;  // elements written in a process or the collaboration
+    std::string out_;
+};
+
+void Writer::collect_flows() {
+    std::unordered_set<Id, IdHash> nesting;
+    for (const Node& n : view_.nodes)
+        if (n.nesting) nesting.insert(*n.nesting);
+    for (const Connection& c : view_.connections) {
+        if (nesting.count(c.relationship)) continue;
+        const Relationship* r = model_.relationship(c.relationship);
+        if (!r) continue;
+        const auto s = kind(r->source);
+        const auto t = kind(r->target);
+        if (!s || !t) continue;
+        const RelationshipKind k = r->kind.kind;
+        if (k == RelationshipKind::Access && is_flow_node(*s) &&
+            (*t == BpmnKind::DataObject || *t == BpmnKind::DataStore)) {
+            const AccessKind a = r->kind.access;
+            if (a != AccessKind::Write) flows_.push_back({r, FlowKind::DataInput, r->source, r->target});
+            if (a == AccessKind::Write || a == AccessKind::ReadWrite)
+                flows_.push_back({r, FlowKind::DataOutput, r->source, r->target});
+        } else if (k == RelationshipKind::Triggering && is_flow_node(*s) && is_flow_node(*t)) {
+            flows_.push_back({r, FlowKind::Sequence, r->source, r->target});
+        } else if (k == RelationshipKind::Flow && !pools_.empty()) {
+            flows_.push_back({r, FlowKind::Message, r->source, r->target});
+        } else {
+            flows_.push_back({r, FlowKind::Association, r->source, r->target});
+        }
+    }
+}
+
+std::string Writer::run() {
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ +=
+        "<definitions xmlns=\"http://www.omg.org/spec/BPMN/20100524/MODEL\" "
+        "xmlns:bpmndi=\"http://www.omg.org/spec/BPMN/20100524/DI\" "
+        "xmlns:dc=\"http://www.omg.org/spec/DD/20100524/DC\" "
+        "xmlns:di=\"http://www.omg.org/spec/DD/20100524/DI\" id=\"definitions\" "
+        "targetNamespace=\"urn:pellatorn-designer\" exporter=\"Morvandel\" exporterVersion=\"0.1.0\">\n";
+
+    for (const Node& n : view_.nodes) {
+        const auto k = kind(n.element);
+        if (!k) continue;
+        const std::string uuid = n.element.to_string();
+        if (*k == BpmnKind::DataStore) {
+            out_ += "  <dataStore id=\"dataStore_" + uuid + "\"";
+            name_attribute(name_of(n.element));
+            out_ += "/>\n";
+        } else if (*k == BpmnKind::Message) {
+            out_ += "  <message id=\"el_" + uuid + "\"";
+            name_attribute(name_of(n.element));
+            out_ += "/>\n";
+            written_.insert(n.element);
+        } else if (*k == BpmnKind::Group) {
+            out_ += "  <category id=\"category_" + uuid + "\"><categoryValue id=\"categoryValue_" + uuid + "\"";
+            name_attribute(name_of(n.element), "value");
+            out_ += "/></category>\n";
+        }
+    }
+
+    bool outside_pools = false;
+    for (const Node& n : view_.nodes) {
+        const auto k = kind(n.element);
+        if (k && is_flow_node(*k) && !enclosing_pool(n.element)) {
+            outside_pools = true;
+            break;
+        }
+    }
+
+    if (!pools_.empty()) {
+        out_ += "  <collaboration id=\"collaboration\">\n";
+        for (const Id& pool : pools_) {
+            out_ += "    <participant id=\"";
+            el(pool);
+            out_ += '"';
+            name_attribute(name_of(pool));
+            out_ += " processRef=\"process_" + pool.to_string() + "\"/>\n";
+            written_.insert(pool);
+        }
+        if (outside_pools) {
+            out_ += "    <participant id=\"participant_main\"";
+            name_attribute(view_.name);
+            out_ += " processRef=\"process_main\"/>\n";
+        }
+        for (const FlowEntry& f : flows_) {
+            if (f.kind != FlowKind::Message) continue;
+            out_ += "    <messageFlow id=\"";
+            rel(*f.relationship);
+            out_ += '"';
+            name_attribute(f.relationship->name);
+            out_ += " sourceRef=\"";
+            el(f.from);
+            out_ += "\" targetRef=\"";
+            el(f.to);
+            out_ += "\"/>\n";
+            written_edges_.insert("rel_" + f.relationship->id.to_string());
+        }
+        out_ += "  </collaboration>\n";
+    }
+
+    for (std::size_t i = 0; i < pools_.size(); ++i)
+        write_process("process_" + pools_[i].to_string(), pools_[i], i == 0);
+    if (pools_.empty() || outside_pools) write_process("process_main", std::nullopt, pools_.empty());
+
+    out_ += "  <bpmndi:BPMNDiagram id=\"diagram\">\n";
+    out_ += "    <bpmndi:BPMNPlane id=\"plane\" bpmnElement=\"";
+    out_ += pools_.empty() ? "process_main" : "collaboration";
+    out_ += "\">\n";
+    write_shapes();
+    write_edges();
+    out_ += "    </bpmndi:BPMNPlane>\n";
+    out_ += "  </bpmndi:BPMNDiagram>\n";
+    out_ += "</definitions>\n";
+    return std::move(out_);
+}
+
+void Writer::write_process(const std::string& id, const std::optional<Id>& pool, bool annotations) {
+    out_ += "  <process id=\"" + id + "\"";
+    name_attribute(pool ? name_of(*pool) : std::string_view(view_.name));
+    out_ += " isExecutable=\"false\">\n";
+    if (pool) write_lanes(*pool, "laneSet", 2);
+    write_flow_elements(Scope{id, std::nullopt}, 2);
+    if (annotations) {
+        for (std::size_t i = 0; i < view_.notes.size(); ++i) {
+            out_ += "    <textAnnotation id=\"note_" + std::to_string(i) + "\"><text>";
+            append_escaped_xml(out_, view_.notes[i].text);
+            out_ += "</text></textAnnotation>\n";
+        }
+    }
+    out_ += "  </process>\n";
+}
+
+void Writer::write_lanes(const Id& parent, std::string_view tag, int level) {
+    auto found = lanes_of_.find(parent);
+    if (found == lanes_of_.end()) return;
+    const std::vector<Id>& lanes = found->second;
+    line(level);
+    out_ += '<';
+    out_ += tag;
+    out_ += " id=\"";
+    out_ += tag;
+    out_ += '_' + parent.to_string() + "\">\n";
+    for (const Id& lane : lanes) {
+        line(level);
+        out_ += "  <lane id=\"";
+        el(lane);
+        out_ += '"';
+        name_attribute(name_of(lane));
+        out_ += ">\n";
+        written_.insert(lane);
+        if (auto refs = lane_nodes_.find(lane); refs != lane_nodes_.end()) {
+            for (const Id& ref : refs->second) {
+                line(level);
+                out_ += "    <flowNodeRef>";
+                el(ref);
+                out_ += "</flowNodeRef>\n";
+            }
+        }
+        write_lanes(lane, "childLaneSet", level + 2);
+        line(level);
+        out_ += "  </lane>\n";
+    }
+    line(level);
+    out_ += "</";
+    out_ += tag;
+    out_ += ">\n";
+}
+
+void Writer::write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int level) {
+    const std::string_view tag = flow_node_tag(k);
+    line(level);
+    out_ += '<';
+    out_ += tag;
+    out_ += " id=\"";
+    el(n.element);
+    out_ += '"';
+    name_attribute(name_of(n.element));
+    written_.insert(n.element);
+
+    const std::size_t opened = out_.size();
+    out_ += ">\n";
+    const std::size_t children = out_.size();
+    static const NodeFlows no_flows;
+    auto nf = node_flows_.find(n.element);
+    const NodeFlows& mine = nf == node_flows_.end() ? no_flows : nf->second;
+    for (std::size_t i : mine.incoming) {
+        const FlowEntry& f = flows_[i];
+        line(level);
+        out_ += "  <incoming>";
+        rel(*f.relationship);
+        out_ += "</incoming>\n";
+    }
+    for (std::size_t i : mine.outgoing) {
+        const FlowEntry& f = flows_[i];
+        line(level);
+        out_ += "  <outgoing>";
+        rel(*f.relationship);
+        out_ += "</outgoing>\n";
+    }
+    if (is_bpmn_activity(k)) {
+        const std::string uuid = n.element.to_string();
+        bool property = false;
+        for (std::size_t i : mine.inputs) {
+            const FlowEntry& f = flows_[i];
+            if (!property) {
+                line(level);
+                out_ += "  <property id=\"property_" + uuid + "\" name=\"__targetRef_placeholder\"/>\n";
+                property = true;
+            }
+            line(level);
+            out_ += "  <dataInputAssociation id=\"";
+            rel(*f.relationship);
+            out_ += "_in\"><sourceRef>";
+            el(f.to);
+            out_ += "</sourceRef><targetRef>property_" + uuid + "</targetRef></dataInputAssociation>\n";
+            written_edges_.insert("rel_" + f.relationship->id.to_string() + "_in");
+        }
+        for (std::size_t i : mine.outputs) {
+            const FlowEntry& f = flows_[i];
+            line(level);
+            out_ += "  <dataOutputAssociation id=\"";
+            rel(*f.relationship);
+            out_ += "_out\"><targetRef>";
+            el(f.to);
+            out_ += "</targetRef></dataOutputAssociation>\n";
+            written_edges_.insert("rel_" + f.relationship->id.to_string() + "_out");
+        }
+    }
+    if (k == BpmnKind::SubProcess) write_flow_elements(Scope{scope.process, n.element}, level + 1);
+    if (out_.size() == children) {
+        out_.resize(opened);
+        out_ += "/>\n";
+        return;
+    }
+    line(level);
+    out_ += "</";
+    out_ += tag;
+    out_ += ">\n";
+}
+
+// Flow elements first and artifacts after them, each in its own order: the schema wants
+// every flow element of a process or sub-process before its artifacts.
+void Writer::write_flow_elements(const Scope& scope, int level) {
+    const std::vector<std::size_t>& mine = members(scope);
+    for (std::size_t i : mine) {
+        const Node& n = view_.nodes[i];
+        const BpmnKind k = *kind(n.element);
+        const std::string uuid = n.element.to_string();
+        if (k == BpmnKind::DataObject) {
+            line(level);
+            out_ += "<dataObject id=\"dataObject_" + uuid + "\"/>\n";
+            line(level);
+            out_ += "<dataObjectReference id=\"el_" + uuid + "\"";
+            name_attribute(name_of(n.element));
+            out_ += " dataObjectRef=\"dataObject_" + uuid + "\"/>\n";
+            written_.insert(n.element);
+        } else if (k == BpmnKind::DataStore) {
+            line(level);
+            out_ += "<dataStoreReference id=\"el_" + uuid + "\"";
+            name_attribute(name_of(n.element));
+            out_ += " dataStoreRef=\"dataStore_" + uuid + "\"/>\n";
+            written_.insert(n.element);
+        } else if (is_flow_node(k)) {
+            write_flow_node(n, k, scope, level);
+        }
+    }
+    for (const FlowEntry& f : flows_) {
+        if (f.kind != FlowKind::Sequence) continue;
+        auto it = scopes_.find(f.from);
+        if (it == scopes_.end() || !(it->second == scope)) continue;
+        line(level);
+        out_ += "<sequenceFlow id=\"";
+        rel(*f.relationship);
+        out_ += '"';
+        name_attribute(f.relationship->name);
+        out_ += " sourceRef=\"";
+        el(f.from);
+        out_ += "\" targetRef=\"";
+        el(f.to);
+        out_ += "\"/>\n";
+        written_edges_.insert("rel_" + f.relationship->id.to_string());
+    }
+
+    for (std::size_t i : mine) {
+        const Node& n = view_.nodes[i];
+        if (kind(n.element) != BpmnKind::Group) continue;
+        const std::string uuid = n.element.to_string();
+        line(level);
+        out_ += "<group id=\"el_" + uuid + "\" categoryValueRef=\"categoryValue_" + uuid + "\"/>\n";
+        written_.insert(n.element);
+    }
+    if (scope.sub_process) return;
+    for (const FlowEntry& f : flows_) {
+        if (f.kind != FlowKind::Association) continue;
+        const Id& end = kind(f.from) == BpmnKind::Message ? f.to : f.from;
+        auto it = scopes_.find(end);
+        const std::string process = it != scopes_.end() ? it->second.process : process_id(end);
+        if (process != scope.process) continue;
+        line(level);
+        out_ += "<association id=\"";
+        rel(*f.relationship);
+        out_ += "\" sourceRef=\"";
+        el(f.from);
+        out_ += "\" targetRef=\"";
+        el(f.to);
+        out_ += "\"/>\n";
+        written_edges_.insert("rel_" + f.relationship->id.to_string());
+    }
+}
+
+void Writer::write_shapes() {
+    auto bounds = [&](const Rect& r) {
+        out_ += "<dc:Bounds x=\"";
+        number(r.min.x);
+        out_ += "\" y=\"";
+        number(r.min.y);
+        out_ += "\" width=\"";
+        number(r.width());
+        out_ += "\" height=\"";
+        number(r.height());
+        out_ += "\"/>";
+    };
+    for (const Id& id : view_.draw_order()) {
+        const auto k = kind(id);
+        const Node* n = node(id);
+        // Only what the semantic part holds gets a shape, so no shape points at nothing.
+        if (!k || !n || !written_.count(id)) continue;
+        std::string_view extra;
+        if (*k == BpmnKind::Pool)
+            extra = " isHorizontal=\"true\"";
+        else if (*k == BpmnKind::Lane)
+            extra = " isHorizontal=\"true\"";
+        else if (*k == BpmnKind::SubProcess)
+            extra = " isExpanded=\"true\"";
+        out_ += "      <bpmndi:BPMNShape id=\"";
+        el(id);
+        out_ += "_di\" bpmnElement=\"";
+        el(id);
+        out_ += '"';
+        out_ += extra;
+        out_ += '>';
+        bounds(n->rect);
+        out_ += "</bpmndi:BPMNShape>\n";
+    }
+    for (std::size_t i = 0; i < view_.notes.size(); ++i) {
+        const std::string id = "note_" + std::to_string(i);
+        out_ += "      <bpmndi:BPMNShape id=\"" + id + "_di\" bpmnElement=\"" + id + "\">";
+        bounds(view_.notes[i].rect);
+        out_ += "</bpmndi:BPMNShape>\n";
+    }
+}
+
+void Writer::write_edges() {
+    std::unordered_set<Id, IdHash> drawn;
+    std::vector<Point> points;
+    for (const FlowEntry& f : flows_) {
+        const Relationship& r = *f.relationship;
+        if (drawn.count(r.id)) continue;
+        const Connection* c = view_.connection(r.id);
+        const Node* source = node(r.source);
+        const Node* target = node(r.target);
+        if (!c || !source || !target) continue;
+        route_connection(c->routing, c->bendpoints, source->rect, target->rect, points);
+        std::string id = "rel_" + r.id.to_string();
+        if (f.kind == FlowKind::DataInput) {
+            id += "_in";
+            std::reverse(points.begin(), points.end());
+        } else if (f.kind == FlowKind::DataOutput) {
+            id += "_out";
+        }
+        if (!written_edges_.count(id)) continue;
+        drawn.insert(r.id);
+        out_ += "      <bpmndi:BPMNEdge id=\"" + id + "_di\" bpmnElement=\"" + id + "\">\n";
+        for (const Point& p : points) {
+            out_ += "        <di:waypoint x=\"";
+            number(p.x);
+            out_ += "\" y=\"";
+            number(p.y);
+            out_ += "\"/>\n";
+        }
+        out_ += "      </bpmndi:BPMNEdge>\n";
+    }
+}
+
+}  // namespace
+
+BpmnKindMap collect_bpmn_kinds(const std::vector<Node>& nodes, const Model& model) {
+    BpmnKindMap kinds;
+    kinds.reserve(nodes.size());
+    for (const Node& n : nodes) {
+        if (n.bpmn) {
+            kinds.emplace(n.element, *n.bpmn);
+            continue;
+        }
+        const Element* e = model.element(n.element);
+        if (!e) continue;
+        if (const auto k = default_kind(e->kind)) kinds.emplace(n.element, *k);
+    }
+    return kinds;
+}
+
+Result<std::string> write_bpmn_xml(const Document& document, std::size_t view_index) {
+    if (view_index >= document.diagrams.size()) return fail("deze view bestaat niet");
+    const Diagram& view = document.diagrams[view_index];
+    if (view.notation != Notation::Bpmn) return fail("alleen een BPMN-view kan naar .bpmn");
+    return Writer(document, view).run();
+}
+
+}  // namespace morvandel
