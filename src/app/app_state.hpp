@@ -24,6 +24,7 @@
 #include "core/model/search.hpp"
 #include "platform/app_hooks.hpp"
 #include "ui/dock/dock_widget.hpp"
+#include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/view_tabs.hpp"
 
@@ -82,6 +83,7 @@ public:
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;
+    PendingSqlOutput sql_output;  // ERD SQL for the clipboard or a file, carried out after the dock
     bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 
@@ -176,6 +178,8 @@ private:
     float show_status_bar();
     void show_dock(const Rect& area);
     void check_snapshot(const FrameEvents& events);
+    // Puts the ERD SQL the Eigenschappen pane asked for on the clipboard or into a chosen file.
+    void carry_out_sql_output(FrameContext& frame);
 
     void show_canvas_pane();
     // The side panes' frames, each drawn in its dock tab, and what they reported carried out.

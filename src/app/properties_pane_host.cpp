@@ -17,6 +17,8 @@ void AppState::show_properties_pane() {
     if (requests.open_view) open_view(*requests.open_view);
     if (requests.delete_view) delete_view(*requests.delete_view);
     if (requests.impact) open_impact_window(impact, *requests.impact);
+    if (requests.clipboard_text) sql_output.clipboard_text = std::move(requests.clipboard_text);
+    if (requests.save_database_sql) sql_output.save_database = requests.save_database_sql;
 }
 
 }  // namespace morvandel

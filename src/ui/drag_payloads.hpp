@@ -14,6 +14,8 @@ namespace morvandel {
 
 // One byte: the ElementType's index (the ArchiMate and RACI palettes).
 inline constexpr const char* kPayloadElementKind = "element-soort";
+// One byte: 1 for an ERD table, 0 for a database (the ERD palette).
+inline constexpr const char* kPayloadErdShape = "erd-vorm";
 // The Repository pane's rows: element ids, 16 bytes each.
 inline constexpr const char* kPayloadElements = "elementen";
 // The Views pane: one view id, 16 bytes.
@@ -23,12 +25,15 @@ inline constexpr const char* kPayloadFolder = "map";
 
 void set_element_kind_payload(ElementType kind);
 void set_elements_payload(const std::vector<Id>& ids);
+void set_erd_shape_payload(bool table);
 void set_view_payload(const Id& view);
 void set_folder_payload(const Id& folder);
 
 // The payload being dragged now, by type; none when another or none is held.
 std::optional<ElementType> element_kind_payload();
 std::optional<std::vector<Id>> elements_payload();
+// true: a table, false: a database.
+std::optional<bool> erd_shape_payload();
 std::optional<Id> view_payload();
 std::optional<Id> folder_payload();
 

@@ -10,5 +10,7 @@ namespace morvandel {
 
 void show_tool_buttons(CanvasTool& tool);
 void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
+// The relations 1 : N, 1 : 1 and N : M, the database and the table, and a line of advice.
+void show_palette_erd(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 
 }  // namespace morvandel

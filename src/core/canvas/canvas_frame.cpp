@@ -7,6 +7,8 @@
 #include "core/canvas/move_ops.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/erd/erd_model.hpp"
+#include "core/notations/erd/erd_placing.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"
 
@@ -26,7 +28,8 @@ bool bulk_capable(CanvasTool::Tag t) {
 
 bool is_connect_tool(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
-    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn;
+    return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn ||
+           t == T::ConnectErd;
 }
 
 bool is_selected(const CanvasState& s, SelectionKind::Tag tag) {
@@ -352,6 +355,17 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                     }
                     break;
                 }
+                case CanvasTool::Tag::ConnectErd: {
+                    auto made = create_erd_relationship(model, state.tool.erd, source, *target);
+                    if (made) {
+                        view.ensure_connection(*made, Routing::Orthogonal);
+                        state.select(SelectionKind::relationship(*made));
+                        state.status.reset();
+                    } else {
+                        state.status = made.error();
+                    }
+                    break;
+                }
                 default:
                     // The organigram line joins with the organigram editor.
                     break;
@@ -374,8 +388,12 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
                 if (!state.bulk) state.tool = CanvasTool::select();
                 break;
+            case CanvasTool::Tag::PlaceErd:
+                place_erd_element(state, model, view, state.tool.flag, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
             default:
-                // The BPMN, ERD and organigram shapes join with their editors.
+                // The BPMN and organigram shapes join with their editors.
                 break;
         }
     }
@@ -401,6 +419,9 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
             if (input.key_delete) state.remove_selection_from_view(model, view, out.kept);
         }
     }
+
+    // Notation upkeep while no button is down: table cards keep the size of their columns.
+    if (view.notation == Notation::Erd && !input.any_down) fit_table_nodes(model, view);
 
     if (input.hovered && input.pointer) {
         const CanvasItem under = canvas_item_at(state, model, view, t, *input.pointer);

@@ -17,6 +17,7 @@
 #include "core/model/id.hpp"
 #include "core/model/types.hpp"
 #include "core/notations/dmn/drd.hpp"
+#include "core/notations/erd/erd_preset.hpp"
 
 namespace morvandel {
 
@@ -62,6 +63,7 @@ struct CanvasTool {
         ConnectOrganigram,
         PlaceDmn,    // dmn
         ConnectDmn,  // drd
+        ConnectErd,  // erd
     };
     Tag tag = Tag::Select;
     ElementType element_type = ElementType::Resource;
@@ -71,6 +73,7 @@ struct CanvasTool {
     bool flag = false;
     DmnKind dmn = DmnKind::Decision;
     DrdRequirementKind drd = DrdRequirementKind::Information;
+    ErdCardinalityPreset erd = ErdCardinalityPreset::OneToMany;
 
     static CanvasTool select() { return {}; }
     static CanvasTool of(Tag tag) {
@@ -97,6 +100,8 @@ struct CanvasTool {
                 return a.dmn == b.dmn;
             case Tag::ConnectDmn:
                 return a.drd == b.drd;
+            case Tag::ConnectErd:
+                return a.erd == b.erd;
             default:
                 return true;
         }

@@ -43,6 +43,8 @@ bool connect_preview_allowed(const CanvasTool& tool, ElementType source, Element
             return !allowed_relationship_kinds(source, target).empty();
         case CanvasTool::Tag::ConnectDmn:
             return drd_requirement_allowed(tool.drd, source, target);
+        case CanvasTool::Tag::ConnectErd:
+            return source == ElementType::Artifact && target == ElementType::Artifact;
         case CanvasTool::Tag::ConnectOrganigram:
             return target == ElementType::BusinessActor &&
                    (source == ElementType::Role || source == ElementType::BusinessActor);

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/canvas/tool_hints.hpp"
+#include "core/notations/erd/erd_model.hpp"
+#include "core/notations/erd/erd_painter.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -44,6 +46,10 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
             t.tag = CanvasTool::Tag::PlaceDmn;
             t.dmn = item.dmn;
             break;
+        case T::ErdRelation:
+            t.tag = CanvasTool::Tag::ConnectErd;
+            t.erd = item.erd;
+            break;
     }
     return t;
 }
@@ -67,6 +73,8 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return "Valt onder (sleep naar de afdeling erboven)";
         case T::DmnElement:
             return dmn_shape_name(item.dmn);
+        case T::ErdRelation:
+            return erd_relation_label(item.erd);
     }
     return {};
 }
@@ -87,6 +95,40 @@ std::vector<PaletteSection> archimate_palette_sections() {
         out.push_back(std::move(s));
     }
     return out;
+}
+
+std::vector<PaletteSection> erd_palette_sections() {
+    auto relation = [](ErdCardinalityPreset preset) {
+        PaletteItem p;
+        p.tag = PaletteItem::Tag::ErdRelation;
+        p.erd = preset;
+        return p;
+    };
+    auto shape = [](bool table) {
+        PaletteItem p;
+        p.tag = PaletteItem::Tag::ErdElement;
+        p.flag = table;
+        return p;
+    };
+    return {
+        {"Relaties",
+         {relation(ErdCardinalityPreset::OneToMany), relation(ErdCardinalityPreset::OneToOne),
+          relation(ErdCardinalityPreset::ManyToMany)}},
+        {"Gegevens", {shape(false), shape(true)}},
+    };
+}
+
+std::string_view palette_item_meaning(const PaletteItem& item) {
+    switch (item.tag) {
+        case PaletteItem::Tag::ErdElement:
+            return item.flag ? "Artifact; realiseert de database (Data Object) eromheen"
+                             : "Data Object; de tabellen erin realiseren hem";
+        case PaletteItem::Tag::ErdRelation:
+            return "Association tussen de twee Artifacts, met de kardinaliteit";
+        default:
+            // The other notations' entries join with their editors.
+            return {};
+    }
 }
 
 void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
@@ -115,6 +157,16 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
             p.rect_filled(Rect{{c.x - h, c.y - h}, {c.x + h, c.y + h}}, CornerRadii::all(3), bg);
             const TextLayout q = layout_text(p.font_metrics(), "?", 0.4f * w);
             p.text(Point{c.x - q.size.x / 2, c.y - q.size.y / 2}, q, fg);
+            return;
+        }
+        case T::ErdElement:
+            paint_erd_palette_icon(p, item.flag, r);
+            return;
+        case T::ErdRelation: {
+            const float y = (r.min.y + r.max.y) / 2;
+            const std::array<Point, 2> line = {Point{r.min.x + 0.12f * w, y}, Point{r.max.x - 0.12f * w, y}};
+            paint_erd_relationship(p, RelationshipType::make_association(false), preset_cardinality(item.erd), line,
+                                   0.55f, false, fg, bg);
             return;
         }
         default:

@@ -20,6 +20,7 @@ struct PaletteItem {
         OrganigramElement,
         OrganigramLine,
         DmnElement,
+        ErdRelation,
     };
     Tag tag = Tag::ArchiMateElement;
     ElementType element_type = ElementType::Resource;
@@ -27,6 +28,7 @@ struct PaletteItem {
     BpmnKind bpmn = BpmnKind::Pool;
     bool flag = false;  // ERD: table (true) or database; organigram: function (true) or department
     DmnKind dmn = DmnKind::Decision;
+    ErdCardinalityPreset erd = ErdCardinalityPreset::OneToMany;
 
     static PaletteItem element(ElementType kind) {
         PaletteItem p;
@@ -65,6 +67,13 @@ struct PaletteSection {
 // The ArchiMate palette's sections: the relationships, then the element kinds by layer
 // (Junction is not offered).
 std::vector<PaletteSection> archimate_palette_sections();
+
+// The ERD palette's sections: the relations, then the database and the table.
+std::vector<PaletteSection> erd_palette_sections();
+
+// What a notation entry stands for in ArchiMate (the tooltip's "ArchiMate: {}"); empty for the
+// ArchiMate entries.
+std::string_view palette_item_meaning(const PaletteItem& item);
 
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,

@@ -6,6 +6,7 @@
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/nesting.hpp"
 #include "core/notations/dmn/drd.hpp"
+#include "core/notations/erd/erd_model.hpp"
 
 namespace morvandel {
 namespace {
@@ -234,8 +235,9 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
             add_drd_connections(model, view, element, state.default_routing);
             break;
         case Notation::Erd:
-            // The ERD connections and the fitting of table nodes join with the ERD editor.
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
+            add_erd_connections(model, view, element);
+            fit_table_nodes(model, view);
             break;
         case Notation::Organigram:
             // The organigram lines and the arrangement join with the organigram editor.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/notations/erd/erd_painter.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
@@ -267,6 +268,9 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         if (view.notation == Notation::Organigram &&
             (element->kind == ElementType::BusinessActor || element->kind == ElementType::Role)) {
             paint_organigram_box(cx, p, *element, r, size, selected);
+        } else if (view.notation == Notation::Erd &&
+                   (element->kind == ElementType::Artifact || element->kind == ElementType::DataObject)) {
+            paint_erd_table(p, element->kind, element->name, element->columns, z, r, selected);
         } else if (view.notation == Notation::Bpmn && node->bpmn) {
             paint_bpmn_node(p, *node->bpmn, r, size, element->name, selected, style, text);
         } else {
@@ -322,6 +326,8 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         const Painter& p = painter_for(shown);
         if (view.notation == Notation::Organigram)
             paint_organigram_line(p, kind, route, selected, z, color, style.background);
+        else if (view.notation == Notation::Erd)
+            paint_erd_relationship(p, kind, rel->cardinality, route, z, selected, color, style.background);
         else
             // ArchiMate and RACI views; also ERD, BPMN and DMN lines until those notations
             // bring their own line painters.

@@ -18,6 +18,7 @@
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/notations/erd/erd_placing.hpp"
 #include "ui/analysis/impact_window.hpp"
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
@@ -109,10 +110,13 @@ struct HeldPayload {
     std::optional<ElementType> kind;
     std::optional<std::vector<Id>> elements;
     std::optional<Id> view;
-    bool any() const { return kind || elements || view; }
+    std::optional<bool> erd_table;  // an ERD table (true) or database (false)
+    bool any() const { return kind || elements || view || erd_table; }
 };
 
-HeldPayload held_payload() { return {element_kind_payload(), elements_payload(), view_payload()}; }
+HeldPayload held_payload() {
+    return {element_kind_payload(), elements_payload(), view_payload(), erd_shape_payload()};
+}
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
 void drop_payload(CanvasState& state, Document& document, std::size_t view_index, const HeldPayload& held,
@@ -121,6 +125,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     const Point at = *report.pointer;
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
+    } else if (held.erd_table) {
+        place_erd_element(state, document.model, view, *held.erd_table, report.kept, at);
     } else if (held.elements) {
         drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
     } else if (held.view) {
@@ -137,12 +143,14 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
 
 // The node a held payload would nest into, and the dashed ghost of what it would create.
 void paint_drop_hover(const Painter& p, const Diagram& view, const CanvasState& state,
-                      const CanvasFrameReport& report) {
+                      const CanvasFrameReport& report, const HeldPayload& held) {
     const Point at = *report.pointer;
     const Stroke blue{1.5f, Color::rgb(0x3080ff)};
     if (auto under = view.topmost_node_at({}, at))
         p.rect_stroke(report.transform.apply(view.node(*under)->rect), CornerRadii{}, blue);
-    const Rect ghost = report.transform.apply(placement_rect(at, 140, 60, state.snap_to_grid));
+    Point size{140, 60};
+    if (held.erd_table) size = *held.erd_table ? Point{200, 51} : Point{420, 260};
+    const Rect ghost = report.transform.apply(placement_rect(at, size.x, size.y, state.snap_to_grid));
     const std::array<Point, 5> outline = {ghost.min, Point{ghost.max.x, ghost.min.y}, ghost.max,
                                           Point{ghost.min.x, ghost.max.y}, ghost.min};
     dashed_polyline(p, outline, 5, 3, blue);
@@ -214,7 +222,7 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         paint_view(painter, document.model, view, report.view_names, report.transform, style,
                    paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
-        if (hovering && !released) paint_drop_hover(painter, view, state, report);
+        if (hovering && !released) paint_drop_hover(painter, view, state, report, held);
         if (state.connect_drag && report.pointer) {
             if (const Node* source = view.node(state.connect_source)) {
                 const Rect r = report.transform.apply(source->rect);

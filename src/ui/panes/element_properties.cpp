@@ -8,6 +8,7 @@
 #include "core/model/relationship_rules.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/analysis/impact_panel.hpp"
+#include "ui/erd/erd_section.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -94,6 +95,8 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
 
     if (inherited) show_inherited_criticality(document.model, *inherited);
     if (ui::button("Impactanalyse…")) requests.impact = element;
+
+    show_erd_section(context, requests, element);
 
     show_nesting_block(context, element);
 
