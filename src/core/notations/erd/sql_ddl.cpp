@@ -39,6 +39,14 @@ constexpr std::array<std::string_view, 182> kReserved = {
     "WITH", "WITHOUT",
 };
 
+// Trimmed of Unicode white space; a text that starts and ends with a visible ASCII character
+// is taken as it is without decoding it.
+std::string_view trimmed(std::string_view t) {
+    auto visible_ascii = [](char c) { return c > ' ' && c < 0x7f; };
+    if (!t.empty() && visible_ascii(t.front()) && visible_ascii(t.back())) return t;
+    return trim_white_space(t);
+}
+
 bool is_plain_identifier(std::string_view t) {
     if (t.empty() || (t.front() >= '0' && t.front() <= '9')) return false;
     return std::all_of(t.begin(), t.end(), [](char c) {
@@ -74,7 +82,7 @@ public:
     // The tables in `order` not written yet, each after the tables of `order` it references
     // (the first in `order` whose references are written goes next; in a cycle the first left
     // goes, and its references to tables not written yet wait for `alter_lines`).
-    std::string statements(const std::vector<Id>& order) {
+    void statements(const std::vector<Id>& order, std::string& out) {
         std::vector<Id> left;
         std::unordered_map<Id, std::size_t, IdHash> position;
         for (const Id& id : order)
@@ -97,36 +105,48 @@ public:
             remaining.insert(i);
             if (pending[i] == 0) ready.insert(i);
         }
-        std::string out;
         while (!remaining.empty()) {
             // In a cycle nothing is ready: the first table left goes, its references wait.
             const std::size_t next = ready.empty() ? *remaining.begin() : *ready.begin();
             ready.erase(next);
             remaining.erase(next);
             out += '\n';
-            out += statement(left[next]);
+            statement(left[next], out);
             for (std::size_t d : dependents[next])
                 if (--pending[d] == 0 && remaining.count(d)) ready.insert(d);
         }
-        return out;
+    }
+
+    // Whether any table of `order` is still to be written.
+    bool any_left(const std::vector<Id>& order) const {
+        return std::any_of(order.begin(), order.end(),
+                           [&](const Id& id) { return !written_.count(id) && model_.element(id); });
     }
 
     // "ALTER TABLE … ADD FOREIGN KEY …;" lines of the foreign keys that waited.
     const std::string& alter_lines() const { return alters_; }
 
-    std::string statement(const Id& table) {
+    void statement(const Id& table, std::string& out) {
         const Element* e = model_.element(table);
-        if (!e) return {};
+        if (!e) return;
         written_.insert(table);
         const std::string name = quote_sql_identifier(e->name);
-        std::vector<std::string> lines;
+        out += "CREATE TABLE ";
+        out += name;
+        out += " (\n";
+        bool first = true;
+        auto line = [&](std::string_view text) {
+            if (!first) out += ",\n";
+            first = false;
+            out += text;
+        };
         std::string notes;
         std::string keys;
         for (const Column& c : e->columns) {
-            lines.push_back(write_column_sql(c));
+            line(write_column_sql(c));
             if (c.primary_key) keys += (keys.empty() ? "" : ", ") + quote_sql_identifier(c.name);
         }
-        if (!keys.empty()) lines.push_back("    PRIMARY KEY (" + keys + ")");
+        if (!keys.empty()) line("    PRIMARY KEY (" + keys + ")");
         for (const Column& c : e->columns) {
             if (!c.references) continue;
             const Element* target = model_.element(*c.references);
@@ -152,16 +172,10 @@ public:
             if (target->id != table && in_script_.count(target->id) && !written_.count(target->id))
                 alters_ += "ALTER TABLE " + name + " ADD " + reference + ";\n";
             else
-                lines.push_back("    " + reference);
-        }
-        std::string out = "CREATE TABLE " + name + " (\n";
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) out += ",\n";
-            out += lines[i];
+                line("    " + reference);
         }
         out += "\n);\n";
         out += notes;
-        return out;
     }
 
 private:
@@ -171,12 +185,23 @@ private:
     std::string alters_;
 };
 
-std::string database_text(const Model& model, SqlScript& script, const Id& database,
-                          const std::vector<Id>& tables) {
-    std::string out;
-    if (const Element* db = model.element(database)) out = "-- Database: " + one_line(db->name) + "\n";
-    out += script.statements(tables);
-    return out;
+void database_text(const Model& model, SqlScript& script, const Id& database, const std::vector<Id>& tables,
+                   std::string& out) {
+    if (const Element* db = model.element(database)) {
+        out += "-- Database: ";
+        out += one_line(db->name);
+        out += '\n';
+    }
+    script.statements(tables, out);
+}
+
+// Room for the text of the tables: a large text grown step by step costs copies and page
+// faults.
+std::size_t size_estimate(const Model& model, const IdSet& tables) {
+    std::size_t n = 256;
+    for (const Id& id : tables)
+        if (const Element* e = model.element(id)) n += 64 + e->name.size() + 48 * e->columns.size();
+    return n;
 }
 
 }  // namespace
@@ -189,7 +214,7 @@ bool is_sql_reserved_word(std::string_view word) {
 }
 
 std::string quote_sql_identifier(std::string_view text) {
-    const std::string_view t = trim_white_space(text);
+    const std::string_view t = trimmed(text);
     if (is_plain_identifier(t) && !is_sql_reserved_word(t)) return std::string(t);
     return double_quoted(t);
 }
@@ -209,7 +234,7 @@ std::optional<std::string> column_type_refusal(std::string_view type) {
 }
 
 std::string write_column_sql(const Column& column) {
-    std::string_view type = trim_white_space(column.data_type);
+    const std::string_view type = trimmed(column.data_type);
     std::string out = "    " + quote_sql_identifier(column.name) + " ";
     if (type.empty())
         out += "TEXT";
@@ -224,7 +249,9 @@ std::string write_column_sql(const Column& column) {
 
 std::string write_create_table(const Model& model, const Id& table) {
     SqlScript script(model, {});
-    return script.statement(table);
+    std::string out;
+    script.statement(table, out);
+    return out;
 }
 
 std::vector<Id> filter_ids_by_kind(const Model& model, const Diagram& view, ElementType kind) {
@@ -245,16 +272,21 @@ std::vector<std::string> build_database_sql_blocks(const Model& model, const std
     }
     SqlScript script(model, std::move(all));
     std::vector<std::string> blocks;
-    for (std::size_t i = 0; i < databases.size(); ++i)
-        blocks.push_back(database_text(model, script, databases[i], tables[i]));
+    for (std::size_t i = 0; i < databases.size(); ++i) {
+        blocks.emplace_back();
+        database_text(model, script, databases[i], tables[i], blocks.back());
+    }
     if (!script.alter_lines().empty()) blocks.push_back(script.alter_lines());
     return blocks;
 }
 
 std::string write_database_sql(const Model& model, const Id& database) {
     const std::vector<Id> tables = tables_of_database(model, database);
-    SqlScript script(model, IdSet(tables.begin(), tables.end()));
-    std::string out = database_text(model, script, database, tables);
+    IdSet all(tables.begin(), tables.end());
+    std::string out;
+    out.reserve(size_estimate(model, all));
+    SqlScript script(model, std::move(all));
+    database_text(model, script, database, tables, out);
     if (!script.alter_lines().empty()) out += "\n" + script.alter_lines();
     return out;
 }
@@ -268,17 +300,27 @@ std::string write_view_sql(const Model& model, const Diagram& view) {
         tables.push_back(tables_of_database(model, db));
         all.insert(tables.back().begin(), tables.back().end());
     }
-    SqlScript script(model, std::move(all));
-    std::vector<std::string> blocks;
-    for (std::size_t i = 0; i < databases.size(); ++i)
-        blocks.push_back(database_text(model, script, databases[i], tables[i]));
-    const std::string rest = script.statements(loose);
-    if (!rest.empty()) blocks.push_back("-- Tabellen zonder database in deze view\n" + rest);
-    if (!script.alter_lines().empty()) blocks.push_back(script.alter_lines());
     std::string out;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i > 0) out += '\n';
-        out += blocks[i];
+    out.reserve(size_estimate(model, all));
+    SqlScript script(model, std::move(all));
+    // Blocks follow each other after one empty line.
+    bool first = true;
+    auto next_block = [&] {
+        if (!first) out += '\n';
+        first = false;
+    };
+    for (std::size_t i = 0; i < databases.size(); ++i) {
+        next_block();
+        database_text(model, script, databases[i], tables[i], out);
+    }
+    if (script.any_left(loose)) {
+        next_block();
+        out += "-- Tabellen zonder database in deze view\n";
+        script.statements(loose, out);
+    }
+    if (!script.alter_lines().empty()) {
+        next_block();
+        out += script.alter_lines();
     }
     return out;
 }
