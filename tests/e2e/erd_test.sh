@@ -73,6 +73,7 @@ shot erd-geplaatst.png
 
 # klant: a second column of type VARCHAR(255) from the type menu, unique.
 click_at 800 150
+scroll_pane
 click_at 252 702
 scroll_pane
 click_at 455 605
@@ -80,6 +81,7 @@ click_at 507 641
 click_at 366 628
 # bestelling: a second column of type INTEGER, made part of the primary key, referencing klant.
 click_at 800 300
+scroll_pane
 click_at 252 702
 scroll_pane
 click_at 455 605
@@ -91,7 +93,7 @@ shot erd-kolommen.png
 
 # Both tables into the database.
 drag 800 135 430 190
-drag 800 295 430 370
+drag 800 295 430 330
 click_at 800 500
 shot erd.png
 
