@@ -29,6 +29,7 @@
 #include "ui/canvas_fonts.hpp"
 #include "ui/dock/dock_layout.hpp"
 #include "ui/dock/dock_widget.hpp"
+#include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/view_tabs.hpp"
 
@@ -93,6 +94,7 @@ public:
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;
+    PendingSqlOutput sql_output;  // ERD SQL for the clipboard or a file, carried out after the dock
     bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 
@@ -210,6 +212,8 @@ private:
     float show_status_bar();
     void show_dock(const Rect& area);
     void check_snapshot(const FrameEvents& events);
+    // Puts the ERD SQL the Eigenschappen pane asked for on the clipboard or into a chosen file.
+    void carry_out_sql_output(FrameContext& frame);
 
     void show_canvas_pane();
     // The matrix of the current RACI view in the canvas pane, and what it reported.

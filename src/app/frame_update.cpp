@@ -52,6 +52,7 @@ void AppState::update(FrameContext& frame) {
     const float top = viewport->WorkPos.y + show_notation_bar();
     const float bottom = viewport->WorkPos.y + viewport->WorkSize.y - show_status_bar();
     show_dock(Rect{{viewport->WorkPos.x, top}, {viewport->WorkPos.x + viewport->WorkSize.x, bottom}});
+    carry_out_sql_output(frame);
 
     check_snapshot(frame.events);
     modals.end_frame();

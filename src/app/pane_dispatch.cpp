@@ -59,6 +59,8 @@ void AppState::show_pane(Pane pane) {
                 show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
                 current_view < document.diagrams.size())
                 arrange_organigram(document.model, document.diagrams[current_view]);
+            else if (notation == Notation::Erd)
+                show_palette_erd(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
         case Pane::Repository:
             show_repository_pane();

@@ -19,6 +19,8 @@ void AppState::show_properties_pane() {
     if (requests.impact) open_impact_window(impact, *requests.impact);
     if (requests.decision_table)
         open_decision_table_window(document.model, *requests.decision_table, decision_table_window);
+    if (requests.clipboard_text) sql_output.clipboard_text = std::move(requests.clipboard_text);
+    if (requests.save_database_sql) sql_output.save_database = requests.save_database_sql;
 }
 
 }  // namespace morvandel

@@ -70,6 +70,17 @@ std::optional<DmnKind> dmn_kind_payload() {
     return kinds[i];
 }
 
+void set_erd_shape_payload(bool table) {
+    const std::uint8_t v = table ? 1 : 0;
+    ImGui::SetDragDropPayload(kPayloadErdShape, &v, sizeof v);
+}
+
+std::optional<bool> erd_shape_payload() {
+    const ImGuiPayload* p = payload_of(kPayloadErdShape);
+    if (!p || p->DataSize != 1) return std::nullopt;
+    return *static_cast<const std::uint8_t*>(p->Data) != 0;
+}
+
 std::optional<std::vector<Id>> elements_payload() {
     const ImGuiPayload* p = payload_of(kPayloadElements);
     if (!p || p->DataSize % 16 != 0) return std::nullopt;

@@ -16,6 +16,8 @@ namespace morvandel {
 inline constexpr const char* kPayloadElementKind = "element-soort";
 // One byte: the organigram palette's department (0) or function (1).
 inline constexpr const char* kPayloadOrganigram = "organigram-soort";
+// One byte: 1 for an ERD table, 0 for a database (the ERD palette).
+inline constexpr const char* kPayloadErdShape = "erd-vorm";
 // The Repository pane's rows: element ids, 16 bytes each.
 inline constexpr const char* kPayloadElements = "elementen";
 // The Views pane: one view id, 16 bytes.
@@ -29,6 +31,7 @@ void set_element_kind_payload(ElementType kind);
 void set_dmn_kind_payload(DmnKind kind);
 void set_elements_payload(const std::vector<Id>& ids);
 void set_organigram_payload(bool function);
+void set_erd_shape_payload(bool table);
 void set_view_payload(const Id& view);
 void set_folder_payload(const Id& folder);
 
@@ -37,6 +40,8 @@ std::optional<ElementType> element_kind_payload();
 std::optional<DmnKind> dmn_kind_payload();
 std::optional<std::vector<Id>> elements_payload();
 std::optional<bool> organigram_payload();  // true: a function
+// true: a table, false: a database.
+std::optional<bool> erd_shape_payload();
 std::optional<Id> view_payload();
 std::optional<Id> folder_payload();
 

@@ -67,6 +67,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
         if (item.tag == PaletteItem::Tag::DmnElement) set_dmn_kind_payload(item.dmn);
         if (item.tag == PaletteItem::Tag::OrganigramElement) set_organigram_payload(item.flag);
         if (item.tag == PaletteItem::Tag::BpmnElement) set_bpmn_kind_payload(item.bpmn);
+        if (item.tag == PaletteItem::Tag::ErdElement) set_erd_shape_payload(item.flag);
         ImGui::EndDragDropSource();
         if (ImGui::IsMousePosValid()) {
             const ImVec2 m = ImGui::GetIO().MousePos;
@@ -154,6 +155,22 @@ void show_palette_raci(CanvasTool& tool, bool& bulk, bool show_type_names, const
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::BeginChild("##palet", ImVec2(0, 0));
     for (const PaletteSection& s : raci_palette_sections()) show_palette_section(s, tool, bulk, show_type_names, fonts);
+    ImGui::EndChild();
+}
+
+void show_palette_erd(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts) {
+    show_tool_buttons(tool);
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::BeginChild("##palet", ImVec2(0, 0));
+    for (const PaletteSection& s : erd_palette_sections()) show_palette_section(s, tool, bulk, show_type_names, fonts);
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::SetWindowFontScale(0.9f);
+    ImGui::PushTextWrapPos(0);
+    ui::text("Zet tabellen in een database. Kolommen en kardinaliteit pas je aan in Eigenschappen.");
+    ImGui::PopTextWrapPos();
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopStyleColor();
     ImGui::EndChild();
 }
 

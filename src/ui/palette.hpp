@@ -22,5 +22,7 @@ void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, 
 void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 // The RACI palette: a hint and the four kinds a RACI view takes; no tool buttons.
 void show_palette_raci(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
+// The relations 1 : N, 1 : 1 and N : M, the database and the table, and a line of advice.
+void show_palette_erd(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 
 }  // namespace morvandel

@@ -11,6 +11,8 @@
 #include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/bpmn/bpmn_layout.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/erd/erd_model.hpp"
+#include "core/notations/erd/erd_placing.hpp"
 #include "core/paint/hit_test.hpp"
 #include "core/paint/routing.hpp"
 
@@ -31,7 +33,7 @@ bool bulk_capable(CanvasTool::Tag t) {
 bool is_connect_tool(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
     return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn ||
-           t == T::ConnectBpmn;
+           t == T::ConnectBpmn || t == T::ConnectErd;
 }
 
 bool is_selected(const CanvasState& s, SelectionKind::Tag tag) {
@@ -371,6 +373,17 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 case CanvasTool::Tag::ConnectOrganigram:
                     connect_org_line(state, model, view, source, *target, out.kept);
                     break;
+                case CanvasTool::Tag::ConnectErd: {
+                    auto made = create_erd_relationship(model, state.tool.erd, source, *target);
+                    if (made) {
+                        view.ensure_connection(*made, Routing::Orthogonal);
+                        state.select(SelectionKind::relationship(*made));
+                        state.status.reset();
+                    } else {
+                        state.status = made.error();
+                    }
+                    break;
+                }
                 default:
                     break;
             }
@@ -400,8 +413,11 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_bpmn_element(state, model, view, state.tool.bpmn, out.kept, *pointer);
                 if (!state.bulk) state.tool = CanvasTool::select();
                 break;
+            case CanvasTool::Tag::PlaceErd:
+                place_erd_element(state, model, view, state.tool.flag, out.kept, *pointer);
+                if (!state.bulk) state.tool = CanvasTool::select();
+                break;
             default:
-                // The ERD shapes join with their editor.
                 break;
         }
     }
@@ -430,6 +446,8 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
 
     // Notation upkeep between drags: it also repairs what undo, paste or a command left.
     if (!input.any_down && view.notation == Notation::Bpmn) relayout_bpmn_pools(view, state.selection);
+    // Notation upkeep while no button is down: table cards keep the size of their columns.
+    if (view.notation == Notation::Erd && !input.any_down) fit_table_nodes(model, view);
 
     if (input.hovered && input.pointer) {
         const CanvasItem under = canvas_item_at(state, model, view, t, *input.pointer);

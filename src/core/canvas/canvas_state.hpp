@@ -18,6 +18,7 @@
 #include "core/model/types.hpp"
 #include "core/notations/bpmn/bpmn_flow_kind.hpp"
 #include "core/notations/dmn/drd.hpp"
+#include "core/notations/erd/erd_preset.hpp"
 
 namespace morvandel {
 
@@ -64,6 +65,7 @@ struct CanvasTool {
         ConnectOrganigram,
         PlaceDmn,    // dmn
         ConnectDmn,  // drd
+        ConnectErd,  // erd
     };
     Tag tag = Tag::Select;
     ElementType element_type = ElementType::Resource;
@@ -74,6 +76,7 @@ struct CanvasTool {
     DmnKind dmn = DmnKind::Decision;
     DrdRequirementKind drd = DrdRequirementKind::Information;
     BpmnFlowKind bpmn_flow = BpmnFlowKind::SequenceFlow;
+    ErdCardinalityPreset erd = ErdCardinalityPreset::OneToMany;
 
     static CanvasTool select() { return {}; }
     static CanvasTool of(Tag tag) {
@@ -102,6 +105,8 @@ struct CanvasTool {
                 return a.dmn == b.dmn;
             case Tag::ConnectDmn:
                 return a.drd == b.drd;
+            case Tag::ConnectErd:
+                return a.erd == b.erd;
             default:
                 return true;
         }

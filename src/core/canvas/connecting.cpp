@@ -46,6 +46,8 @@ bool connect_preview_allowed(const CanvasTool& tool, ElementType source, Element
             return drd_requirement_allowed(tool.drd, source, target);
         case CanvasTool::Tag::ConnectBpmn:
             return bpmn_flow_preview_allowed(tool.bpmn_flow, source, target);
+        case CanvasTool::Tag::ConnectErd:
+            return source == ElementType::Artifact && target == ElementType::Artifact;
         case CanvasTool::Tag::ConnectOrganigram:
             return target == ElementType::BusinessActor &&
                    (source == ElementType::Role || source == ElementType::BusinessActor);

@@ -5,6 +5,7 @@
 #include "core/model/relationship_rules.hpp"
 #include "core/notations/dmn/drd.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
+#include "core/notations/erd/erd_model.hpp"
 
 namespace morvandel {
 
@@ -195,12 +196,10 @@ std::optional<std::string> nest_node(Routing default_routing, Model& model, Diag
             return nest_node_bpmn(model, view, child, parent, kept);
         case Notation::Dmn:
             return apply_dmn_nesting(model, view, child, parent, kept);
+        case Notation::Erd:
+            return nest_erd_node(model, view, child, parent, Routing::Orthogonal, kept);
         case Notation::Organigram:
             return nest_org_node(model, view, child, parent, kept);
-        case Notation::Erd:
-            // These views nest by the rules of their own editors, which this build does not
-            // have yet: the node keeps its place in the hierarchy.
-            return std::nullopt;
         case Notation::ArchiMate:
         case Notation::Raci:
             break;

@@ -7,6 +7,8 @@
 #include "core/notations/organigram/org_palette.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/erd/erd_model.hpp"
+#include "core/notations/erd/erd_painter.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -56,6 +58,10 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
             t.tag = CanvasTool::Tag::ConnectDmn;
             t.drd = item.drd;
             break;
+        case T::ErdRelation:
+            t.tag = CanvasTool::Tag::ConnectErd;
+            t.erd = item.erd;
+            break;
     }
     return t;
 }
@@ -83,6 +89,8 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return dmn_shape_name(item.dmn);
         case T::DmnRequirement:
             return display_name(item.drd);
+        case T::ErdRelation:
+            return erd_relation_label(item.erd);
     }
     return {};
 }
@@ -96,6 +104,11 @@ std::string_view palette_item_meaning(const PaletteItem& item) {
             return bpmn_flow_meaning(item.bpmn_flow);
         case T::DmnElement:
             return dmn_shape_meaning(item.dmn);
+        case T::ErdElement:
+            return item.flag ? "Artifact; realiseert de database (Data Object) eromheen"
+                             : "Data Object; de tabellen erin realiseren hem";
+        case T::ErdRelation:
+            return "Association tussen de twee Artifacts, met de kardinaliteit";
         case T::OrganigramElement:
             return item.flag ? kFunctionMeaning : kDepartmentMeaning;
         case T::OrganigramLine:
@@ -172,6 +185,27 @@ std::vector<PaletteSection> bpmn_palette_item_sections() {
     return out;
 }
 
+std::vector<PaletteSection> erd_palette_sections() {
+    auto relation = [](ErdCardinalityPreset preset) {
+        PaletteItem p;
+        p.tag = PaletteItem::Tag::ErdRelation;
+        p.erd = preset;
+        return p;
+    };
+    auto shape = [](bool table) {
+        PaletteItem p;
+        p.tag = PaletteItem::Tag::ErdElement;
+        p.flag = table;
+        return p;
+    };
+    return {
+        {"Relaties",
+         {relation(ErdCardinalityPreset::OneToMany), relation(ErdCardinalityPreset::OneToOne),
+          relation(ErdCardinalityPreset::ManyToMany)}},
+        {"Gegevens", {shape(false), shape(true)}},
+    };
+}
+
 void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
     const float w = r.width();
     const std::array<Point, 2> diagonal = {Point{r.min.x + 0.15f * w, r.max.y - 0.15f * w},
@@ -220,6 +254,16 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
                 RelationshipType(RelationshipKind::Triggering), RelationshipType(RelationshipKind::Flow),
                 RelationshipType::make_access(AccessKind::Write), RelationshipType::make_association(false)};
             paint_bpmn_flow(p, kinds[index_of(item.bpmn_flow)], diagonal, false, 0.6f, fg, bg);
+            return;
+        }
+        case T::ErdElement:
+            paint_erd_palette_icon(p, item.flag, r);
+            return;
+        case T::ErdRelation: {
+            const float y = (r.min.y + r.max.y) / 2;
+            const std::array<Point, 2> line = {Point{r.min.x + 0.12f * w, y}, Point{r.max.x - 0.12f * w, y}};
+            paint_erd_relationship(p, RelationshipType::make_association(false), preset_cardinality(item.erd), line,
+                                   0.55f, false, fg, bg);
             return;
         }
         default:

@@ -23,6 +23,7 @@ struct PaletteItem {
         OrganigramLine,
         DmnElement,
         DmnRequirement,
+        ErdRelation,
     };
     Tag tag = Tag::ArchiMateElement;
     ElementType element_type = ElementType::Resource;
@@ -32,6 +33,7 @@ struct PaletteItem {
     DmnKind dmn = DmnKind::Decision;
     DrdRequirementKind drd = DrdRequirementKind::Information;
     BpmnFlowKind bpmn_flow = BpmnFlowKind::SequenceFlow;
+    ErdCardinalityPreset erd = ErdCardinalityPreset::OneToMany;
 
     static PaletteItem element(ElementType kind) {
         PaletteItem p;
@@ -106,6 +108,10 @@ std::vector<PaletteSection> raci_palette_sections();
 
 // The BPMN palette's sections: the flows, then the shapes by section.
 std::vector<PaletteSection> bpmn_palette_item_sections();
+
+// The ERD palette's sections: the relations, then the database and the table.
+std::vector<PaletteSection> erd_palette_sections();
+
 
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,

@@ -9,6 +9,7 @@
 #include "core/notations/organigram/org_canvas_ops.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
 #include "core/notations/organigram/org_layout.hpp"
+#include "core/notations/erd/erd_model.hpp"
 
 namespace morvandel {
 namespace {
@@ -237,8 +238,9 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
             add_drd_connections(model, view, element, Routing::Straight);
             break;
         case Notation::Erd:
-            // The ERD connections and the fitting of table nodes join with the ERD editor.
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
+            add_erd_connections(model, view, element);
+            fit_table_nodes(model, view);
             break;
         case Notation::Organigram:
             state.status.reset();

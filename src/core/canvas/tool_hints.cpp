@@ -70,6 +70,16 @@ std::string_view bpmn_shape_meaning(BpmnKind kind) { return kBpmn[index_of(kind)
 std::string_view dmn_shape_name(DmnKind kind) { return kDmn[index_of(kind)].name; }
 std::string_view dmn_shape_meaning(DmnKind kind) { return kDmn[index_of(kind)].meaning; }
 
+std::string_view erd_relation_label(ErdCardinalityPreset preset) {
+    static constexpr std::array<std::string_view, 3> labels = {"Relatie 1 : 1", "Relatie 1 : N", "Relatie N : M"};
+    return labels[static_cast<std::size_t>(preset)];
+}
+
+std::string_view erd_relation_hint_name(ErdCardinalityPreset preset) {
+    static constexpr std::array<std::string_view, 3> names = {"relatie 1 : 1", "relatie 1 : N", "relatie N : M"};
+    return names[static_cast<std::size_t>(preset)];
+}
+
 std::string tool_hint_text(const CanvasState& state) {
     using T = CanvasTool::Tag;
     const CanvasTool& tool = state.tool;
@@ -124,6 +134,9 @@ std::string tool_hint_text(const CanvasState& state) {
                 tool.flag ? "Business Role; assignment vanuit de afdeling erboven"
                           : "Business Actor; composition vanuit de afdeling erboven");
         }
+        case T::ConnectErd:
+            return fill("Sleep van tabel naar tabel voor een {}. Pas de kardinaliteit aan in Eigenschappen.",
+                        erd_relation_hint_name(tool.erd));
         case T::ConnectOrganigram:
             return "Sleep van een afdeling of functie naar de afdeling erboven. In ArchiMate: composition "
                    "(afdeling) of assignment (functie). Esc annuleert.";

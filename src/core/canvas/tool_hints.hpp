@@ -17,5 +17,8 @@ std::string_view bpmn_shape_meaning(BpmnKind kind);
 // The name of a DMN shape and what it stands for in ArchiMate.
 std::string_view dmn_shape_name(DmnKind kind);
 std::string_view dmn_shape_meaning(DmnKind kind);
+// "Relatie 1 : 1", "Relatie 1 : N", "Relatie N : M", and the same in lower case for the hint.
+std::string_view erd_relation_label(ErdCardinalityPreset preset);
+std::string_view erd_relation_hint_name(ErdCardinalityPreset preset);
 
 }  // namespace morvandel

@@ -18,6 +18,9 @@ struct Column {
     bool not_null = false;
     bool unique = false;
     std::optional<Id> references;
+
+    // The first column of a new table: "id", INTEGER, primary key, not null.
+    static Column new_key_column() { return Column{"id", "INTEGER", true, true, false, std::nullopt}; }
     friend bool operator==(const Column&, const Column&) = default;
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/notations/dmn/dmn_painter.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/notations/erd/erd_painter.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
@@ -269,13 +270,16 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         if (view.notation == Notation::Organigram &&
             (element->kind == ElementType::BusinessActor || element->kind == ElementType::Role)) {
             paint_organigram_box(cx, p, *element, r, size, selected);
+        } else if (view.notation == Notation::Erd &&
+                   (element->kind == ElementType::Artifact || element->kind == ElementType::DataObject)) {
+            paint_erd_table(p, element->kind, element->name, element->columns, z, r, selected);
         } else if (view.notation == Notation::Bpmn && node->bpmn) {
             paint_bpmn_node(p, *node->bpmn, r, size, element->name, selected, style, text);
         } else if (view.notation == Notation::Dmn && node->dmn) {
             paint_dmn_node(p, *node->dmn, element->name, r, selected, z, element->decision_table.has_value(),
                            style.line_color, text);
         } else {
-            // Also the ERD shapes until that notation brings its own painter.
+            // ArchiMate and RACI views, and shapes without a notation tag.
             paint_archimate_box(cx, p, *element, r, size, selected);
         }
         if (hit && !selected)
@@ -331,9 +335,10 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
             paint_drd_requirement(p, kind, route, selected, z, color, style.background);
         else if (view.notation == Notation::Bpmn)
             paint_bpmn_flow(p, kind, route, selected, z, color, style.background);
+        else if (view.notation == Notation::Erd)
+            paint_erd_relationship(p, kind, rel->cardinality, route, z, selected, color, style.background);
         else
-            // ArchiMate and RACI views; also ERD lines until that notation
-            // bring their own line painters.
+            // ArchiMate and RACI views.
             paint_relationship_line(p, kind, route, selected, z, color, style.background);
     }
 }

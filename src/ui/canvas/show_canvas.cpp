@@ -21,6 +21,7 @@
 #include "core/notations/organigram/org_canvas_ops.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/erd/erd_placing.hpp"
 #include "ui/analysis/impact_window.hpp"
 #include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/canvas/canvas_popups.hpp"
@@ -116,18 +117,20 @@ struct HeldPayload {
     std::optional<Id> view;
     std::optional<DmnKind> dmn;
     std::optional<bool> organigram;  // true: a function
-    bool any() const { return kind || bpmn || elements || view || dmn || organigram; }
+    std::optional<bool> erd_table;   // an ERD table (true) or database (false)
+    bool any() const { return kind || bpmn || elements || view || dmn || organigram || erd_table; }
     // The size of the node a drop makes.
     Point ghost_size() const {
         if (bpmn) return Point{bpmn_kind_info(*bpmn).width, bpmn_kind_info(*bpmn).height};
         if (organigram) return *organigram ? Point{140, 40} : Point{160, 60};
+        if (erd_table) return *erd_table ? Point{200, 51} : Point{420, 260};
         return {140, 60};
     }
 };
 
 HeldPayload held_payload() {
     return {element_kind_payload(), bpmn_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload(),
-            organigram_payload()};
+            organigram_payload(), erd_shape_payload()};
 }
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
@@ -143,6 +146,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
         place_dmn_element(state, document.model, view, *held.dmn, report.kept, at);
     } else if (held.organigram) {
         place_organigram_element(state, document.model, view, *held.organigram, report.kept, at);
+    } else if (held.erd_table) {
+        place_erd_element(state, document.model, view, *held.erd_table, report.kept, at);
     } else if (held.elements) {
         drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
     } else if (held.view) {

@@ -11,6 +11,7 @@
 #include "ui/dmn/dmn_properties.hpp"
 #include "ui/organigram/organigram_section.hpp"
 #include "ui/bpmn/bpmn_properties.hpp"
+#include "ui/erd/erd_section.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -99,6 +100,7 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
     if (ui::button("Impactanalyse…")) requests.impact = element;
 
     show_bpmn_section(context, element);
+    show_erd_section(context, requests, element);
     show_dmn_section(context, requests, element);
     show_organigram_section(context, element);
     show_nesting_block(context, element);

@@ -32,6 +32,8 @@ struct PropertiesPaneRequests {
     std::optional<std::size_t> delete_view;  // "View verwijderen": that view deleted
     std::optional<Id> impact;                // "Impactanalyse…": the impact window for the element
     std::optional<Id> decision_table;        // "Beslistabel maken…" or "…bewerken…": the table's window
+    std::optional<std::string> clipboard_text;  // "SQL kopiëren": this text on the clipboard
+    std::optional<Id> save_database_sql;        // "SQL opslaan…": that database's SQL to a file
 };
 
 void show_properties_pane(PropertiesPaneContext& context, PropertiesPaneRequests& requests);

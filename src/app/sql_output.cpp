@@ -1,0 +1,27 @@
+// The ERD SQL the Eigenschappen pane asked for: onto the clipboard, or into a file chosen in
+// the save dialog.
+#include "app/app_state.hpp"
+#include "core/export/file_name.hpp"
+#include "core/file/atomic_write.hpp"
+#include "core/notations/erd/sql_ddl.hpp"
+
+namespace morvandel {
+
+void AppState::carry_out_sql_output(FrameContext& frame) {
+    PendingSqlOutput request = std::exchange(sql_output, PendingSqlOutput{});
+    if (request.clipboard_text) {
+        frame.clipboard.set_text(*request.clipboard_text);
+        canvas.status = "SQL gekopieerd";
+    }
+    if (request.save_database) {
+        const Element* database = document.model.element(*request.save_database);
+        const std::string proposal = database ? export_file_stem(database->name) + ".sql" : "database.sql";
+        const auto path = frame.dialogs.save_file(proposal, {FileType{"SQL", {"sql"}}});
+        if (!path) return;
+        // The text of the database as it is now, after the dialog.
+        auto written = write_file_atomically(*path, write_database_sql(document.model, *request.save_database));
+        canvas.status = written ? "SQL opgeslagen in " + path->string() : "opslaan mislukt: " + written.error();
+    }
+}
+
+}  // namespace morvandel

@@ -1,0 +1,18 @@
+#pragma once
+// Placing a new ERD database or table on the canvas.
+
+#include <vector>
+
+#include "core/canvas/canvas_state.hpp"
+#include "core/model/diagram.hpp"
+#include "core/model/model.hpp"
+
+namespace morvandel {
+
+// A new table (an Artifact "tabel" with its key column, 200 × 51) or database (a Data Object
+// "Database", 420 × 260) at `point`, nested by the ERD rule in the node there, the table nodes
+// fitted, selected and opened for renaming.
+void place_erd_element(CanvasState& state, Model& model, Diagram& view, bool table, const std::vector<Id>& kept,
+                       Point point);
+
+}  // namespace morvandel
