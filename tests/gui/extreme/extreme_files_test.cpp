@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/file/model_file_reader.hpp"
 #include "core/file/model_file_writer.hpp"
 #include "support/gui_harness.hpp"
+#include "ui/widgets.hpp"
 
 namespace morvandel::testing {
 namespace {
@@ -51,6 +53,33 @@ TEST(ExtremeFiles, AConnectionWithAQuarterMillionBendpoints) {
     h.app().canvas.zoom = 0.2f;
     h.frames(2);
     EXPECT_EQ(h.app().document.diagrams[0].connections[0].bendpoints, opened);
+}
+
+// A model name and an element name of 8 MB each: every widget that shows them draws only the
+// start that can be seen (nothing measures megabytes in every frame), and the names stay
+// whole.
+TEST(ExtremeFiles, NamesOfMegabytesAreShownOnlyInPart) {
+    Document doc = Document::new_default();
+    doc.model.name = "Model " + std::string(8u << 20, 'n');
+    const std::string long_name = "Ëlement " + std::string(8u << 20, 'e');
+    const Id e = doc.model.add_element(ElementType::ApplicationComponent, long_name);
+    doc.diagrams[0].nodes.push_back(Node{e, {{0, 0}, {140, 60}}, {}, {}, {}, {}});
+    OpenedFile file(doc);
+
+    GuiHarness h({.args = {"morvandel", file.path.string()}});
+    h.frames(4);
+    std::size_t longest = 0;
+    bool model_name_shown = false, element_name_shown = false;
+    for (const WidgetRecord& w : h.gui.last_frame().items) {
+        longest = std::max(longest, w.text.size());
+        model_name_shown = model_name_shown || w.text.rfind("Model nnn", 0) == 0;
+        element_name_shown = element_name_shown || w.text.rfind("Ëlement eee", 0) == 0;
+    }
+    EXPECT_TRUE(model_name_shown);
+    EXPECT_TRUE(element_name_shown);
+    EXPECT_LE(longest, ui::ShownText::kShownTextBytes + 3);
+    EXPECT_EQ(h.app().document.model.name.size(), 6 + (8u << 20));
+    EXPECT_EQ(h.app().document.model.element(e)->name, long_name);
 }
 
 }  // namespace
