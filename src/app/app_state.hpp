@@ -22,6 +22,7 @@
 #include "core/model/element_properties.hpp"
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
+#include "core/notations/dmn/decision_table_window.hpp"
 #include "platform/app_hooks.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/modal_layer.hpp"
@@ -75,6 +76,7 @@ public:
     bool validation_open = false;
     SeverityFilters validation_filters;  // errors and warnings shown, tips hidden
     std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
+    std::optional<DecisionTableWindowState> decision_table_window;  // the window "Beslistabel: {}"
     std::optional<SearchState> search;  // the find and replace bar
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
@@ -167,6 +169,8 @@ private:
     // The modal impact analysis while `impact` is set, and what it asked for.
     void show_impact_dialog(FileDialogs& dialogs);
     void show_about_window();
+    // The window "Beslistabel: {}" while it is open, and the removal of its table.
+    void show_decision_table_window();
     // The window "Modelvalidatie" while it is open, then what its "Tonen" asked for.
     void show_validation();
     void show_finding(const ShowRequest& request);

@@ -38,6 +38,7 @@ void AppState::update(FrameContext& frame) {
     show_import_messages_dialog();
     show_validation();
     show_impact_dialog(frame.dialogs);
+    show_decision_table_window();
     show_about_window();
 
     handle_close_request(frame);

@@ -46,6 +46,8 @@ void AppState::show_pane(Pane pane) {
             // The palettes of the other notations join with their editors.
             if (notation == Notation::ArchiMate)
                 show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            else if (notation == Notation::Dmn)
+                show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
         case Pane::Repository:
             show_repository_pane();

@@ -17,6 +17,8 @@ void AppState::show_properties_pane() {
     if (requests.open_view) open_view(*requests.open_view);
     if (requests.delete_view) delete_view(*requests.delete_view);
     if (requests.impact) open_impact_window(impact, *requests.impact);
+    if (requests.decision_table)
+        open_decision_table_window(document.model, *requests.decision_table, decision_table_window);
 }
 
 }  // namespace morvandel

@@ -45,6 +45,20 @@ std::optional<ElementType> element_kind_payload() {
     return kinds[i];
 }
 
+void set_dmn_kind_payload(DmnKind kind) {
+    const auto v = static_cast<std::uint8_t>(index_of(kind));
+    ImGui::SetDragDropPayload(kPayloadDmnKind, &v, sizeof v);
+}
+
+std::optional<DmnKind> dmn_kind_payload() {
+    const ImGuiPayload* p = payload_of(kPayloadDmnKind);
+    if (!p || p->DataSize != 1) return std::nullopt;
+    const auto i = *static_cast<const std::uint8_t*>(p->Data);
+    const auto kinds = all_values<DmnKind>();
+    if (i >= kinds.size()) return std::nullopt;
+    return kinds[i];
+}
+
 std::optional<std::vector<Id>> elements_payload() {
     const ImGuiPayload* p = payload_of(kPayloadElements);
     if (!p || p->DataSize % 16 != 0) return std::nullopt;

@@ -20,14 +20,18 @@ inline constexpr const char* kPayloadElements = "elementen";
 inline constexpr const char* kPayloadView = "view";
 // The Views pane's folder rows: one folder id, 16 bytes. Only that pane accepts it.
 inline constexpr const char* kPayloadFolder = "map";
+// The DMN palette's shapes: one byte, the DmnKind's index.
+inline constexpr const char* kPayloadDmnKind = "dmn-vorm";
 
 void set_element_kind_payload(ElementType kind);
+void set_dmn_kind_payload(DmnKind kind);
 void set_elements_payload(const std::vector<Id>& ids);
 void set_view_payload(const Id& view);
 void set_folder_payload(const Id& folder);
 
 // The payload being dragged now, by type; none when another or none is held.
 std::optional<ElementType> element_kind_payload();
+std::optional<DmnKind> dmn_kind_payload();
 std::optional<std::vector<Id>> elements_payload();
 std::optional<Id> view_payload();
 std::optional<Id> folder_payload();

@@ -22,6 +22,8 @@ bool is_active(const PaletteItem& item, const CanvasTool& tool) { return palette
 void tooltip(const PaletteItem& item, bool with_names) {
     ImGui::BeginTooltip();
     if (!with_names) ui::text(palette_item_label(item));
+    if (const std::string_view meaning = palette_item_meaning(item); !meaning.empty())
+        ui::text("ArchiMate: " + std::string(meaning));
     if (item.is_element_entry()) ui::text("Dubbelklik: bulkmodus, elke klik op het canvas maakt er een");
     ImGui::EndTooltip();
 }
@@ -61,6 +63,7 @@ void show_palette_item(const PaletteItem& item, CanvasTool& tool, bool& bulk, bo
     const Color selection = to_color(style.Colors[ImGuiCol_ButtonActive]);
     if (element && ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
         if (item.tag == PaletteItem::Tag::ArchiMateElement) set_element_kind_payload(item.element_type);
+        if (item.tag == PaletteItem::Tag::DmnElement) set_dmn_kind_payload(item.dmn);
         ImGui::EndDragDropSource();
         if (ImGui::IsMousePosValid()) {
             const ImVec2 m = ImGui::GetIO().MousePos;
@@ -127,6 +130,14 @@ void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, 
     ImGui::BeginChild("##palet", ImVec2(0, 0));
     for (const PaletteSection& s : archimate_palette_sections())
         show_palette_section(s, tool, bulk, show_type_names, fonts);
+    ImGui::EndChild();
+}
+
+void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts) {
+    show_tool_buttons(tool);
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::BeginChild("##palet", ImVec2(0, 0));
+    for (const PaletteSection& s : dmn_palette_sections()) show_palette_section(s, tool, bulk, show_type_names, fonts);
     ImGui::EndChild();
 }
 

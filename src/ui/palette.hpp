@@ -10,5 +10,6 @@ namespace morvandel {
 
 void show_tool_buttons(CanvasTool& tool);
 void show_palette_archimate(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
+void show_palette_dmn(CanvasTool& tool, bool& bulk, bool show_type_names, const CanvasFonts& fonts);
 
 }  // namespace morvandel

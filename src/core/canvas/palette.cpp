@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/canvas/tool_hints.hpp"
+#include "core/notations/dmn/dmn_painter.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
@@ -44,6 +45,10 @@ CanvasTool palette_item_tool(const PaletteItem& item) {
             t.tag = CanvasTool::Tag::PlaceDmn;
             t.dmn = item.dmn;
             break;
+        case T::DmnRequirement:
+            t.tag = CanvasTool::Tag::ConnectDmn;
+            t.drd = item.drd;
+            break;
     }
     return t;
 }
@@ -67,8 +72,34 @@ std::string_view palette_item_label(const PaletteItem& item) {
             return "Valt onder (sleep naar de afdeling erboven)";
         case T::DmnElement:
             return dmn_shape_name(item.dmn);
+        case T::DmnRequirement:
+            return display_name(item.drd);
     }
     return {};
+}
+
+std::string_view palette_item_meaning(const PaletteItem& item) {
+    using T = PaletteItem::Tag;
+    switch (item.tag) {
+        case T::DmnElement:
+            return dmn_shape_meaning(item.dmn);
+        case T::DmnRequirement:
+            switch (item.drd) {
+                case DrdRequirementKind::Information:
+                    return "Vanuit input data: access (read) van de decision; tussen decisions: flow";
+                case DrdRequirementKind::Knowledge:
+                    return "Serving: het kennismodel of de service bedient de decision";
+                case DrdRequirementKind::Authority:
+                    return "Realization: de decision of het kennismodel realiseert de requirement; tussen "
+                           "bronnen: influence";
+                case DrdRequirementKind::Association:
+                    return "Association";
+            }
+            return {};
+        default:
+            // The other notations' entries join with their editors.
+            return {};
+    }
 }
 
 std::vector<PaletteSection> archimate_palette_sections() {
@@ -87,6 +118,23 @@ std::vector<PaletteSection> archimate_palette_sections() {
         out.push_back(std::move(s));
     }
     return out;
+}
+
+std::vector<PaletteSection> dmn_palette_sections() {
+    using K = DmnKind;
+    using R = DrdRequirementKind;
+    auto shapes = [](std::initializer_list<K> kinds) {
+        std::vector<PaletteItem> items;
+        for (K k : kinds) items.push_back(PaletteItem::dmn_shape(k));
+        return items;
+    };
+    PaletteSection requirements{"Requirements", {}};
+    for (R k : {R::Information, R::Knowledge, R::Authority, R::Association})
+        requirements.items.push_back(PaletteItem::dmn_requirement(k));
+    return {std::move(requirements),
+            {"Beslissingen", shapes({K::Decision, K::DecisionService})},
+            {"Gegevens en kennis", shapes({K::InputData, K::KnowledgeModel, K::KnowledgeSource})},
+            {"Overig", shapes({K::Group, K::Annotation})}};
 }
 
 void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r, Color fg, Color bg) {
@@ -117,8 +165,14 @@ void paint_palette_icon(const PaletteItem& item, const Painter& p, const Rect& r
             p.text(Point{c.x - q.size.x / 2, c.y - q.size.y / 2}, q, fg);
             return;
         }
+        case T::DmnElement:
+            paint_dmn_palette_icon(p, item.dmn, r, fg);
+            return;
+        case T::DmnRequirement:
+            paint_dmn_requirement_icon(p, item.drd, r, fg);
+            return;
         default:
-            // The notation icons join with the notation editors' painters.
+            // The other notations' icons join with their editors' painters.
             return;
     }
 }

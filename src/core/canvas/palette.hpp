@@ -20,6 +20,7 @@ struct PaletteItem {
         OrganigramElement,
         OrganigramLine,
         DmnElement,
+        DmnRequirement,
     };
     Tag tag = Tag::ArchiMateElement;
     ElementType element_type = ElementType::Resource;
@@ -27,6 +28,7 @@ struct PaletteItem {
     BpmnKind bpmn = BpmnKind::Pool;
     bool flag = false;  // ERD: table (true) or database; organigram: function (true) or department
     DmnKind dmn = DmnKind::Decision;
+    DrdRequirementKind drd = DrdRequirementKind::Information;
 
     static PaletteItem element(ElementType kind) {
         PaletteItem p;
@@ -37,6 +39,18 @@ struct PaletteItem {
         PaletteItem p;
         p.tag = Tag::Relationship;
         p.relationship = kind;
+        return p;
+    }
+    static PaletteItem dmn_shape(DmnKind kind) {
+        PaletteItem p;
+        p.tag = Tag::DmnElement;
+        p.dmn = kind;
+        return p;
+    }
+    static PaletteItem dmn_requirement(DrdRequirementKind kind) {
+        PaletteItem p;
+        p.tag = Tag::DmnRequirement;
+        p.drd = kind;
         return p;
     }
     static PaletteItem auto_relationship() {
@@ -56,6 +70,9 @@ struct PaletteItem {
 CanvasTool palette_item_tool(const PaletteItem& item);
 
 std::string_view palette_item_label(const PaletteItem& item);
+// What a notation entry stands for in ArchiMate, shown as "ArchiMate: {}" in its hover text;
+// empty for the ArchiMate entries.
+std::string_view palette_item_meaning(const PaletteItem& item);
 
 struct PaletteSection {
     std::string_view title;
@@ -65,6 +82,9 @@ struct PaletteSection {
 // The ArchiMate palette's sections: the relationships, then the element kinds by layer
 // (Junction is not offered).
 std::vector<PaletteSection> archimate_palette_sections();
+// The DMN palette's sections: the requirements, the decisions, the data and knowledge, and the
+// group and annotation.
+std::vector<PaletteSection> dmn_palette_sections();
 
 // The icon of the entry inside `r`.
 void paint_palette_icon(const PaletteItem& item, const Painter& painter, const Rect& r, Color foreground,

@@ -231,7 +231,7 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
         case Notation::Dmn:
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
             view.grow_ancestors(element);
-            add_drd_connections(model, view, element, state.default_routing);
+            add_drd_connections(model, view, element, Routing::Straight);
             break;
         case Notation::Erd:
             // The ERD connections and the fitting of table nodes join with the ERD editor.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/notations/dmn/dmn_painter.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
@@ -269,8 +270,11 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
             paint_organigram_box(cx, p, *element, r, size, selected);
         } else if (view.notation == Notation::Bpmn && node->bpmn) {
             paint_bpmn_node(p, *node->bpmn, r, size, element->name, selected, style, text);
+        } else if (view.notation == Notation::Dmn && node->dmn) {
+            paint_dmn_node(p, *node->dmn, element->name, r, selected, z, element->decision_table.has_value(),
+                           style.line_color, text);
         } else {
-            // Also the ERD and DMN shapes until those notations bring their own painters.
+            // Also the ERD shapes until that notation brings its own painter.
             paint_archimate_box(cx, p, *element, r, size, selected);
         }
         if (hit && !selected)
@@ -322,8 +326,10 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         const Painter& p = painter_for(shown);
         if (view.notation == Notation::Organigram)
             paint_organigram_line(p, kind, route, selected, z, color, style.background);
+        else if (view.notation == Notation::Dmn)
+            paint_drd_requirement(p, kind, route, selected, z, color, style.background);
         else
-            // ArchiMate and RACI views; also ERD, BPMN and DMN lines until those notations
+            // ArchiMate and RACI views; also ERD and BPMN lines until those notations
             // bring their own line painters.
             paint_relationship_line(p, kind, route, selected, z, color, style.background);
     }

@@ -109,10 +109,13 @@ struct HeldPayload {
     std::optional<ElementType> kind;
     std::optional<std::vector<Id>> elements;
     std::optional<Id> view;
-    bool any() const { return kind || elements || view; }
+    std::optional<DmnKind> dmn;
+    bool any() const { return kind || elements || view || dmn; }
 };
 
-HeldPayload held_payload() { return {element_kind_payload(), elements_payload(), view_payload()}; }
+HeldPayload held_payload() {
+    return {element_kind_payload(), elements_payload(), view_payload(), dmn_kind_payload()};
+}
 
 // Drops a payload released over the canvas (the first kind present wins) and clears it.
 void drop_payload(CanvasState& state, Document& document, std::size_t view_index, const HeldPayload& held,
@@ -121,6 +124,8 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     const Point at = *report.pointer;
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
+    } else if (held.dmn) {
+        place_dmn_element(state, document.model, view, *held.dmn, report.kept, at);
     } else if (held.elements) {
         drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
     } else if (held.view) {

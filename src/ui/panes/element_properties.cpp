@@ -8,6 +8,7 @@
 #include "core/model/relationship_rules.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/analysis/impact_panel.hpp"
+#include "ui/dmn/dmn_properties.hpp"
 #include "ui/panes/properties_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -95,6 +96,7 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
     if (inherited) show_inherited_criticality(document.model, *inherited);
     if (ui::button("Impactanalyse…")) requests.impact = element;
 
+    show_dmn_section(context, requests, element);
     show_nesting_block(context, element);
 
     ImGui::Separator();

@@ -31,6 +31,7 @@ struct PropertiesPaneRequests {
     std::optional<std::size_t> open_view;    // "View openen": that view opened and made current
     std::optional<std::size_t> delete_view;  // "View verwijderen": that view deleted
     std::optional<Id> impact;                // "Impactanalyse…": the impact window for the element
+    std::optional<Id> decision_table;        // "Beslistabel maken…" or "…bewerken…": the table's window
 };
 
 void show_properties_pane(PropertiesPaneContext& context, PropertiesPaneRequests& requests);
