@@ -30,6 +30,29 @@ void BM_DeleteElements(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteElements)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// Normalising a document with n folders, in one chain (each inside the previous one) and as
+// a flat list: the folder checks must stay linear.
+void BM_NormalizeFolders(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const bool chain = state.range(1) != 0;
+    Document base = Document::new_default();
+    for (std::size_t i = 0; i < n; ++i)
+        base.folders.push_back(Folder{Id::new_random(), "map " + std::to_string(i),
+                                      chain && i > 0 ? std::optional<Id>{base.folders[i - 1].id} : std::nullopt});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc = base;
+        state.ResumeTiming();
+        doc.normalize();
+        benchmark::DoNotOptimize(doc.folders.data());
+    }
+    state.SetLabel(chain ? "chain" : "flat");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NormalizeFolders)
+    ->ArgsProduct({{12500, 25000, 50000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
 // Merging an element with 200 relationships (some of them copies of the kept element's)
 // into another, in a model of n relationships.
 void BM_MergeElements(benchmark::State& state) {

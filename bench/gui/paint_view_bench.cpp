@@ -61,4 +61,48 @@ void BM_CanvasFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMillisecond);
 
+// One connection with 300,000 bendpoints zig-zagging over a band 30,000 units wide, seen at
+// zoom 1 in a 1920 × 1080 canvas (range 0: the view's left end, mostly visible parts;
+// range 1: zoomed out to 0.2, more of it in view). Budget: one frame at 60 Hz.
+void BM_LongConnectionFrame(benchmark::State& state) {
+    Document doc = Document::new_default();
+    Model& m = doc.model;
+    const Id a = m.add_element(ElementType::ApplicationComponent, "a");
+    const Id b = m.add_element(ElementType::ApplicationComponent, "b");
+    const Id ab = m.add_relationship(RelationshipKind::Serving, a, b).value();
+    Diagram& view = doc.diagrams[0];
+    view.nodes.push_back(Node{a, {{0, 0}, {140, 60}}, {}, {}, {}, {}});
+    view.nodes.push_back(Node{b, {{30000, 0}, {30140, 60}}, {}, {}, {}, {}});
+    Connection c{ab, Routing::Manual, {}};
+    for (int i = 0; i < 300000; ++i)
+        c.bendpoints.push_back(Point{static_cast<float>(i) * 0.1f, 100.0f + static_cast<float>(i % 2) * 400.0f});
+    view.connections.push_back(std::move(c));
+
+    const bench::HeadlessContext gui;
+    const CanvasFonts& fonts = gui.fonts();
+    ImGuiIO& io = ImGui::GetIO();
+    const float zoom = state.range(0) != 0 ? 0.2f : 1.0f;
+    const Rect canvas{{0, 0}, {1920, 1080}};
+    int vertices = 0;
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        {
+            ImDrawListPainter back(list, fonts);
+            paint_view(back.painter(canvas), doc.model, view, {}, ViewTransform{zoom, {10, 10}},
+                       theme_paint_style(ImGui::GetStyle(), zoom), PaintSelection{});
+        }
+        vertices = list.VtxBuffer.Size;
+        ImGui::End();
+        ImGui::Render();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    for (auto _ : state) frame();
+    state.counters["vertices"] = vertices;
+}
+BENCHMARK(BM_LongConnectionFrame)->Arg(0)->Arg(1)->ArgName("zoomed_out")->Unit(benchmark::kMillisecond);
+
 }  // namespace

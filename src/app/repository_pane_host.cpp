@@ -21,8 +21,10 @@ namespace {
 void show_strong_text(std::string_view text) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::text(text);
+    const ui::ShownText shown(text);
+    const std::string_view start = shown.view();
     ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 1, at.y), ImGui::GetColorU32(ImGuiCol_Text),
-                                        text.data(), text.data() + text.size());
+                                        start.data(), start.data() + start.size());
 }
 
 }  // namespace

@@ -215,8 +215,31 @@ void ImDrawListPainter::path(const Rect& clip, std::span<const Point> points, bo
     if (!stroked) return;
     if (n == 2 && !closed)
         segment(pts[0], pts[1], col32(stroke.color), stroke.width);
-    else
+    else if (n <= kPolylinePiece)
         list_->AddPolyline(pts, n, col32(stroke.color), closed ? ImDrawFlags_Closed : 0, stroke.width);
+    else
+        long_polyline(pts, n, closed, col32(stroke.color), stroke.width);
+}
+
+// The GUI library keeps per-point scratch space on the stack and indexes one call's vertices
+// with 16 bits, so a line of many points (a connection may carry hundreds of thousands of
+// bendpoints) goes in pieces that share their end points; pieces outside the clip rectangle
+// are skipped.
+void ImDrawListPainter::long_polyline(const ImVec2* pts, int n, bool closed, ImU32 color, float width) {
+    const ImVec4 clip = list_->_CmdHeader.ClipRect;
+    const float margin = width + 2.0f;
+    for (int first = 0; first < n - 1; first += kPolylinePiece - 1) {
+        const int count = std::min(kPolylinePiece, n - first);
+        ImVec2 lo = pts[first], hi = pts[first];
+        for (int i = first + 1; i < first + count; ++i) {
+            lo = ImVec2(std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y));
+            hi = ImVec2(std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y));
+        }
+        if (hi.x + margin < clip.x || lo.x - margin > clip.z || hi.y + margin < clip.y || lo.y - margin > clip.w)
+            continue;
+        list_->AddPolyline(pts + first, count, color, 0, width);
+    }
+    if (closed) segment(pts[n - 1], pts[0], color, width);
 }
 
 void ImDrawListPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierShape& s) {

@@ -49,6 +49,8 @@ private:
     Rect current_clip_;
     bool pushed_ = false;
     ImVec2 white_uv_;
+    static constexpr int kPolylinePiece = 1024;
+    void long_polyline(const ImVec2* pts, int n, bool closed, ImU32 color, float width);
     std::vector<ImVec2> scratch_;
     std::vector<Point> points_;
 };

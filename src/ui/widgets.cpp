@@ -16,6 +16,20 @@ void record(WidgetKind kind, std::string_view text, ImGuiID id) {
                                       ImGui::GetItemRectMax(), window && window->Name ? window->Name : ""});
 }
 
+// Longer texts are not edited in place (the field would measure all of it every frame); the
+// field shows their start, read-only, and the text stays as it is.
+constexpr std::size_t kEditableLineBytes = 64 * 1024;
+constexpr std::size_t kEditableTextBytes = 1024 * 1024;
+
+// The start of a text too long to edit in place, in a read-only field under the same label.
+void show_read_only_start(const char* label, std::string_view text, bool multiline, const ImVec2& size) {
+    std::string start(ui::ShownText(text).view());
+    if (multiline)
+        ImGui::InputTextMultiline(label, &start, size, ImGuiInputTextFlags_ReadOnly);
+    else
+        ImGui::InputText(label, &start, ImGuiInputTextFlags_ReadOnly);
+}
+
 }  // namespace
 
 void set_widget_log(WidgetLog* log) { ImGui::GetIO().UserData = log; }
@@ -26,6 +40,18 @@ std::string_view visible_label(std::string_view label) {
 }
 
 namespace ui {
+
+ShownText::ShownText(std::string_view text) {
+    if (text.size() <= kShownTextBytes) {
+        view_ = text;
+        return;
+    }
+    std::size_t cut = kShownTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    storage_.assign(text.substr(0, cut));
+    storage_ += "\u2026";
+    view_ = storage_;
+}
 
 bool button(const char* label, const ImVec2& size) {
     bool pressed = ImGui::Button(label, size);
@@ -45,7 +71,9 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
     return clicked;
 }
 
-bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags flags, float width) {
+bool selectable_text(std::string_view full_text, bool selected, ImGuiSelectableFlags flags, float width) {
+    const ShownText shown(full_text);
+    const std::string_view text = shown.view();
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     if (width > 0) size.x = width;
@@ -71,20 +99,32 @@ bool invisible_button(std::string_view text, const char* id, const ImVec2& size,
 
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
                 ImGuiInputTextCallback callback, void* user_data) {
-    bool changed = ImGui::InputText(label, text, flags, callback, user_data);
+    bool changed = false;
+    if (text->size() > kEditableLineBytes)
+        show_read_only_start(label, *text, false, ImVec2(0, 0));
+    else
+        changed = ImGui::InputText(label, text, flags, callback, user_data);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }
 
 bool input_text_with_hint(const char* label, const char* hint, std::string* text, ImGuiInputTextFlags flags) {
-    bool changed = ImGui::InputTextWithHint(label, hint, text, flags);
+    bool changed = false;
+    if (text->size() > kEditableLineBytes)
+        show_read_only_start(label, *text, false, ImVec2(0, 0));
+    else
+        changed = ImGui::InputTextWithHint(label, hint, text, flags);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }
 
 bool input_text_multiline(const char* label, std::string* text, const ImVec2& size,
                           ImGuiInputTextFlags flags) {
-    bool changed = ImGui::InputTextMultiline(label, text, size, flags);
+    bool changed = false;
+    if (text->size() > kEditableTextBytes)
+        show_read_only_start(label, *text, true, size);
+    else
+        changed = ImGui::InputTextMultiline(label, text, size, flags);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }
@@ -95,7 +135,9 @@ bool radio_button(const char* label, bool active) {
     return pressed;
 }
 
-bool text_button(std::string_view text, const char* id) {
+bool text_button(std::string_view full_text, const char* id) {
+    const ShownText shown(full_text);
+    const std::string_view text = shown.view();
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     const ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -119,7 +161,9 @@ bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags) {
     return visible;
 }
 
-void text(std::string_view text) {
+void text(std::string_view full_text) {
+    const ShownText shown(full_text);
+    const std::string_view text = shown.view();
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     record(WidgetKind::Text, text, 0);
 }

@@ -59,6 +59,20 @@ bool text_button(std::string_view text, const char* id);
 bool tab_item(const char* label, bool* open, ImGuiTabItemFlags flags = 0);
 // User text, never a format string.
 void text(std::string_view text);
+
+// The part of a user text that is drawn: the whole text, or for a text longer than any pane
+// can show on one line, its first 4,096 bytes (whole characters) and "…". Measuring a text of
+// megabytes in every frame would keep an idle program busy.
+class ShownText {
+public:
+    static constexpr std::size_t kShownTextBytes = 4096;
+    explicit ShownText(std::string_view text);
+    std::string_view view() const { return view_; }
+
+private:
+    std::string storage_;
+    std::string_view view_;
+};
 // ImGui::BeginCombo, recorded with the text on its closed face.
 bool begin_combo(const char* label, const char* preview, ImGuiComboFlags flags = 0);
 // ImGui::BeginMenu (an entry that opens a nested menu), recorded as a selectable over its label

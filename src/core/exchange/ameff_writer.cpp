@@ -1,5 +1,6 @@
 #include "core/exchange/ameff_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <unordered_map>
@@ -50,7 +51,9 @@ void append_node_id(std::string& out, std::size_t view_position, const Id& eleme
     append_id(out, element);
 }
 
-void indent(std::string& out, std::size_t blanks) { out.append(blanks, ' '); }
+// Indentation grows with nesting up to a cap, so a deeply nested file stays linear in size.
+constexpr std::size_t kMaxIndent = 64;
+void indent(std::string& out, std::size_t blanks) { out.append(std::min(blanks, kMaxIndent), ' '); }
 
 // The shortest text that reads back as the same double, without exponent,
 // without a point for whole numbers.
@@ -122,10 +125,29 @@ Scope find_scope(const Document& doc, std::optional<std::size_t> view) {
     return scope;
 }
 
-void write_element(std::string& out, const Element& e, std::string_view layer_prefix) {
+// Identifiers must be unique in the file, but a model file may repeat an id: every
+// reference (relationship ends, nodes) names the first holder, and each later one gets the
+// id with "-2", "-3", … appended, the first such text not yet used.
+class IdentifierSet {
+public:
+    std::string take(const Id& id) {
+        std::string text;
+        append_ameff_id(text, id);
+        if (used_.insert(text).second) return text;
+        for (std::size_t n = 2;; ++n) {
+            std::string other = text + "-" + std::to_string(n);
+            if (used_.insert(other).second) return other;
+        }
+    }
+
+private:
+    std::unordered_set<std::string> used_;
+};
+
+void write_element(std::string& out, const Element& e, std::string_view layer_prefix, std::string_view identifier) {
     indent(out, 4);
     out += "<element identifier=\"";
-    append_ameff_id(out, e.id);
+    out += identifier;
     out += "\" xsi:type=\"";
     out += ameff_element_type_name(e, layer_prefix);
     out += "\">\n";
@@ -151,10 +173,10 @@ void write_element(std::string& out, const Element& e, std::string_view layer_pr
     out += "</element>\n";
 }
 
-void write_relationship(std::string& out, const Relationship& r) {
+void write_relationship(std::string& out, const Relationship& r, std::string_view identifier) {
     indent(out, 4);
     out += "<relationship identifier=\"";
-    append_ameff_id(out, r.id);
+    out += identifier;
     out += "\" source=\"";
     append_ameff_id(out, r.source);
     out += "\" target=\"";
@@ -282,12 +304,16 @@ void append_node_line(std::string& out, std::size_t view_position, const Node& n
 
 // Nodes without a parent at depth 4, each followed by the nodes nested in it. A
 // node whose parent has no node in the view is written nowhere; each element is
-// written once. Returns the element ids written.
+// written once. Nodes whose parents form a cycle (a file may hold one) are written
+// at the top level where the cycle is first met, as the canvas draws them. Returns
+// the element ids written.
 std::unordered_set<Id, IdHash> write_nodes(std::string& out, const Diagram& d, std::size_t view_position,
                                            Point offset) {
     std::unordered_map<Id, std::vector<std::size_t>, IdHash> children;  // parent element -> node positions
+    std::unordered_map<Id, std::size_t, IdHash> node_at;
     std::vector<std::size_t> roots;
     for (std::size_t i = 0; i < d.nodes.size(); ++i) {
+        node_at.emplace(d.nodes[i].element, i);
         if (d.nodes[i].parent)
             children[*d.nodes[i].parent].push_back(i);
         else
@@ -299,30 +325,63 @@ std::unordered_set<Id, IdHash> write_nodes(std::string& out, const Diagram& d, s
         std::size_t next;
         std::size_t depth;
     };
-    std::vector<Frame> stack{{&roots, 0, 4}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next == f.list->size()) {
-            const std::size_t depth = f.depth;
-            stack.pop_back();
-            if (!stack.empty()) {
-                indent(out, 2 * (depth - 1));
-                out += "</node>\n";
+    auto write_from = [&](const std::vector<std::size_t>& top) {
+        std::vector<Frame> stack{{&top, 0, 4}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next == f.list->size()) {
+                const std::size_t depth = f.depth;
+                stack.pop_back();
+                if (!stack.empty()) {
+                    indent(out, 2 * (depth - 1));
+                    out += "</node>\n";
+                }
+                continue;
             }
-            continue;
+            const Node& n = d.nodes[(*f.list)[f.next++]];
+            if (!written.insert(n.element).second) continue;
+            const std::size_t depth = f.depth;
+            indent(out, 2 * depth);
+            append_node_line(out, view_position, n, offset);
+            auto it = children.find(n.element);
+            if (it == children.end()) {
+                out += " />\n";
+                continue;
+            }
+            out += ">\n";
+            stack.push_back({&it->second, 0, depth + 1});
         }
-        const Node& n = d.nodes[(*f.list)[f.next++]];
-        if (!written.insert(n.element).second) continue;
-        const std::size_t depth = f.depth;
-        indent(out, 2 * depth);
-        append_node_line(out, view_position, n, offset);
-        auto it = children.find(n.element);
-        if (it == children.end()) {
-            out += " />\n";
-            continue;
+    };
+    write_from(roots);
+
+    // What is left hangs in or below a parent cycle, or below a parent with no node here.
+    // From the first such node in list order the walk up meets the cycle; the node where it
+    // closes becomes a top-level node. A walk that ends at a missing parent marks its nodes,
+    // so no node is walked over twice.
+    constexpr std::size_t kOrphan = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> walked(d.nodes.size(), 0);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < d.nodes.size(); ++i) {
+        if (walked[i] != 0 || written.count(d.nodes[i].element)) continue;
+        path.clear();
+        std::size_t at = i;
+        bool cycle = false;
+        while (true) {
+            walked[at] = i + 1;
+            path.push_back(at);
+            const Node& n = d.nodes[at];
+            auto up = n.parent ? node_at.find(*n.parent) : node_at.end();
+            if (up == node_at.end() || walked[up->second] == kOrphan) break;
+            if (walked[up->second] == i + 1) {
+                cycle = true;
+                break;
+            }
+            at = up->second;
         }
-        out += ">\n";
-        stack.push_back({&it->second, 0, depth + 1});
+        if (cycle)
+            write_from(std::vector<std::size_t>{at});
+        else
+            for (std::size_t p : path) walked[p] = kOrphan;
     }
     return written;
 }
@@ -454,13 +513,14 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
     out += "</name>\n";
 
     bool used[kAmeffPropertyDefinitions.size()] = {};
+    IdentifierSet identifiers;
     if (!scope.elements.empty()) {
         const auto prefixes = ameff_layer_prefixes(model);
         indent(out, 2);
         out += "<elements>\n";
         for (std::size_t i : scope.elements) {
             const Element& e = model.elements[i];
-            write_element(out, e, prefixes[i]);
+            write_element(out, e, prefixes[i], identifiers.take(e.id));
             used[0] = used[0] || e.criticality.has_value();
             used[1] = used[1] || !trim_white_space(e.owner).empty();
             used[2] = used[2] || e.cost.has_value();
@@ -473,7 +533,7 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
         indent(out, 2);
         out += "<relationships>\n";
         for (std::size_t i : scope.relationships) {
-            write_relationship(out, model.relationships[i]);
+            write_relationship(out, model.relationships[i], identifiers.take(model.relationships[i].id));
             relationship_written[i] = 1;
             used[3] = used[3] || model.relationships[i].raci.has_value();
         }

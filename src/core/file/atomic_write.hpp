@@ -12,8 +12,11 @@ namespace morvandel {
 
 // Makes `bytes` the whole content of the file at `path` (created when missing). A symbolic
 // link is followed, so the file it points to is replaced and the link stays. An existing
-// file keeps its permissions; a new one gets the usual ones (0666 less the umask). The
-// failure text is the system's description of what went wrong, with the path.
+// file keeps its permissions, group and extended attributes; a new one gets the usual ones
+// (0666 less the umask). A file that could not be opened for writing is not replaced. A save
+// that is killed half-way leaves nothing behind, or at worst a hidden temporary file that
+// the next save of the same file clears away once it is ten minutes old. The failure text is
+// the system's description of what went wrong, with the path.
 Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace morvandel

@@ -15,6 +15,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include "core/file/file_read.hpp"
 #include "core/file/id_text.hpp"
 #include "core/file/json_value.hpp"
 #include "core/file/model_file_format.hpp"
@@ -248,40 +249,9 @@ Result<Document> open_model_file(const std::filesystem::path& path) {
     auto failure = [&](const std::string& why) {
         return fail("openen mislukt: " + why + " (" + path.string() + ")");
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failure(std::system_category().message(errno));
-    std::string text;
-    int err = 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        err = EISDIR;
-    } else {
-        // The size the file has now; a file that grows meanwhile is read to its end.
-        text.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0);
-        std::size_t used = 0;
-        char more[65536];
-        while (true) {
-            const bool full = used == text.size();
-            const ssize_t n =
-                full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                err = errno;
-                break;
-            }
-            if (n == 0) break;
-            if (full) {
-                text.append(more, static_cast<std::size_t>(n));
-                text.resize(text.capacity());
-            }
-            used += static_cast<std::size_t>(n);
-        }
-        text.resize(used);
-    }
-    ::close(fd);
-    if (err != 0) return failure(std::system_category().message(err));
+    auto read = read_regular_file(path);
+    if (!read) return failure(read.error());
+    std::string text = std::move(*read);
     if (std::size_t bad = first_invalid_utf8(text); bad < text.size())
         return failure("invalid UTF-8 at byte " + std::to_string(bad));
     return parse_model_file(text);

@@ -280,25 +280,50 @@ void Document::normalize() {
 
     // Views in folders that do not exist move to the top level.
     IdSet folder_ids;
+    folder_ids.reserve(folders.size());
     for (const Folder& f : folders) folder_ids.insert(f.id);
     for (Diagram& d : diagrams)
         if (d.folder && !folder_ids.count(*d.folder)) d.folder.reset();
 
-    // Folder parents: missing, itself, or a cycle back to the folder. Changes take effect at
-    // once, so of the folders of one cycle only the first in list order loses its parent.
+    // Folder ids: nil or repeated ids are replaced, as for views (a repeated id could only
+    // ever name the first folder that has it).
     std::unordered_map<Id, std::size_t, IdHash> folder_at;
-    for (std::size_t i = 0; i < folders.size(); ++i) folder_at.emplace(folders[i].id, i);
-    for (Folder& f : folders) {
-        if (!f.parent) continue;
-        bool clear = !folder_ids.count(*f.parent) || *f.parent == f.id;
-        Id current = *f.parent;
-        for (std::size_t lookups = 0; !clear && lookups <= folders.size(); ++lookups) {
-            auto it = folder_at.find(current);
-            if (it == folder_at.end() || !folders[it->second].parent) break;
-            current = *folders[it->second].parent;
-            clear = current == f.id;
+    folder_at.reserve(folders.size());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        Folder& f = folders[i];
+        if (f.id.is_nil() || !folder_at.emplace(f.id, i).second) {
+            f.id = Id::new_random();
+            folder_at.emplace(f.id, i);
         }
-        if (clear) f.parent.reset();
+    }
+
+    // Folder parents: missing, itself, or a cycle back to the folder. Of the folders of one
+    // cycle only the first in list order loses its parent. Each folder is walked over once:
+    // a walk stops at a folder an earlier walk has finished.
+    for (Folder& f : folders)
+        if (f.parent && !folder_at.count(*f.parent)) f.parent.reset();
+    enum : char { kUnseen, kOnWalk, kDone };
+    std::vector<char> state(folders.size(), kUnseen);
+    std::vector<std::size_t> walk;
+    for (std::size_t start = 0; start < folders.size(); ++start) {
+        if (state[start] != kUnseen) continue;
+        walk.clear();
+        std::size_t at = start;
+        while (true) {
+            state[at] = kOnWalk;
+            walk.push_back(at);
+            if (!folders[at].parent) break;
+            const std::size_t up = folder_at.at(*folders[at].parent);
+            if (state[up] == kDone) break;
+            if (state[up] == kOnWalk) {
+                // The walk came back to `up`: the folders from `up` on form a cycle.
+                const auto first = std::find(walk.begin(), walk.end(), up);
+                folders[*std::min_element(first, walk.end())].parent.reset();
+                break;
+            }
+            at = up;
+        }
+        for (std::size_t i : walk) state[i] = kDone;
     }
 
     // References to views that do not exist.

@@ -72,6 +72,11 @@ char32_t decode_utf8(std::string_view text, std::size_t& pos) {
 
 void layout_text(const FontMetrics& metrics, std::string_view text, float size, float wrap_width,
                  TextAlign align, TextLayout& out) {
+    if (text.size() > kMaxLaidOutBytes) {
+        std::size_t cut = kMaxLaidOutBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut);
+    }
     out.text.assign(text);
     out.font_size = size;
     out.glyphs.clear();

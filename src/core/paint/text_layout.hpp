@@ -69,11 +69,15 @@ struct TextLayout {
 
 inline constexpr float kNoWrap = std::numeric_limits<float>::infinity();
 
+// Only this many bytes of a text are laid out (whole characters): more than any shape can
+// show, and a name of megabytes from a file is then not measured again in every frame.
+inline constexpr std::size_t kMaxLaidOutBytes = 16 * 1024;
+
 // Lays `text` out at `size`: rows break at line feeds and, when a row would grow wider than
 // `wrap_width`, at the last blank before the word that does not fit (the blanks at such a
 // break are dropped); a word wider than the wrap width on its own is broken between
 // characters. Each row is placed inside the block's width by `align`. An empty text gives
-// no rows. The result goes into `out`, whose buffers are reused.
+// no rows. Bytes past `kMaxLaidOutBytes` are left out. The result goes into `out`, whose buffers are reused.
 void layout_text(const FontMetrics& metrics, std::string_view text, float size, float wrap_width,
                  TextAlign align, TextLayout& out);
 TextLayout layout_text(const FontMetrics& metrics, std::string_view text, float size,

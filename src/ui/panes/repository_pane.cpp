@@ -77,7 +77,8 @@ void show_row(const Element& element, RepositoryPaneContext& context) {
 
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     const bool clicked = ImGui::Selectable("##element-sleep", selected, 0, ImVec2(width, height));
-    ui::record_last_item(WidgetKind::Selectable, element.name);
+    const ui::ShownText name(element.name);
+    ui::record_last_item(WidgetKind::Selectable, name.view());
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     {
@@ -85,7 +86,7 @@ void show_row(const Element& element, RepositoryPaneContext& context) {
         const int first = list->VtxBuffer.Size;
         const ImVec2 at(min.x, min.y + std::max(0.0f, (max.y - min.y - ImGui::GetFontSize()) / 2));
         const ImU32 colour = ImGui::GetColorU32(in_view ? ImGuiCol_Text : ImGuiCol_TextDisabled);
-        list->AddText(at, colour, element.name.data(), element.name.data() + element.name.size());
+        list->AddText(at, colour, name.view().data(), name.view().data() + name.view().size());
         if (!in_view) slant_since(*list, first, at.y + ImGui::GetFontSize());
     }
     if (ImGui::IsItemHovered()) show_hover_text(repository_hover_text(element, in_view));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -113,6 +115,18 @@ TEST(FileStore, NeverOverwritesWhatItCouldNotRead) {
     EXPECT_EQ(store.get("instellingen-v2"), std::nullopt);
     EXPECT_FALSE(store.set("instellingen-v2", "new"));
     EXPECT_TRUE(fs::is_regular_file(tmp.path() / "instellingen-v2" / "inside"));
+}
+
+// A FIFO or a link to an endless device under the key is not read at all: reading would
+// block the start for ever or fill the memory.
+TEST(FileStore, ReadsNoFifoOrDevice) {
+    TempDir tmp;
+    ASSERT_EQ(mkfifo((tmp.path() / "instellingen-v2").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", tmp.path() / "vensters");
+    FileStore store(tmp.path());
+    EXPECT_EQ(store.get("instellingen-v2"), std::nullopt);
+    EXPECT_EQ(store.get("vensters"), std::nullopt);
+    EXPECT_TRUE(fs::is_fifo(tmp.path() / "instellingen-v2"));
 }
 
 }  // namespace

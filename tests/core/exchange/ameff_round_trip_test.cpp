@@ -312,3 +312,65 @@ TEST(AmeffRoundTrip, OwnModel) {
         }
     }
 }
+
+namespace {
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Valid model files that an exchange file cannot hold as they are: nodes whose parents form
+// cycles, elements that share an id, and nesting thousands deep. The export stays valid,
+// keeps every node and grows linearly with the nesting.
+TEST(AmeffRoundTrip, ExtremeButValidModels) {
+    Document doc;
+    Model& m = doc.model;
+    m.name = "uiterst";
+    const Id self = m.add_element(ElementType::ApplicationComponent, "zelf");
+    const Id a = m.add_element(ElementType::ApplicationComponent, "a");
+    const Id b = m.add_element(ElementType::ApplicationComponent, "b");
+    const Id c = m.add_element(ElementType::ApplicationComponent, "c");
+    const Id t = m.add_element(ElementType::ApplicationComponent, "t");
+    Element twin = *m.element(a);
+    twin.name = "tweeling";
+    m.elements.push_back(twin);  // the same id as a
+    Diagram v = Diagram::make("v");
+    v.nodes = {Node{c, {{10, 10}, {20, 20}}, a, {}, {}, {}}, Node{self, {{0, 0}, {50, 50}}, self, {}, {}, {}},
+               Node{a, {{0, 100}, {200, 300}}, b, {}, {}, {}}, Node{b, {{0, 100}, {100, 200}}, a, {}, {}, {}},
+               Node{t, {{300, 0}, {340, 40}}, {}, {}, {}, {}}};
+    doc.diagrams.push_back(v);
+
+    for (const std::string& text : {write_ameff(doc, std::nullopt), write_ameff(doc, 0)}) {
+        EXPECT_SCHEMA_VALID(text);
+        EXPECT_EQ(count_of(text, "<element identifier="), text.find("tweeling") == std::string::npos ? 5u : 6u);
+        auto back = read_ameff(text);
+        ASSERT_TRUE(back.ok()) << back.error();
+        ASSERT_EQ(back->document.diagrams.size(), 1u);
+        EXPECT_EQ(back->document.diagrams[0].nodes.size(), 5u) << text;
+    }
+    const std::string whole = write_ameff(doc, std::nullopt);
+    std::string first_id = "id-" + a.to_string();
+    EXPECT_EQ(count_of(whole, "identifier=\"" + first_id + "\""), 1u);
+    EXPECT_EQ(count_of(whole, "identifier=\"" + first_id + "-2\""), 1u);
+
+    // 5,000 nodes each inside the previous one: the text grows linearly with the depth.
+    Document deep;
+    deep.model.name = "diep";
+    Diagram dv = Diagram::make("diep");
+    std::optional<Id> parent;
+    for (int i = 0; i < 5000; ++i) {
+        const Id e = deep.model.add_element(ElementType::Grouping, "g" + std::to_string(i));
+        dv.nodes.push_back(Node{e, {{0, 0}, {1000, 1000}}, parent, {}, {}, {}});
+        parent = e;
+    }
+    deep.diagrams.push_back(dv);
+    const std::string deep_text = write_ameff(deep, std::nullopt);
+    EXPECT_LT(deep_text.size(), std::size_t{5000} * 600);
+    auto back = read_ameff(deep_text);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->document.diagrams[0].nodes.size(), 5000u);
+}

@@ -7,7 +7,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
@@ -87,6 +90,39 @@ TEST(AtomicWrite, DiskFullInTheMiddleKeepsTheOldFile) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"});
 }
 
+// Runs `write` as a user without special rights: the superuser may write anywhere, so then
+// it runs in a child process that has given up its rights. Answers the failure text, or
+// "(gelukt)" when the write succeeded.
+template <class Write>
+std::string failure_without_rights(Write write) {
+    if (geteuid() != 0) {
+        auto written = write();
+        return written.ok() ? "(gelukt)" : written.error();
+    }
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "(pipe)";
+    const pid_t child = fork();
+    if (child < 0) return "(fork)";
+    if (child == 0) {
+        close(pipe_fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        auto written = write();
+        const std::string text = written.ok() ? "(gelukt)" : written.error();
+        const bool sent = ::write(pipe_fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(sent ? 0 : 3);
+    }
+    close(pipe_fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "(child failed: could not drop rights or report)";
+    return out;
+}
+
 // A folder the user may not write in. The superuser may write anywhere, so then the write
 // runs in a child process that has given up its rights.
 TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile) {
@@ -99,38 +135,76 @@ TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile) {
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
 
-    std::string error;
-    if (geteuid() != 0) {
-        auto written = write_file_atomically(file, "nieuw");
-        ASSERT_FALSE(written.ok());
-        error = written.error();
-    } else {
-        int pipe_fds[2];
-        ASSERT_EQ(pipe(pipe_fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipe_fds[0]);
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-            auto written = write_file_atomically(file, "nieuw");
-            const std::string text = written.ok() ? "" : written.error();
-            const bool sent =
-                write(pipe_fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            _exit(written.ok() ? 1 : sent ? 0 : 3);
-        }
-        close(pipe_fds[1]);
-        char buf[512];
-        ssize_t n;
-        while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<std::size_t>(n));
-        close(pipe_fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: could not drop rights";
-    }
+    const std::string error = failure_without_rights([&] { return write_file_atomically(file, "nieuw"); });
     EXPECT_EQ(error, "Permission denied (" + file.string() + ")");
     EXPECT_EQ(testing::read_file(file), kOld);
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"a.pelladoc"});
+}
+
+// A file the user made read-only in a folder they may write in: replacing it would go round
+// the protection, so the write is refused as a plain write would be.
+TEST(AtomicWrite, ReadOnlyFileIsNotReplaced) {
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    testing::write_file(file, kOld);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::all);  // anyone may make files in the folder
+
+    const std::string error = failure_without_rights([&] { return write_model_file(file, Document::new_default()); });
+    EXPECT_EQ(error, "opslaan mislukt: Permission denied (" + file.string() + ")");
+    EXPECT_EQ(testing::read_file(file), kOld);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"});
+}
+
+// The replaced file's group goes to the new file (the superuser can pick any group).
+TEST(AtomicWrite, KeepsTheGroupOfTheReplacedFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file any group";
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    testing::write_file(file, kOld);
+    ASSERT_EQ(chown(file.c_str(), static_cast<uid_t>(-1), 65534), 0);
+    ASSERT_TRUE(write_file_atomically(file, "nieuw").ok());
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(testing::read_file(file), "nieuw");
+}
+
+// A save killed while it writes leaves nothing beside the old file; what an older kill left
+// under our own temporary names is cleared by the next save once it is stale, and nothing
+// else is touched.
+TEST(AtomicWrite, InterruptedSavesLeaveNothingBehind) {
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    testing::write_file(file, kOld);
+    const std::string big(std::size_t{256} << 20, 'x');  // made before the fork: the child writes at once
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            (void)write_file_atomically(file, big);
+            _exit(0);
+        }
+        usleep(20000 + 30000 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"}) << "round " << round;
+    }
+
+    const std::string stale = ".a.pelladoc.0123456789abcdef.tmp";
+    const std::string fresh = ".a.pelladoc.fedcba9876543210.tmp";
+    for (const auto& name : {stale, fresh, std::string(".a.pelladoc.niet-van-ons.tmp"),
+                             std::string(".b.pelladoc.0123456789abcdef.tmp")})
+        testing::write_file(dir / name, "rest");
+    for (const auto& name : {stale, std::string(".b.pelladoc.0123456789abcdef.tmp")}) {
+        const timespec old_times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (dir / name).c_str(), old_times, 0), 0);
+    }
+    ASSERT_TRUE(write_file_atomically(file, "nieuw").ok());
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{".a.pelladoc.fedcba9876543210.tmp", ".a.pelladoc.niet-van-ons.tmp",
+                                        ".b.pelladoc.0123456789abcdef.tmp", "a.pelladoc"}));
 }
 
 }  // namespace

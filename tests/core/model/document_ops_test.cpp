@@ -132,6 +132,36 @@ TEST(Normalize, ViewIdsFoldersAndViewReferences) {
     EXPECT_EQ(doc.diagrams[3].view_refs[1].view, kept_view);
 }
 
+// Long folder chains from a file: each folder is walked over once, the cycle at the deep end
+// loses the parent of its first member in list order, and a repeated folder id gets a new one
+// (it could only ever name the first folder that has it).
+TEST(Normalize, LongFolderChainsAndRepeatedFolderIds) {
+    Document doc = empty_document();
+    constexpr std::size_t n = 30000;
+    for (std::size_t i = 0; i < n; ++i)
+        doc.folders.push_back(Folder{Id::new_random(), "f" + std::to_string(i),
+                                     i == 0 ? std::optional<Id>{} : std::optional<Id>{doc.folders[i - 1].id}});
+    // f2 -> f1 -> f0 and the last three form a cycle listed backwards: c (first) -> b -> a -> c.
+    const Id a = Id::new_random(), b = Id::new_random(), c = Id::new_random();
+    doc.folders.push_back(Folder{c, "c", b});
+    doc.folders.push_back(Folder{b, "b", a});
+    doc.folders.push_back(Folder{a, "a", c});
+    const Id repeated = doc.folders[5].id;
+    doc.folders.push_back(Folder{repeated, "dubbel", doc.folders[7].id});
+    doc.diagrams.push_back(Diagram::make("v"));
+    doc.diagrams[0].folder = repeated;
+
+    doc.normalize();
+    for (std::size_t i = 1; i < n; ++i) ASSERT_EQ(doc.folders[i].parent, doc.folders[i - 1].id) << i;
+    EXPECT_EQ(doc.folders[n].parent, std::nullopt);
+    EXPECT_EQ(doc.folders[n + 1].parent, a);
+    EXPECT_EQ(doc.folders[n + 2].parent, c);
+    EXPECT_NE(doc.folders[n + 3].id, repeated);
+    EXPECT_EQ(doc.folders[n + 3].parent, doc.folders[7].id);
+    EXPECT_EQ(doc.folders[5].id, repeated);
+    EXPECT_EQ(doc.diagrams[0].folder, repeated);
+}
+
 TEST(Normalize, NodesNestingsAndConnectionsFollowTheRepository) {
     Document doc = empty_document();
     Model& m = doc.model;

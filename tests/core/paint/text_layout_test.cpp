@@ -82,6 +82,21 @@ TEST(TextLayout, MultiByteCharactersKeepTheirBytesInTheirRow) {
     EXPECT_EQ(t.row_glyphs(t.rows[0]).size(), 3u);
 }
 
+// A name of megabytes from a file: only its start is laid out, cut between whole characters,
+// so a shape's label costs the same in every frame whatever the file holds.
+TEST(TextLayout, OnlyTheStartOfAVeryLongTextIsLaidOut) {
+    const FixedMetrics m;
+    std::string long_text;
+    for (int i = 0; i < 200000; ++i) long_text += "é ";  // two-byte characters
+    const TextLayout t = layout_text(m, long_text, 20, 400);
+    ASSERT_FALSE(t.rows.empty());
+    EXPECT_LE(t.text.size(), kMaxLaidOutBytes);
+    EXPECT_GE(t.text.size(), kMaxLaidOutBytes - 3);
+    EXPECT_EQ(long_text.compare(0, t.text.size(), t.text), 0);
+    for (const LaidOutGlyph& g : t.glyphs) ASSERT_NE(g.ch, U'\uFFFD') << "the cut never splits a character";
+    EXPECT_EQ(t.rows.back().byte_end, t.text.size());
+}
+
 TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
     struct Case {
         std::string bytes;
