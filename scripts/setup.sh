@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ubuntu fonts-dejavu-core
   xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3 chromium
+  poppler-utils librsvg2-bin
 )
 
 missing=()
