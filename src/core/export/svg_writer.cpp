@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "core/exchange/xml_escape.hpp"
 #include "core/paint/fonts.hpp"
@@ -100,11 +101,11 @@ void write_rect(std::string& out, const RectShape& s) {
     out.append("/>");
 }
 
-void write_path_points(std::string& out, const PathShape& s) {
-    std::string data;
-    data.reserve(s.points.size() * 16);
+void write_path_points(std::string& out, std::span<const Point> points, bool closed, Color fill, Stroke stroke,
+                       std::string& data) {
+    data.clear();
     bool first = true;
-    for (const Point& p : s.points) {
+    for (const Point& p : points) {
         data.push_back(first ? 'M' : 'L');
         first = false;
         append_svg_number(data, p.x);
@@ -112,20 +113,19 @@ void write_path_points(std::string& out, const PathShape& s) {
         append_svg_number(data, p.y);
         data.push_back(' ');
     }
-    write_svg_path(out, data, s.closed, s.fill, s.stroke);
+    write_svg_path(out, data, closed, fill, stroke);
 }
 
-void write_text(std::string& out, const TextShape& s) {
-    const TextLayout& layout = s.layout;
+void write_text(std::string& out, Point anchor, float angle, const TextLayout& layout, Color color) {
     if (layout.rows.empty()) return;  // nothing was laid out
-    const bool turned = s.angle != 0;
+    const bool turned = angle != 0;
     if (turned) {
         out.append("<g transform=\"rotate(");
-        append_svg_number(out, s.angle * 57.29578f);
+        append_svg_number(out, angle * 57.29578f);
         out.push_back(' ');
-        append_svg_number(out, s.anchor.x);
+        append_svg_number(out, anchor.x);
         out.push_back(' ');
-        append_svg_number(out, s.anchor.y);
+        append_svg_number(out, anchor.y);
         out.append(")\">");
     }
     std::string row_text;
@@ -137,21 +137,47 @@ void write_text(std::string& out, const TextShape& s) {
         const LaidOutGlyph& first = glyphs.front();
         const LaidOutGlyph& last = glyphs.back();
         out.append("<text");
-        attr(out, "x", s.anchor.x + row.pos.x + first.x);
-        attr(out, "y", s.anchor.y + row.pos.y + first.y);
+        attr(out, "x", anchor.x + row.pos.x + first.x);
+        attr(out, "y", anchor.y + row.pos.y + first.y);
         attr(out, "textLength", last.x + last.advance - first.x);
         out.append(
             " lengthAdjust=\"spacingAndGlyphs\" font-family=\"Ubuntu, 'Helvetica Neue', Arial, sans-serif\""
             " font-weight=\"300\"");
         attr(out, "font-size", svg_font_size(layout.font_size));
         out.append(" xml:space=\"preserve\"");
-        append_fill(out, s.color);
+        append_fill(out, color);
         out.push_back('>');
         append_escaped_xml(out, row_text);
         out.append("</text>");
     }
     if (turned) out.append("</g>");
 }
+
+// Records the painter's shapes as SVG elements in paint order, as they come: one pass, one
+// growing text, no list of shapes kept in between. Each shape is written exactly as
+// write_svg_shape writes its recorded form.
+class SvgRecorder final : public PaintTarget {
+public:
+    SvgRecorder(std::string& out, const FontMetrics& metrics) : out_(out), metrics_(metrics) {}
+    void rect(const Rect&, const RectShape& shape) override { write_svg_shape(out_, shape); }
+    void circle(const Rect&, const CircleShape& shape) override { write_svg_shape(out_, shape); }
+    void ellipse(const Rect&, const EllipseShape& shape) override { write_svg_shape(out_, shape); }
+    void line_segment(const Rect&, const LineSegmentShape& shape) override { write_svg_shape(out_, shape); }
+    void path(const Rect&, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override {
+        write_path_points(out_, points, closed, fill, stroke, data_);
+    }
+    void quadratic_bezier(const Rect&, const QuadraticBezierShape& shape) override { write_svg_shape(out_, shape); }
+    void cubic_bezier(const Rect&, const CubicBezierShape& shape) override { write_svg_shape(out_, shape); }
+    void text(const Rect&, Point anchor, float angle, const TextLayout& layout, Color color) override {
+        write_text(out_, anchor, angle, layout, color);
+    }
+    const FontMetrics& font_metrics() const override { return metrics_; }
+
+private:
+    std::string& out_;
+    const FontMetrics& metrics_;
+    std::string data_;  // path data, reused
+};
 
 float em_per_pixel_height() {
     const auto font = ubuntu_light_font();
@@ -236,7 +262,8 @@ void write_svg_shape(std::string& out, const Shape& shape) {
                 append_stroke(out, s.stroke);
                 out.append("/>");
             } else if constexpr (std::is_same_v<T, PathShape>) {
-                write_path_points(out, s);
+                std::string data;
+                write_path_points(out, s.points, s.closed, s.fill, s.stroke, data);
             } else if constexpr (std::is_same_v<T, QuadraticBezierShape>) {
                 std::string data = "M";
                 const auto& p = s.points;
@@ -256,7 +283,7 @@ void write_svg_shape(std::string& out, const Shape& shape) {
                 }
                 write_svg_path(out, data, s.closed, s.fill, s.stroke);
             } else if constexpr (std::is_same_v<T, TextShape>) {
-                write_text(out, s);
+                write_text(out, s.anchor, s.angle, s.layout, s.color);
             }
         },
         shape);
@@ -274,20 +301,10 @@ std::optional<std::string> render_view_svg(const Document& document, std::size_t
     const std::optional<Rect> bounds = view_content_bounds(document.model, diagram);
     if (!bounds) return std::nullopt;
 
-    const std::vector<ViewName> names = collect_view_names(document.diagrams);
-    RecordingPainter recording(metrics);
-    const ViewTransform transform{1.f, Point{20.f - bounds->min.x, 20.f - bounds->min.y}};
-    PaintStyle style;
-    style.zoom = 1;
-    style.line_color = colors::kBlack;
-    style.background = colors::kWhite;
-    paint_view(recording.painter(), document.model, diagram, names, transform, style, PaintSelection{});
-    const std::vector<PaintedShape> shapes = recording.take_shapes();
-
     const float width = std::ceil(bounds->max.x - bounds->min.x + 40.f);
     const float height = std::ceil(bounds->max.y - bounds->min.y + 40.f);
     std::string out;
-    out.reserve(256 + shapes.size() * 120);
+    out.reserve(4096 + (diagram.nodes.size() + diagram.connections.size()) * 400);
     out.append("<svg xmlns=\"");
     out.append(kSvgNamespace);
     out.push_back('"');
@@ -299,7 +316,15 @@ std::optional<std::string> render_view_svg(const Document& document, std::size_t
     append_svg_number(out, height);
     out.append("\">");
     out.append("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
-    for (const PaintedShape& s : shapes) write_svg_shape(out, s.shape);
+
+    const std::vector<ViewName> names = collect_view_names(document.diagrams);
+    SvgRecorder recorder(out, metrics);
+    const ViewTransform transform{1.f, Point{20.f - bounds->min.x, 20.f - bounds->min.y}};
+    PaintStyle style;
+    style.zoom = 1;
+    style.line_color = colors::kBlack;
+    style.background = colors::kWhite;
+    paint_view(Painter(recorder), document.model, diagram, names, transform, style, PaintSelection{});
     out.append("</svg>\n");
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The SVG picture of a view. The view painter draws the view into a recording, the same
-// painter that draws the canvas, and every recorded shape becomes one SVG element: an
-// exported picture shows what the canvas shows, without selection marks. The text is the
-// input of the PNG, JPG, PDF and HTML exports as well.
+// The SVG picture of a view. The view painter, the same painter that draws the canvas, draws
+// the view, and every shape it paints becomes one SVG element, in paint order: an exported
+// picture shows what the canvas shows, without selection marks. The text is the input of the
+// PNG, JPG, PDF and HTML exports as well.
 
 #include <optional>
 #include <string>
@@ -30,7 +30,8 @@ std::string format_svg_stroke(Stroke stroke);
 // One path element: the data, "Z" when closed, the fill (none when open), the stroke.
 void write_svg_path(std::string& out, std::string_view data, bool closed, Color fill, Stroke stroke);
 
-// The element or elements of one recorded shape.
+// The element or elements of one shape as a RecordingPainter keeps it; render_view_svg writes
+// each painted shape exactly so, as it is painted.
 void write_svg_shape(std::string& out, const Shape& shape);
 
 // The font-size an SVG text needs to show a text laid out at `size`: layout sizes measure

@@ -4,7 +4,10 @@
 
 #include "core/export/svg_writer.hpp"
 #include "core/paint/stb_font_metrics.hpp"
+#include "core/paint/view_bounds.hpp"
+#include "core/paint/view_painter.hpp"
 #include "support/document_builder.hpp"
+#include "support/sample_views.hpp"
 
 using namespace morvandel;
 
@@ -142,4 +145,24 @@ TEST(RenderViewSvg, ContentMovesToTheMarginAndSizesThePicture) {
     EXPECT_NE(svg->find(">Klant &lt;A&gt;</text>"), std::string::npos);
     EXPECT_EQ(svg->substr(svg->size() - 7), "</svg>\n");
     EXPECT_EQ(svg->find('\n'), svg->size() - 1);
+}
+
+TEST(RenderViewSvg, WritesEveryRecordedShapeInPaintOrder) {
+    // The SVG holds exactly what the view painter records for the view, shape by shape.
+    const Document doc = samples::sample_document();
+    for (std::size_t v = 0; v < doc.diagrams.size(); ++v) {
+        const auto svg = render_view_svg(doc, v, metrics());
+        ASSERT_TRUE(svg);
+        const Rect bounds = *view_content_bounds(doc.model, doc.diagrams[v]);
+        RecordingPainter recording(metrics());
+        paint_view(recording.painter(), doc.model, doc.diagrams[v], collect_view_names(doc.diagrams),
+                   ViewTransform{1, {20 - bounds.min.x, 20 - bounds.min.y}}, PaintStyle{}, PaintSelection{});
+        std::string body;
+        for (const PaintedShape& s : recording.shapes()) write_svg_shape(body, s.shape);
+        ASSERT_GT(recording.shapes().size(), 50u);
+        const std::string background = "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>";
+        const std::size_t start = svg->find(background);
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(svg->substr(start + background.size()), body + "</svg>\n");
+    }
 }
