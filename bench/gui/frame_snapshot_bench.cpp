@@ -21,11 +21,14 @@ using namespace morvandel;
 class NoDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> open_file(const std::vector<FileType>&) override { return {}; }
-    std::optional<std::filesystem::path> save_file(const std::string&,
-                                                   const std::vector<FileType>&) override {
+    std::optional<std::filesystem::path> save_file(const std::string&, const std::vector<FileType>&,
+                                                   const std::optional<std::filesystem::path>&) override {
         return {};
     }
-    std::optional<std::filesystem::path> pick_folder() override { return {}; }
+    std::optional<std::filesystem::path> pick_folder(const std::string&,
+                                                     const std::optional<std::filesystem::path>&) override {
+        return {};
+    }
     bool confirm_overwrite(const std::filesystem::path&) override { return false; }
 };
 class NoClipboard final : public Clipboard {

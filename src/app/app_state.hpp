@@ -136,6 +136,18 @@ public:
     // Writes the whole repository as an exchange file to a path chosen in a save dialog.
     void export_repository_ameff(FileDialogs& dialogs);
 
+    // View exports. The current view's name when it is open and may be exported in the
+    // format; otherwise none, with the reason in the status.
+    std::optional<std::string> export_default_name(ExportFormat format);
+    // The save dialog for the current view (starting in `export_dir`), then the write.
+    void export_view_dialog(FileDialogs& dialogs, ExportFormat format);
+    // Exports the current view and writes the file; the status says how it went.
+    void write_view_export(ExportFormat format, const std::filesystem::path& path);
+    // The current view as JPG into `export_dir` (the save dialog when there is none).
+    void quick_export_jpg(FileDialogs& dialogs);
+    // Every view into a chosen folder, in subfolders like the view folders.
+    void export_all_views(FileDialogs& dialogs, ExportFormat format);
+
     // A new, empty view of the notation with its default name, in the folder; its index.
     std::size_t new_view(Notation notation, std::optional<Id> folder);
     // Deletes a view, keeping the open tabs and the current view consistent; the last view

@@ -121,16 +121,20 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             else
                 canvas.status = "Selecteer eerst een element voor de impactanalyse.";
             break;
+        case MenuAction::ExportView:
+            if (p < enum_count<ExportFormat>()) export_view_dialog(frame.dialogs, static_cast<ExportFormat>(p));
+            break;
+        case MenuAction::QuickExportJpg:
+            quick_export_jpg(frame.dialogs);
+            break;
+        case MenuAction::ExportAllViews:
+            if (p < enum_count<ExportFormat>()) export_all_views(frame.dialogs, static_cast<ExportFormat>(p));
+            break;
         case MenuAction::CleanUpUnused:
             open_cleanup();
             break;
         case MenuAction::RaciMatrix:
             if (!raci_window) raci_window = RaciWindowState{};
-            break;
-        case MenuAction::ExportView:
-        case MenuAction::QuickExportJpg:
-        case MenuAction::ExportAllViews:
-            // These join with the clean-up and view exports.
             break;
     }
 }

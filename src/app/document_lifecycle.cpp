@@ -137,7 +137,7 @@ void AppState::redo() {
 
 void AppState::export_repository_ameff(FileDialogs& dialogs) {
     const std::string name = export_file_stem(document.model.name) + ".xml";
-    auto path = dialogs.save_file(name, kExchangeFileTypes);
+    auto path = dialogs.save_file(name, kExchangeFileTypes, export_dir);
     if (!path) return;
     auto written = write_file_atomically(*path, write_ameff(document, std::nullopt));
     if (!written) {

@@ -18,9 +18,12 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     virtual std::optional<std::filesystem::path> open_file(const std::vector<FileType>& types) = 0;
-    virtual std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
-                                                           const std::vector<FileType>& types) = 0;
-    virtual std::optional<std::filesystem::path> pick_folder() = 0;
+    // `start_folder`, when given, is the folder the dialog opens in.
+    virtual std::optional<std::filesystem::path> save_file(
+        const std::string& proposed_name, const std::vector<FileType>& types,
+        const std::optional<std::filesystem::path>& start_folder = std::nullopt) = 0;
+    virtual std::optional<std::filesystem::path> pick_folder(
+        const std::string& title = {}, const std::optional<std::filesystem::path>& start_folder = std::nullopt) = 0;
     // Asks whether the existing file at `path` may be replaced; true for yes.
     virtual bool confirm_overwrite(const std::filesystem::path& path) = 0;
 };

@@ -64,23 +64,31 @@ std::optional<std::filesystem::path> GtkFileDialogs::open_file(const std::vector
     return run(dialog);
 }
 
-std::optional<std::filesystem::path> GtkFileDialogs::save_file(const std::string& proposed_name,
-                                                               const std::vector<FileType>& types) {
+void set_start_folder(GtkFileChooser* chooser, const std::optional<std::filesystem::path>& folder) {
+    if (folder && !folder->empty()) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
+}
+
+std::optional<std::filesystem::path> GtkFileDialogs::save_file(
+    const std::string& proposed_name, const std::vector<FileType>& types,
+    const std::optional<std::filesystem::path>& start_folder) {
     if (!ready()) return std::nullopt;
     GtkWidget* dialog =
         gtk_file_chooser_dialog_new("Opslaan", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Annuleren",
                                     GTK_RESPONSE_CANCEL, "_Opslaan", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
+    set_start_folder(GTK_FILE_CHOOSER(dialog), start_folder);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), proposed_name.c_str());
     add_filters(GTK_FILE_CHOOSER(dialog), types);
     return run(dialog);
 }
 
-std::optional<std::filesystem::path> GtkFileDialogs::pick_folder() {
+std::optional<std::filesystem::path> GtkFileDialogs::pick_folder(
+    const std::string& title, const std::optional<std::filesystem::path>& start_folder) {
     if (!ready()) return std::nullopt;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        "Map kiezen", nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Annuleren", GTK_RESPONSE_CANCEL,
+        title.empty() ? "Map kiezen" : title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Annuleren", GTK_RESPONSE_CANCEL,
         "_Kiezen", GTK_RESPONSE_ACCEPT, nullptr);
+    set_start_folder(GTK_FILE_CHOOSER(dialog), start_folder);
     return run(dialog);
 }
 

@@ -8,9 +8,12 @@ namespace morvandel {
 class GtkFileDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> open_file(const std::vector<FileType>& types) override;
-    std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
-                                                   const std::vector<FileType>& types) override;
-    std::optional<std::filesystem::path> pick_folder() override;
+    std::optional<std::filesystem::path> save_file(
+        const std::string& proposed_name, const std::vector<FileType>& types,
+        const std::optional<std::filesystem::path>& start_folder = std::nullopt) override;
+    std::optional<std::filesystem::path> pick_folder(
+        const std::string& title = {},
+        const std::optional<std::filesystem::path>& start_folder = std::nullopt) override;
     bool confirm_overwrite(const std::filesystem::path& path) override;
 
 private:

@@ -42,14 +42,16 @@ std::optional<std::filesystem::path> FakeFileDialogs::open_file(const std::vecto
     return next();
 }
 
-std::optional<std::filesystem::path> FakeFileDialogs::save_file(const std::string& proposed_name,
-                                                                const std::vector<FileType>& types) {
-    calls.push_back({Kind::Save, proposed_name, types});
+std::optional<std::filesystem::path> FakeFileDialogs::save_file(
+    const std::string& proposed_name, const std::vector<FileType>& types,
+    const std::optional<std::filesystem::path>& start_folder) {
+    calls.push_back({Kind::Save, proposed_name, types, start_folder, {}});
     return next();
 }
 
-std::optional<std::filesystem::path> FakeFileDialogs::pick_folder() {
-    calls.push_back({Kind::Folder, "", {}});
+std::optional<std::filesystem::path> FakeFileDialogs::pick_folder(
+    const std::string& title, const std::optional<std::filesystem::path>& start_folder) {
+    calls.push_back({Kind::Folder, "", {}, start_folder, title});
     return next();
 }
 

@@ -46,14 +46,19 @@ public:
         Kind kind;
         std::string proposed_name;
         std::vector<FileType> types;
+        std::optional<std::filesystem::path> start_folder;
+        std::string title;  // of a folder dialog
     };
     std::deque<std::optional<std::filesystem::path>> answers;
     std::vector<Call> calls;
 
     std::optional<std::filesystem::path> open_file(const std::vector<FileType>& types) override;
-    std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
-                                                   const std::vector<FileType>& types) override;
-    std::optional<std::filesystem::path> pick_folder() override;
+    std::optional<std::filesystem::path> save_file(
+        const std::string& proposed_name, const std::vector<FileType>& types,
+        const std::optional<std::filesystem::path>& start_folder = std::nullopt) override;
+    std::optional<std::filesystem::path> pick_folder(
+        const std::string& title = {},
+        const std::optional<std::filesystem::path>& start_folder = std::nullopt) override;
     // Answers the overwrite questions in order; with none left, no.
     std::deque<bool> overwrite_answers;
     std::vector<std::filesystem::path> overwrite_questions;

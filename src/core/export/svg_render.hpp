@@ -1,0 +1,62 @@
+#pragma once
+// SVG text to pictures: a pixel image at twice the SVG's size (PNG and JPG) and a PDF page
+// of the SVG's size with its texts kept as text. The renderer (librsvg over cairo) knows one
+// font only, the embedded Ubuntu Light, through a font map of its own: no system font is
+// ever used, so an exported text looks as it measures on the canvas.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+
+namespace morvandel {
+
+// A picture larger than this on either side cannot be made (cairo's own limit).
+inline constexpr std::uint32_t kMaxImageSide = 32767;
+// Nor one whose pixels would take more bytes than this.
+inline constexpr std::uint64_t kMaxImageBytes = 512ull * 1024 * 1024;
+
+// The pixels of a rendered picture, 8 bits per channel, premultiplied by alpha.
+class PixelImage {
+public:
+    struct Surface;
+    explicit PixelImage(std::unique_ptr<Surface> surface);
+    PixelImage(PixelImage&&) noexcept;
+    PixelImage& operator=(PixelImage&&) noexcept;
+    ~PixelImage();
+
+    std::uint32_t width() const;
+    std::uint32_t height() const;
+    // Red, green, blue and alpha of one pixel.
+    std::array<std::uint8_t, 4> rgba(std::uint32_t x, std::uint32_t y) const;
+    const Surface& surface() const { return *surface_; }
+
+private:
+    std::unique_ptr<Surface> surface_;
+};
+
+// The size of the pixel image of an SVG of this size: each side rounded half away from zero
+// (at least 1), doubled, rounded again and limited to 32 bits. Checked against the limits:
+// "afbeelding te groot" when a side or the byte count is too large.
+Result<std::array<std::uint32_t, 2>> raster_size(double svg_width, double svg_height);
+
+// Reads the SVG; "SVG lezen mislukt: {}" with the reader's message. Answers its width and
+// height in SVG units.
+Result<std::array<double, 2>> svg_size(std::string_view svg);
+
+// The SVG rendered at scale 2 into a transparent image of `raster_size`.
+Result<PixelImage> rasterize_svg(std::string_view svg);
+
+// PNG through cairo's encoder; "PNG maken mislukt: {}".
+Result<std::string> encode_png(const PixelImage& image);
+// JPEG at quality 92 of the image's red, green and blue (the white background makes every
+// exported pixel opaque); "JPG maken mislukt: {}".
+Result<std::string> encode_jpeg(const PixelImage& image);
+// One PDF page of the SVG's size in points, texts embedded as text in the embedded font,
+// compressed, with raster fallbacks at 1.5 times 72 dpi; "PDF maken mislukt: {}".
+Result<std::string> convert_svg_to_pdf(std::string_view svg);
+
+}  // namespace morvandel

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/export/svg_writer.hpp"
+#include "core/paint/stb_font_metrics.hpp"
+#include "core/paint/view_bounds.hpp"
+#include "core/paint/view_painter.hpp"
+#include "support/document_builder.hpp"
+#include "support/sample_views.hpp"
+
+using namespace morvandel;
+
+namespace {
+
+std::string svg_of(const Shape& shape) {
+    std::string out;
+    write_svg_shape(out, shape);
+    return out;
+}
+
+const StbFontMetrics& metrics() {
+    static const StbFontMetrics m;
+    return m;
+}
+
+}  // namespace
+
+TEST(SvgWriter, NumbersAreShortestFloatTextsWithoutExponent) {
+    const std::pair<float, const char*> cases[] = {
+        {20.f, "20"},          {0.5f, "0.5"},   {128.f / 255.f, "0.5019608"}, {-0.f, "0"},
+        {-12.25f, "-12.25"},   {1e-7f, "0.0000001"}, {16777216.f, "16777216"},
+        {170.2f, "170.2"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(format_svg_number(value), text) << value;
+}
+
+TEST(SvgWriter, FillAndStrokeAttributes) {
+    // Colours are kept straight: the premultiplied (64, 0, 0, 128) is (128, 0, 0, 128) here.
+    EXPECT_EQ(format_svg_fill(Color{128, 0, 0, 128}), " fill=\"#800000\" fill-opacity=\"0.5019608\"");
+    EXPECT_EQ(format_svg_fill(Color::rgb(0x3080ff)), " fill=\"#3080ff\"");
+    EXPECT_EQ(format_svg_fill(Color{10, 20, 30, 0}), " fill=\"none\"");
+    EXPECT_EQ(format_svg_stroke(Stroke{1.3f, Color::rgb(0x000000)}), " stroke=\"#000000\" stroke-width=\"1.3\"");
+    EXPECT_EQ(format_svg_stroke(Stroke{2, Color{255, 0, 0, 51}}),
+              " stroke=\"#ff0000\" stroke-width=\"2\" stroke-opacity=\"0.2\"");
+    EXPECT_EQ(format_svg_stroke(Stroke{0, Color::rgb(0)}), "");
+    EXPECT_EQ(format_svg_stroke(Stroke{2, Color{0, 0, 0, 0}}), "");
+}
+
+TEST(SvgWriter, ShapeElements) {
+    const Color red = Color::rgb(0xff0000);
+    const Stroke black{2, colors::kBlack};
+    struct Case {
+        Shape shape;
+        const char* svg;
+    };
+    const Case cases[] = {
+        {RectShape{Rect{{0, 0}, {100, 50}}, CornerRadii{6, 1, 2, 3}, red, black, StrokePlacement::Inside},
+         "<rect x=\"1\" y=\"1\" width=\"98\" height=\"48\" rx=\"6\" fill=\"#ff0000\" stroke=\"#000000\" "
+         "stroke-width=\"2\"/>"},
+        {RectShape{Rect{{0, 0}, {100, 50}}, {}, Color{}, black, StrokePlacement::Outside},
+         "<rect x=\"-1\" y=\"-1\" width=\"102\" height=\"52\" rx=\"0\" fill=\"none\" stroke=\"#000000\" "
+         "stroke-width=\"2\"/>"},
+        {RectShape{Rect{{0, 0}, {100, 50}}, {}, red, black, StrokePlacement::Centered},
+         "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" rx=\"0\" fill=\"#ff0000\" stroke=\"#000000\" "
+         "stroke-width=\"2\"/>"},
+        {CircleShape{{5, 6}, 7.5f, red, Stroke{}}, "<circle cx=\"5\" cy=\"6\" r=\"7.5\" fill=\"#ff0000\"/>"},
+        {EllipseShape{{5, 6}, {7, 8}, Color{}, black},
+         "<ellipse cx=\"5\" cy=\"6\" rx=\"7\" ry=\"8\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>"},
+        {LineSegmentShape{{1, 2}, {3, 4}, black},
+         "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"#000000\" stroke-width=\"2\"/>"},
+        // An open polyline has no fill whatever its colour, and a blank after every point.
+        {PathShape{{{10, 20}, {30, 40}}, false, red, black},
+         "<path d=\"M10 20 L30 40 \" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\" "
+         "stroke-linejoin=\"round\"/>"},
+        {PathShape{{{10, 20}, {30, 40}, {0, 40}}, true, red, Stroke{}},
+         "<path d=\"M10 20 L30 40 L0 40 Z\" fill=\"#ff0000\" stroke-linejoin=\"round\"/>"},
+        {PathShape{{}, false, red, black},
+         "<path d=\"\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\" stroke-linejoin=\"round\"/>"},
+        {QuadraticBezierShape{{Point{0, 0}, Point{5, 10}, Point{10, 0}}, false, red, black},
+         "<path d=\"M0 0 Q5 10 10 0\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\" "
+         "stroke-linejoin=\"round\"/>"},
+        {CubicBezierShape{{Point{0, 0}, Point{1, 2}, Point{3, 4}, Point{5, 6}}, true, red, Stroke{}},
+         "<path d=\"M0 0 C1 2 3 4 5 6Z\" fill=\"#ff0000\" stroke-linejoin=\"round\"/>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(svg_of(c.shape), c.svg);
+}
+
+TEST(SvgWriter, TextRowsBaselinesBlankRowsAndTurns) {
+    const TextLayout layout = layout_text(metrics(), "  \n a < b \n\"x\"", 13);
+    ASSERT_EQ(layout.rows.size(), 3u);
+    const std::string svg = svg_of(TextShape{{100, 50}, 0, Color::rgb(0x102030), layout});
+
+    // The blank first row is left out; the second keeps its blanks and escapes the sign.
+    EXPECT_EQ(svg.find("<text"), svg.rfind("<text", svg.find("&lt;")));
+    EXPECT_NE(svg.find("xml:space=\"preserve\" fill=\"#102030\"> a &lt; b </text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">&quot;x&quot;</text>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("<g "), std::string::npos);
+
+    // x is the anchor plus the row and first glyph; y the baseline; the length runs to the end
+    // of the last glyph.
+    const TextRow& row = layout.rows[1];
+    const auto glyphs = layout.row_glyphs(row);
+    const std::string expected =
+        "<text x=\"" + format_svg_number(100 + row.pos.x + glyphs.front().x) + "\" y=\"" +
+        format_svg_number(50 + row.pos.y + glyphs.front().y) + "\" textLength=\"" +
+        format_svg_number(glyphs.back().x + glyphs.back().advance - glyphs.front().x) +
+        "\" lengthAdjust=\"spacingAndGlyphs\" font-family=\"Ubuntu, 'Helvetica Neue', Arial, sans-serif\" "
+        "font-weight=\"300\" font-size=\"" +
+        format_svg_number(svg_font_size(13)) + "\"";
+    EXPECT_EQ(svg.substr(0, expected.size()), expected);
+
+    // A turned label gets its group even when all its rows are blank.
+    const TextLayout blank = layout_text(metrics(), "   ", 13);
+    EXPECT_EQ(svg_of(TextShape{{10, 20}, -1.5707964f, colors::kBlack, blank}),
+              "<g transform=\"rotate(-90 10 20)\"></g>");
+    EXPECT_EQ(svg_of(TextShape{{10, 20}, 0, colors::kBlack, layout_text(metrics(), "", 13)}), "");
+}
+
+TEST(SvgWriter, FontSizeIsTheEmSizeOfTheLaidOutHeight) {
+    // Ubuntu Light: 1000 units to the em, 932 above and 189 below the baseline.
+    EXPECT_NEAR(svg_font_size(1121), 1000, 0.01);
+}
+
+TEST(RenderViewSvg, EmptyViewGivesNothing) {
+    morvandel::testing::DocumentBuilder b;
+    const std::size_t v = b.view("Leeg");
+    EXPECT_FALSE(render_view_svg(b.doc, v, metrics()));
+    EXPECT_FALSE(render_view_svg(b.doc, v + 1, metrics()));
+}
+
+TEST(RenderViewSvg, ContentMovesToTheMarginAndSizesThePicture) {
+    morvandel::testing::DocumentBuilder b;
+    const std::size_t v = b.view("Klanten");
+    const Id actor = b.element(ElementType::BusinessActor, "Klant <A>");
+    b.place(v, actor, Rect{{-30, 10}, {170.2f, 90}});
+    const auto svg = render_view_svg(b.doc, v, metrics());
+    ASSERT_TRUE(svg);
+    EXPECT_EQ(svg->rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"241\" height=\"120\" "
+                         "viewBox=\"0 0 241 120\"><rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>",
+                         0),
+              0u)
+        << *svg;
+    EXPECT_NE(svg->find("<rect x=\"20\" y=\"20\" width=\"200.2\" height=\"80\""), std::string::npos) << *svg;
+    EXPECT_NE(svg->find(">Klant &lt;A&gt;</text>"), std::string::npos);
+    EXPECT_EQ(svg->substr(svg->size() - 7), "</svg>\n");
+    EXPECT_EQ(svg->find('\n'), svg->size() - 1);
+}
+
+TEST(RenderViewSvg, WritesEveryRecordedShapeInPaintOrder) {
+    // The SVG holds exactly what the view painter records for the view, shape by shape.
+    const Document doc = samples::sample_document();
+    for (std::size_t v = 0; v < doc.diagrams.size(); ++v) {
+        const auto svg = render_view_svg(doc, v, metrics());
+        ASSERT_TRUE(svg);
+        const Rect bounds = *view_content_bounds(doc.model, doc.diagrams[v]);
+        RecordingPainter recording(metrics());
+        paint_view(recording.painter(), doc.model, doc.diagrams[v], collect_view_names(doc.diagrams),
+                   ViewTransform{1, {20 - bounds.min.x, 20 - bounds.min.y}}, PaintStyle{}, PaintSelection{});
+        std::string body;
+        for (const PaintedShape& s : recording.shapes()) write_svg_shape(body, s.shape);
+        ASSERT_GT(recording.shapes().size(), 50u);
+        const std::string background = "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>";
+        const std::size_t start = svg->find(background);
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(svg->substr(start + background.size()), body + "</svg>\n");
+    }
+}
