@@ -77,7 +77,7 @@ public:
     std::vector<std::string> import_messages;
     std::optional<std::string> template_dialog_name;
     std::size_t template_dialog_index = 0;
-    std::optional<std::pair<std::string, std::string>> save_template_dialog;  // name, description
+    std::optional<SaveTemplateDialog> save_template_dialog;
     bool validation_open = false;
     SeverityFilters validation_filters;  // errors and warnings shown, tips hidden
     std::optional<ImpactDialogState> impact;  // present exactly while the impact window is open
@@ -204,6 +204,9 @@ private:
     // The clean-up list: opened by its command, shown while `cleanup_candidates` is set.
     void open_cleanup();
     void show_cleanup_dialog();
+    // The template dialogs, each shown while its field is set, and what their buttons chose.
+    void show_template_dialog();
+    void show_save_template_dialog();
     // The find and replace bar at the top of the canvas pane, and what its rows asked for.
     void show_search_bar();
     void show_unsaved_dialog(FileDialogs& dialogs);

@@ -90,7 +90,8 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             break;
         case MenuAction::SaveViewAsTemplate:
             if (current_view_is_open())
-                save_template_dialog = std::pair{document.diagrams[current_view].name, std::string()};
+                save_template_dialog =
+                    SaveTemplateDialog{document.diagrams[current_view].name, std::string(), document.diagrams[current_view].id};
             else
                 canvas.status = "Open eerst de view die je als sjabloon wilt bewaren.";
             break;

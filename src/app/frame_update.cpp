@@ -37,6 +37,8 @@ void AppState::update(FrameContext& frame) {
     show_unsaved_dialog(frame.dialogs);
     show_import_messages_dialog();
     show_cleanup_dialog();
+    show_template_dialog();
+    show_save_template_dialog();
     show_validation();
     show_impact_dialog(frame.dialogs);
     show_decision_table_window();
