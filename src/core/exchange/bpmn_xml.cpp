@@ -220,7 +220,8 @@ private:
     }
 
     void collect_flows();
-    void line(int level) { out_.append(static_cast<std::size_t>(level) * 2, ' '); }
+    // Indentation grows with nesting up to a cap, so a deeply nested view stays linear in size.
+    void line(int level) { out_.append(std::min(static_cast<std::size_t>(level) * 2, std::size_t{64}), ' '); }
     void name_attribute(std::string_view name, std::string_view attribute = "name") {
         if (name.empty()) return;
         out_ += ' ';
@@ -396,17 +397,46 @@ void Writer::write_process(const std::string& id, const std::optional<Id>& pool,
 }
 
 void Writer::write_lanes(const Id& parent, std::string_view tag, int level) {
-    auto found = lanes_of_.find(parent);
-    if (found == lanes_of_.end()) return;
-    const std::vector<Id>& lanes = found->second;
-    line(level);
-    out_ += '<';
-    out_ += tag;
-    out_ += " id=\"";
-    out_ += tag;
-    out_ += '_' + parent.to_string() + "\">\n";
-    for (const Id& lane : lanes) {
-        line(level);
+    // The lane sets from the outer one down to the one being written, each with the next lane
+    // to write: a list rather than a recursion, since a file decides how deep lanes nest.
+    struct LaneSet {
+        const std::vector<Id>* lanes;
+        std::string_view tag;
+        int level;
+        std::size_t next = 0;
+    };
+    std::vector<LaneSet> sets;
+    auto open_set = [&](const Id& holder, std::string_view set_tag, int set_level) {
+        auto found = lanes_of_.find(holder);
+        if (found == lanes_of_.end()) return false;
+        line(set_level);
+        out_ += '<';
+        out_ += set_tag;
+        out_ += " id=\"";
+        out_ += set_tag;
+        out_ += '_' + holder.to_string() + "\">\n";
+        sets.push_back(LaneSet{&found->second, set_tag, set_level});
+        return true;
+    };
+    auto close_lane = [&](int lane_level) {
+        line(lane_level);
+        out_ += "  </lane>\n";
+    };
+    if (!open_set(parent, tag, level)) return;
+    while (!sets.empty()) {
+        LaneSet& set = sets.back();
+        if (set.next == set.lanes->size()) {
+            line(set.level);
+            out_ += "</";
+            out_ += set.tag;
+            out_ += ">\n";
+            sets.pop_back();
+            if (!sets.empty()) close_lane(sets.back().level);  // the lane that holds the set
+            continue;
+        }
+        const Id lane = (*set.lanes)[set.next++];
+        const int lane_level = set.level;
+        line(lane_level);
         out_ += "  <lane id=\"";
         el(lane);
         out_ += '"';
@@ -415,20 +445,14 @@ void Writer::write_lanes(const Id& parent, std::string_view tag, int level) {
         written_.insert(lane);
         if (auto refs = lane_nodes_.find(lane); refs != lane_nodes_.end()) {
             for (const Id& ref : refs->second) {
-                line(level);
+                line(lane_level);
                 out_ += "    <flowNodeRef>";
                 el(ref);
                 out_ += "</flowNodeRef>\n";
             }
         }
-        write_lanes(lane, "childLaneSet", level + 2);
-        line(level);
-        out_ += "  </lane>\n";
+        if (!open_set(lane, "childLaneSet", lane_level + 2)) close_lane(lane_level);
     }
-    line(level);
-    out_ += "</";
-    out_ += tag;
-    out_ += ">\n";
 }
 
 void Writer::write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int level) {

@@ -7,6 +7,7 @@
 
 #include "core/model/document.hpp"
 #include "core/model/relationship_rules.hpp"
+#include "core/model/view_tree.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -50,40 +51,26 @@ std::string Document::new_folder_name(const std::optional<Id>& parent) const {
 }
 
 std::string Document::folder_path(const Id& folder) const {
-    auto at = find_folder(folders, folder);
-    if (!at) return {};
-    std::vector<const std::string*> names{&folders[*at].name};
-    for (std::size_t links = 0; links < folders.size(); ++links) {
-        const auto& parent = folders[*at].parent;
-        if (!parent) break;
-        at = find_folder(folders, *parent);
-        if (!at) break;
-        names.push_back(&folders[*at].name);
-    }
-    std::string path;
-    for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!path.empty() || it != names.rbegin()) path += " / ";
-        path += **it;
-    }
-    return path;
+    return morvandel::folder_path(folders, folder, folder_positions(folders));
 }
 
 bool Document::move_folder(const Id& folder, const std::optional<Id>& parent) {
+    const FolderPositions positions = folder_positions(folders);
     if (parent) {
         // Walk up from the new parent: meeting the moved folder would make a cycle. A cycle
         // above the new parent that does not hold the moved folder ends the walk by its limit.
         Id current = *parent;
         for (std::size_t steps = 0; steps <= folders.size(); ++steps) {
             if (current == folder) return false;
-            auto at = find_folder(folders, current);
-            if (!at || !folders[*at].parent) break;
-            current = *folders[*at].parent;
+            auto at = positions.find(current);
+            if (at == positions.end() || !folders[at->second].parent) break;
+            current = *folders[at->second].parent;
         }
-        if (!find_folder(folders, *parent)) return false;
+        if (!positions.count(*parent)) return false;
     }
-    auto at = find_folder(folders, folder);
-    if (!at) return false;
-    folders[*at].parent = parent;
+    auto at = positions.find(folder);
+    if (at == positions.end()) return false;
+    folders[at->second].parent = parent;
     return true;
 }
 

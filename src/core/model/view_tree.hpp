@@ -35,7 +35,20 @@ private:
     ViewTreeLevel empty_;
 };
 
-// A folder a view or folder may be moved into, with its path as `Document::folder_path` gives.
+// The position of the first folder with each id.
+using FolderPositions = std::unordered_map<Id, std::size_t, IdHash>;
+FolderPositions folder_positions(const std::vector<Folder>& folders);
+
+// A path names at most this many folders: the path of a folder nested deeper starts with
+// "… / " followed by the names of its nearest ancestors.
+constexpr std::size_t kPathFolders = 24;
+
+// `Document::folder_path` with the positions from folder_positions(): the names from the
+// top-level folder (or, deeper than kPathFolders, from "…") down to the folder, joined with
+// " / "; empty for an unknown folder. A cycle ends after as many links as there are folders.
+std::string folder_path(const std::vector<Folder>& folders, const Id& folder, const FolderPositions& positions);
+
+// A folder a view or folder may be moved into, with its path as folder_path() gives.
 struct MoveTarget {
     Id folder;
     std::string path;
@@ -45,8 +58,7 @@ struct MoveTarget {
 // Every folder in the document's folder order with its path, except, when a folder is being
 // moved, that folder and every folder below it. A parent chain is followed for at most as many
 // steps as there are folders plus one, so a cycle ends the walk.
-std::vector<MoveTarget> list_move_targets(const std::vector<Folder>& folders, const std::optional<Id>& moved,
-                                          const Document& doc);
+std::vector<MoveTarget> list_move_targets(const std::vector<Folder>& folders, const std::optional<Id>& moved);
 
 // Sorts targets stably by path compared in lower case.
 void sort_move_targets(std::vector<MoveTarget>& targets);

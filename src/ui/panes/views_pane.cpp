@@ -157,10 +157,11 @@ std::optional<bool> show_folder_header(ViewsPaneContext& pane, const Id& id, con
     return std::nullopt;
 }
 
-void show_folder(ViewsPaneContext& pane, const ViewTree& tree, std::size_t position,
-                 std::optional<ViewsPaneAction>& action) {
+// The row of one folder and its context menu, in the folder's id scope. When the folder is
+// open that scope stays pushed and the tree indented for its content (true; end_folder()
+// closes both), else the scope is closed. A row out of sight only takes its room.
+bool begin_folder(ViewsPaneContext& pane, std::size_t position, std::optional<ViewsPaneAction>& action) {
     const Id id = pane.document.folders[position].id;
-    const std::string name = pane.document.folders[position].name;
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const ImGuiID state_id = views_folder_state_id(id);
     bool open = storage.GetInt(state_id, 1) != 0;
@@ -169,20 +170,28 @@ void show_folder(ViewsPaneContext& pane, const ViewTree& tree, std::size_t posit
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     const float row_width = ImGui::GetContentRegionAvail().x;
     const float row_height = ImGui::GetFrameHeight();
-    if (const std::optional<bool> label_hovered = show_folder_header(pane, id, name, open, storage)) {
-        const ImRect row(row_min, ImVec2(row_min.x + row_width, row_min.y + row_height));
-        const RowResponse response = row_interaction(row, ImGui::GetID("##map-sleep"));
-        if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, pane.fonts);
-        const bool hovered = response.hovered || *label_hovered;
-        if (hovered && !ImGui::GetDragDropPayload()) hover_text(kFolderHover);
-        if (response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-            pane.renaming_folder = id;
-        } else if (response.clicked) {
-            open = !open;
-            storage.SetInt(state_id, open ? 1 : 0);
+    const ImGuiID drag_id = ImGui::GetID("##map-sleep");
+    const ImGuiID active = GImGui->ActiveId;
+    const bool in_use = pane.renaming_folder == id || active == drag_id || active == ImGui::GetID("##pijl");
+    if (!in_use && !ImGui::IsRectVisible(ImVec2(std::max(row_width, 1.0f), row_height))) {
+        ImGui::Dummy(ImVec2(0, row_height));
+    } else {
+        const std::string name = pane.document.folders[position].name;
+        if (const std::optional<bool> label_hovered = show_folder_header(pane, id, name, open, storage)) {
+            const ImRect row(row_min, ImVec2(row_min.x + row_width, row_min.y + row_height));
+            const RowResponse response = row_interaction(row, drag_id);
+            if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, pane.fonts);
+            const bool hovered = response.hovered || *label_hovered;
+            if (hovered && !ImGui::GetDragDropPayload()) hover_text(kFolderHover);
+            if (response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+                pane.renaming_folder = id;
+            } else if (response.clicked) {
+                open = !open;
+                storage.SetInt(state_id, open ? 1 : 0);
+            }
+            if (auto dropped = accept_views_drop(row, id)) action = dropped;
+            if (secondary_click(hovered)) ImGui::OpenPopup("##map-menu");
         }
-        if (auto dropped = accept_views_drop(row, id)) action = dropped;
-        if (secondary_click(hovered)) ImGui::OpenPopup("##map-menu");
     }
     if (ImGui::BeginPopup("##map-menu")) {
         folder_context_menu(action, id, pane);
@@ -191,9 +200,14 @@ void show_folder(ViewsPaneContext& pane, const ViewTree& tree, std::size_t posit
 
     if (open) {
         ImGui::Indent();
-        show_views_tree(pane, tree, id, action);
-        ImGui::Unindent();
+        return true;
     }
+    ImGui::PopID();
+    return false;
+}
+
+void end_folder() {
+    ImGui::Unindent();
     ImGui::PopID();
 }
 
@@ -299,9 +313,27 @@ void show_views_pane_body(ViewsPaneContext& pane, std::optional<ViewsPaneAction>
 
 void show_views_tree(ViewsPaneContext& pane, const ViewTree& tree, const std::optional<Id>& level,
                      std::optional<ViewsPaneAction>& action) {
-    const ViewTreeLevel& here = tree.level(level);
-    for (std::size_t position : here.folders) show_folder(pane, tree, position, action);
-    for (std::size_t index : here.views) show_view(pane, index, action);
+    // The open folders from `level` down to the row being drawn, each with how much of its
+    // content is drawn: a list rather than a recursion, since a file decides the depth.
+    struct Opened {
+        const ViewTreeLevel* content;
+        std::size_t folders_drawn = 0;
+        std::size_t views_drawn = 0;
+    };
+    std::vector<Opened> opened{Opened{&tree.level(level)}};
+    while (!opened.empty()) {
+        Opened& here = opened.back();
+        if (here.folders_drawn < here.content->folders.size()) {
+            const std::size_t position = here.content->folders[here.folders_drawn++];
+            const Id id = pane.document.folders[position].id;
+            if (begin_folder(pane, position, action)) opened.push_back(Opened{&tree.level(id)});
+        } else if (here.views_drawn < here.content->views.size()) {
+            show_view(pane, here.content->views[here.views_drawn++], action);
+        } else {
+            opened.pop_back();
+            if (!opened.empty()) end_folder();
+        }
+    }
 }
 
 std::optional<ViewsPaneAction> accept_views_drop(const ImRect& target, const std::optional<Id>& folder) {
@@ -362,7 +394,7 @@ void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_fo
                        const std::optional<Id>& current, std::optional<ViewsPaneAction>& action,
                        const Id& moved) {
     if (!ui::begin_menu("Verplaats naar")) return;
-    std::vector<MoveTarget> targets = list_move_targets(pane.document.folders, moved_folder, pane.document);
+    std::vector<MoveTarget> targets = list_move_targets(pane.document.folders, moved_folder);
     sort_move_targets(targets);
     auto report = [&](const std::optional<Id>& target) {
         action = moved_folder ? ViewsPaneAction::move_folder(moved, target)
@@ -370,7 +402,15 @@ void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_fo
     };
     if (menu_entry("(bovenaan)", current.has_value())) report(std::nullopt);
     if (!targets.empty()) ImGui::Separator();
+    // A row out of sight only takes its room (a file may hold tens of thousands of folders),
+    // except in the menu's first frame, which sizes it.
+    const float row_height = ImGui::GetTextLineHeight();
+    const bool sized = !ImGui::IsWindowAppearing();
     for (const MoveTarget& target : targets) {
+        if (sized && !ImGui::IsRectVisible(ImVec2(1, row_height))) {
+            ImGui::Dummy(ImVec2(0, row_height));
+            continue;
+        }
         push_id(target.folder);
         ImGui::BeginDisabled(current == target.folder);
         if (ui::selectable_text(target.path, false)) report(target.folder);

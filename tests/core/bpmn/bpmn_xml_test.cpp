@@ -209,5 +209,26 @@ TEST(BpmnXml, AParentCycleFromAFileEnds) {
     EXPECT_NE(xml.find("</definitions>"), std::string::npos);
 }
 
+TEST(BpmnXml, LanesNestedDeeplyAreWrittenInsideEachOtherAtBoundedIndentation) {
+    BpmnFixtures f;
+    const std::size_t v = f.b.view("Banen", Notation::Bpmn);
+    const Id pool = f.shape(v, BpmnKind::Pool, ElementType::BusinessActor, "P", BpmnFixtures::at(0, 0, 900, 600));
+    constexpr int kDepth = 3000;
+    std::vector<Id> lanes;
+    for (int i = 0; i < kDepth; ++i)
+        lanes.push_back(f.shape(v, BpmnKind::Lane, ElementType::Role, "L" + std::to_string(i),
+                                BpmnFixtures::at(0, 0, 600, 110), i == 0 ? pool : lanes.back()));
+    const std::string xml = written(f.b.doc, v);
+    EXPECT_EQ(count(xml, "<lane "), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(count(xml, "</lane>"), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(count(xml, "<childLaneSet "), static_cast<std::size_t>(kDepth - 1));
+    // Each lane inside the one before it: L0, L1, L2 open before the first lane closes.
+    const std::size_t first_close = xml.find("</lane>");
+    EXPECT_LT(xml.find("name=\"L2\""), first_close);
+    EXPECT_LT(xml.find("name=\"L" + std::to_string(kDepth - 1) + "\""), first_close);
+    // Indentation stops growing: the text stays linear in the number of lanes.
+    EXPECT_LT(xml.size(), static_cast<std::size_t>(kDepth) * 1000);
+}
+
 }  // namespace
 }  // namespace morvandel

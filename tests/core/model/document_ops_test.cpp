@@ -5,6 +5,7 @@
 
 #include "core/model/document.hpp"
 #include "core/model/relationship_rules.hpp"
+#include "core/model/view_tree.hpp"
 
 using namespace morvandel;
 
@@ -90,6 +91,17 @@ TEST(Folders, CycleAboveTargetDoesNotBlockAMoveAndPathsEnd) {
     EXPECT_EQ(doc.folder_path(x), "Y / X / Y / X");
     EXPECT_TRUE(doc.move_folder(z, x));
     EXPECT_FALSE(doc.move_folder(x, z));  // z now lies below x
+}
+
+TEST(Folders, ADeepFolderNamesOnlyItsNearestAncestors) {
+    Document doc = empty_document();
+    std::vector<Id> chain;
+    for (std::size_t i = 0; i <= kPathFolders; ++i)
+        chain.push_back(doc.add_folder(std::to_string(i), chain.empty() ? std::nullopt : std::optional(chain.back())));
+    std::string whole = "0";
+    for (std::size_t i = 1; i < kPathFolders; ++i) whole += " / " + std::to_string(i);
+    EXPECT_EQ(doc.folder_path(chain[kPathFolders - 1]), whole);
+    EXPECT_EQ(doc.folder_path(chain.back()), "… / " + whole.substr(4) + " / " + std::to_string(kPathFolders));
 }
 
 TEST(Normalize, ViewIdsFoldersAndViewReferences) {

@@ -75,7 +75,7 @@ TEST(ViewTree, MoveTargetsLeaveOutTheMovedFolderAndItsSubtree) {
     const Id beheer = t.folder("Beheer");
 
     // A view may go anywhere; sorted by path the nested folder follows its parent.
-    std::vector<MoveTarget> all = list_move_targets(t.doc.folders, std::nullopt, t.doc);
+    std::vector<MoveTarget> all = list_move_targets(t.doc.folders, std::nullopt);
     EXPECT_EQ(all, (std::vector<MoveTarget>{{klanten, "Klanten"},
                                             {archief, "Klanten / Archief"},
                                             {oud, "Klanten / Archief / oud"},
@@ -84,14 +84,14 @@ TEST(ViewTree, MoveTargetsLeaveOutTheMovedFolderAndItsSubtree) {
     EXPECT_EQ(all.front().path, "Beheer");
     EXPECT_EQ(all[1].path, "Klanten");
 
-    EXPECT_EQ(list_move_targets(t.doc.folders, klanten, t.doc),
+    EXPECT_EQ(list_move_targets(t.doc.folders, klanten),
               (std::vector<MoveTarget>{{beheer, "Beheer"}}));
-    EXPECT_EQ(list_move_targets(t.doc.folders, archief, t.doc).size(), 2u);  // Klanten and Beheer
+    EXPECT_EQ(list_move_targets(t.doc.folders, archief).size(), 2u);  // Klanten and Beheer
 
     // A cycle that does not hold the moved folder ends its walk and is offered.
     t.doc.folders[0].parent = oud;  // Klanten -> Archief -> oud -> Klanten
-    EXPECT_EQ(list_move_targets(t.doc.folders, beheer, t.doc).size(), 3u);
-    EXPECT_EQ(list_move_targets(t.doc.folders, klanten, t.doc).size(), 1u);
+    EXPECT_EQ(list_move_targets(t.doc.folders, beheer).size(), 3u);
+    EXPECT_EQ(list_move_targets(t.doc.folders, klanten).size(), 1u);
 }
 
 TEST(ViewTree, FolderAndAncestorsStopsAtTheTopAMissingParentOrACycle) {

@@ -10,6 +10,7 @@
 #include "../../app/platform/temp_dir.hpp"
 #include "core/file/model_file_reader.hpp"
 #include "core/file/model_file_writer.hpp"
+#include "core/model/view_tree.hpp"
 #include "support/gui_harness.hpp"
 #include "ui/widgets.hpp"
 
@@ -80,6 +81,89 @@ TEST(ExtremeFiles, NamesOfMegabytesAreShownOnlyInPart) {
     EXPECT_LE(longest, ui::ShownText::kShownTextBytes + 3);
     EXPECT_EQ(h.app().document.model.name.size(), 6 + (8u << 20));
     EXPECT_EQ(h.app().document.model.element(e)->name, long_name);
+}
+
+bool in_views_pane(const WidgetRecord& w) { return w.window.find("views-boom") != std::string::npos; }
+
+bool in_menu(const WidgetRecord& w) {
+    return w.window.find("##Popup") != std::string::npos || w.window.find("##Menu") != std::string::npos;
+}
+
+std::optional<WidgetRecord> shown(const GuiHarness& h, std::string_view text, bool (*where)(const WidgetRecord&)) {
+    for (const WidgetRecord& w : h.gui.last_frame().items)
+        if (where(w) && w.text == text) return w;
+    return std::nullopt;
+}
+
+ImVec2 centre(const WidgetRecord& w) { return ImVec2((w.min.x + w.max.x) / 2, (w.min.y + w.max.y) / 2); }
+
+// 25,000 folders each inside the previous one, with a view in the deepest, and one more folder
+// on top: the Views pane draws the chain, and "Verplaats naar" of that folder lists every
+// folder of the chain with a path of bounded length; moving it into the chain works.
+TEST(ExtremeFiles, TwentyFiveThousandNestedFolders) {
+    constexpr std::size_t kDepth = 25000;
+    Document doc = Document::new_default();
+    std::optional<Id> parent;
+    for (std::size_t i = 0; i < kDepth; ++i) parent = doc.add_folder("Map " + std::to_string(i), parent);
+    doc.diagrams[0].folder = parent;
+    const Id deepest = *parent;
+    const Id loose = doc.add_folder("Los", std::nullopt);
+    OpenedFile file(doc);
+
+    GuiHarness h({.args = {"morvandel", file.path.string()}});
+    h.frames(3);
+    ASSERT_EQ(h.app().document.folders.size(), kDepth + 1);
+    ASSERT_EQ(h.app().document.diagrams[0].folder, deepest);
+    const std::optional<WidgetRecord> top = shown(h, "Map 0", in_views_pane);
+    ASSERT_TRUE(top) << "the Views pane shows the top of the chain";
+    EXPECT_TRUE(shown(h, "Map 1", in_views_pane));
+    const std::optional<WidgetRecord> los = shown(h, "Los", in_views_pane);
+    ASSERT_TRUE(los);
+
+    // The context menu of "Los", then its "Verplaats naar".
+    h.gui.move_mouse(centre(*los));
+    h.frame();
+    h.gui.mouse_down(1);
+    h.frame();
+    h.gui.mouse_up(1);
+    h.frame();
+    const std::optional<WidgetRecord> move_to = shown(h, "Verplaats naar", in_menu);
+    ASSERT_TRUE(move_to);
+    h.gui.move_mouse(centre(*move_to));
+    h.frames(6);
+    // The menu draws the rows in sight; every folder of the chain is a target, each path of
+    // bounded length.
+    std::size_t rows = 0;
+    std::optional<WidgetRecord> first;
+    for (const WidgetRecord& w : h.gui.last_frame().items) {
+        if (!in_menu(w) || w.text.rfind("Map ", 0) != 0 || w.text == "Map verwijderen") continue;
+        ++rows;
+        if (w.text == "Map 0") first = w;
+    }
+    EXPECT_GE(rows, 10u);
+    EXPECT_LT(rows, 200u);
+    const std::vector<MoveTarget> targets = list_move_targets(h.app().document.folders, loose);
+    ASSERT_EQ(targets.size(), kDepth);
+    std::size_t cut = 0, longest = 0;
+    for (const MoveTarget& t : targets) {
+        longest = std::max(longest, t.path.size());
+        if (t.path.rfind("… / ", 0) == 0) ++cut;
+    }
+    EXPECT_EQ(cut, kDepth - kPathFolders);
+    EXPECT_LE(longest, 4 + kPathFolders * std::string(" / Map 24999").size());
+    ASSERT_TRUE(first);
+    h.click_at(centre(*first));
+    h.frames(2);
+    const Document& after = h.app().document;
+    ASSERT_EQ(after.folders.size(), kDepth + 1);
+    std::optional<Id> top_id, loose_parent;
+    for (const Folder& f : after.folders) {
+        if (f.name == "Map 0") top_id = f.id;
+        if (f.id == loose) loose_parent = f.parent;
+    }
+    ASSERT_TRUE(top_id);
+    EXPECT_EQ(loose_parent, top_id);
+    EXPECT_EQ(after.diagrams[0].folder, deepest);
 }
 
 }  // namespace
