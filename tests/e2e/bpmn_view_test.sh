@@ -11,19 +11,11 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 wait_title "Naamloos - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 # A larger window, so both pools fit on the canvas at zoom 1.
 xdotool windowsize --sync "$wid" 1600 1000 || true
 sleep 1
 
-# The pointer rests on a spot for a few frames before each press, so ImGui sees it hover.
-click_at() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.5
-}
 # At 1600x1000 the canvas starts at (299, 102) and the view origin lies at (339, 142): a view
 # point (x, y) is at (x + 339, y + 142) on the window.
 view_click() { click_at $(($1 + 339)) $(($2 + 142)); }
@@ -118,8 +110,7 @@ quit_program
 # back 10 further right; the layout puts them in place again with what they hold.)
 start_program "$file"
 wait_title "proces.pelladoc - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 xdotool windowsize --sync "$wid" 1600 1000 || true
 sleep 1
 click_at 142 36

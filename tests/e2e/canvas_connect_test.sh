@@ -10,16 +10,8 @@ source "$(dirname "$0")/lib.sh"
 start_program
 
 wait_title "Naamloos - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
-# The pointer rests on a spot for a few frames before each press, so ImGui sees it hover.
-click_at() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.5
-}
 
 # Coordinates of the default layout at 1200x800: in the Gereedschap pane the Business section
 # starts with Business Actor (1028,478) and Business Interface (1066,478); the first entry of

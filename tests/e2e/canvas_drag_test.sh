@@ -19,8 +19,7 @@ MODEL
 start_program "$work/model.pelladoc"
 
 wait_title "model.pelladoc - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
 # In the default layout at 1200x800 the drawing area of the canvas starts at (227,102) and
 # shows the model point (0,0) at (40,40) from there: the node (100,100)-(240,160) covers

@@ -11,16 +11,8 @@ source "$(dirname "$0")/lib.sh"
 start_program
 
 wait_title "Naamloos - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
-# The pointer rests on a spot for a few frames before each press, so ImGui sees it hover.
-click_at() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.5
-}
 # Replaces the text of the field at a point and ends the edit with Return.
 type_at() {
   click_at "$1" "$2"

@@ -48,8 +48,7 @@ starts_with() {  # file, expected first bytes (backslash escapes allowed)
 
 start_program
 wait_title "Naamloos - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
 # Ctrl+J with no export folder: the JPG save dialog.
 xdotool key --window "$wid" ctrl+j

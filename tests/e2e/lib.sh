@@ -44,6 +44,21 @@ wait_title() {
   fail "title is '$title', not '$want'"
 }
 
+# Gives the window a moment to draw its first frames and the keyboard focus.
+focus_window() {
+  sleep 1
+  xdotool windowfocus --sync "$wid" || true
+}
+
+# Clicks at a point of the window. The pointer rests there for a few frames before the press,
+# so ImGui sees it hover.
+click_at() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.5
+}
+
 # Waits for the mapped dialog window titled `$1`, lets it fill its widgets, focuses it and sets
 # `dialog`. `$2`: a text to fail with when it does not come.
 wait_dialog() {

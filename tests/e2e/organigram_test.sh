@@ -11,16 +11,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 wait_title "Naamloos - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
-# The pointer rests on a spot for a few frames before each press, so ImGui sees it hover.
-click_at() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.5
-}
 drag_from_to() {
   local x0=$1 y0=$2 x1=$3 y1=$4
   xdotool mousemove --window "$wid" "$x0" "$y0"
@@ -123,8 +115,7 @@ quit_program
 # Opened again: the organigram as it was saved.
 start_program "$file"
 wait_title "organigram.pelladoc - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 click_at 272 37
 "$probe" screenshot "$wid" "$shots/organigram-heropend.png" >/dev/null || true
 wait_title "organigram.pelladoc - Morvandel"

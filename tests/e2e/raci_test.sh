@@ -29,8 +29,7 @@ bestellen=e0000000-0000-4000-8000-000000000001
 
 start_program "$work/model.pelladoc"
 wait_title "model.pelladoc - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
 click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.6; }
 drag() {

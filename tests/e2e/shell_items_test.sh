@@ -20,15 +20,8 @@ MODEL
 
 start_program "$file"
 wait_title "schil.pelladoc - Morvandel"
-sleep 1
-xdotool windowfocus --sync "$wid" || true
+focus_window
 
-click_at() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.5
-}
 key() {
   xdotool key --window "$wid" "$@"
   sleep 0.6
