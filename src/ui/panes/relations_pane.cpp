@@ -81,9 +81,8 @@ std::string relation_row_text(const RelationRow& row) {
 
 std::optional<Id> show_relations_pane(const Model& model, const CanvasState& canvas,
                                       const CanvasFonts& fonts) {
-    // Only one element alone: several selected elements stand in the extra list.
-    const bool one_element = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
-                             canvas.extra_selected.empty();
+    // The selection's kind alone decides: an element's relationships, or the hint.
+    const bool one_element = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element;
     if (!one_element) {
         show_weak_text("Selecteer een element om zijn relaties te zien.");
         return std::nullopt;

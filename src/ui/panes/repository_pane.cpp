@@ -26,8 +26,8 @@ void slant_since(ImDrawList& list, int first, float bottom) {
         list.VtxBuffer[i].pos.x += (bottom - list.VtxBuffer[i].pos.y) * kItalicSlant;
 }
 
-// The ghost beside the pointer while a row is dragged: the text on the window fill in a
-// rounded frame, above every window.
+}  // namespace
+
 void show_drag_ghost(std::string_view text, const CanvasFonts& fonts) {
     if (!ImGui::IsMousePosValid()) return;
     const ImVec2 m = ImGui::GetIO().MousePos;
@@ -60,6 +60,8 @@ void show_drag_ghost(std::string_view text, const CanvasFonts& fonts) {
     ImGui::End();
     ImGui::PopStyleVar(3);
 }
+
+namespace {
 
 void show_row(const Element& element, RepositoryPaneContext& context) {
     const bool in_view = context.in_view.contains(element.id);

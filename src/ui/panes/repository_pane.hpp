@@ -36,6 +36,10 @@ void show_repository_tree(RepositoryPaneContext& context);
 
 // The rows of one open group, already sorted. A row outside the visible part of the scroll
 // area only appends its id and takes its room.
+// The ghost beside the pointer while a row of a list pane (Repository, Views) is dragged: the
+// text on the window fill in a rounded frame, above every window.
+void show_drag_ghost(std::string_view text, const CanvasFonts& fonts);
+
 void show_repository_rows(std::span<const Element* const> elements, RepositoryPaneContext& context);
 
 }  // namespace morvandel

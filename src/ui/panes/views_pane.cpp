@@ -5,17 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/paint/color.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/panes/repository_pane.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
 namespace {
 
 constexpr float kGlyphSquare = 16.0f;
-constexpr float kGhostFontSize = 13.0f;
 
 constexpr const char* kFolderHover =
     "Klik om open of dicht te klappen, dubbelklik om te hernoemen, sleep om te verplaatsen";
@@ -49,36 +50,16 @@ void glyph_square(const CanvasFonts& fonts, float height, bool folder, bool open
         paint_view_reference_glyph(back.painter(Painter::unbounded()), inner, color);
 }
 
-// The name beside the pointer while a folder or view is dragged, above every window.
-void paint_drag_ghost(std::string_view name, const CanvasFonts& fonts) {
-    if (!ImGui::IsMousePosValid()) return;
-    ImFont* font = fonts.nearest(kGhostFontSize);
-    if (!font) font = ImGui::GetFont();
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    const ImVec2 at(mouse.x + 12, mouse.y + 8);
-    const ImVec2 size =
-        font->CalcTextSizeA(kGhostFontSize, FLT_MAX, 0.0f, name.data(), name.data() + name.size());
-    const ImVec2 min(mouse.x + 8, mouse.y + 4);
-    const ImVec2 max(at.x + size.x + 4, at.y + size.y + 4);
-    ImDrawList* list = ImGui::GetForegroundDrawList();
-    const ImGuiStyle& style = ImGui::GetStyle();
-    list->AddRectFilled(min, max, ImGui::GetColorU32(style.Colors[ImGuiCol_WindowBg]), 4);
-    list->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f), ImVec2(max.x - 0.5f, max.y - 0.5f),
-                  ImGui::GetColorU32(style.Colors[ImGuiCol_Border]), 4);
-    list->AddText(font, kGhostFontSize, at, ImGui::GetColorU32(style.Colors[ImGuiCol_Text]), name.data(),
-                  name.data() + name.size());
-}
-
 // A single-line field bound to `name` that asks for the keyboard focus on every frame in
 // which it neither has it nor has just lost it; true in the frame it lost the focus.
-bool rename_field(std::string& name, ImGuiInputTextFlags flags) {
+bool rename_field(std::string& name, ImGuiInputTextFlags flags, const char* id = "##naam") {
     const ImGuiContext& g = *GImGui;
-    const ImGuiID field = ImGui::GetID("##naam");
+    const ImGuiID field = ImGui::GetID(id);
     const bool active = g.ActiveId == field;
     const bool just_lost = !active && g.ActiveIdPreviousFrame == field;
     if (!active && !just_lost) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ui::input_text("##naam", &name, flags);
+    ui::input_text(id, &name, flags);
     return ImGui::IsItemDeactivated();
 }
 
@@ -180,7 +161,7 @@ bool begin_folder(ViewsPaneContext& pane, std::size_t position, std::optional<Vi
         if (const std::optional<bool> label_hovered = show_folder_header(pane, id, name, open, storage)) {
             const ImRect row(row_min, ImVec2(row_min.x + row_width, row_min.y + row_height));
             const RowResponse response = row_interaction(row, drag_id);
-            if (drag_source([&] { set_folder_payload(id); })) paint_drag_ghost(name, pane.fonts);
+            if (drag_source([&] { set_folder_payload(id); })) show_drag_ghost(name, pane.fonts);
             const bool hovered = response.hovered || *label_hovered;
             if (hovered && !ImGui::GetDragDropPayload()) hover_text(kFolderHover);
             if (response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
@@ -216,7 +197,7 @@ void show_view(ViewsPaneContext& pane, std::size_t index, std::optional<ViewsPan
     const Id id = view.id;
     push_id(id);
     if (pane.renaming_view == index) {
-        if (rename_field(pane.document.diagrams[index].name, 0)) pane.renaming_view.reset();
+        if (rename_field(pane.document.diagrams[index].name, 0, "##view-naam")) pane.renaming_view.reset();
         ImGui::PopID();
         return;
     }
@@ -240,7 +221,7 @@ void show_view(ViewsPaneContext& pane, std::size_t index, std::optional<ViewsPan
     const ImRect row(row_min, ImVec2(row_min.x + row_width, std::max(label_bottom, row_min.y + line)));
     const RowResponse response = row_interaction(row, ImGui::GetID("##view-sleep"));
     dragged = drag_source(set_payload) || dragged;
-    if (dragged) paint_drag_ghost(name, pane.fonts);
+    if (dragged) show_drag_ghost(name, pane.fonts);
 
     const bool hovered = label_hovered || response.hovered;
     if (label_clicked || response.clicked) action = ViewsPaneAction::open_view(index);
@@ -350,7 +331,9 @@ std::optional<ViewsPaneAction> accept_views_drop(const ImRect& target, const std
 
     ImGui::GetWindowDrawList()->AddRect(ImVec2(target.Min.x - 1, target.Min.y - 1),
                                         ImVec2(target.Max.x + 1, target.Max.y + 1),
-                                        ImGui::GetColorU32(ImGuiCol_DragDropTarget), 3);
+                                        IM_COL32(colors::kSelection.r, colors::kSelection.g,
+                                                 colors::kSelection.b, colors::kSelection.a),
+                                        3);
     bool released = false;
     for (bool r : ImGui::GetIO().MouseReleased) released = released || r;
     if (!released) return std::nullopt;

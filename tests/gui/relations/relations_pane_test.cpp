@@ -63,7 +63,9 @@ void show_with(GuiHarness& h, std::optional<SelectionKind> selection, std::vecto
     h.frame();
 }
 
-TEST(RelationsPane, AsksForOneElementUnlessExactlyOneIsSelected) {
+// The hint follows the selection's kind alone: an element selection shows its relationships
+// even while more elements stand in the extra list.
+TEST(RelationsPane, AsksForAnElementUnlessTheSelectionIsOne) {
     GuiHarness h;
     const Sample s = add_sample(h.app().document);
     struct Case {
@@ -77,12 +79,14 @@ TEST(RelationsPane, AsksForOneElementUnlessExactlyOneIsSelected) {
         {"a note", SelectionKind::note(0), {}},
         {"a view reference", SelectionKind::view_ref(0), {}},
         {"several elements", std::nullopt, {s.portaal, s.proces}},
-        {"an element among several", SelectionKind::element(s.portaal), {s.proces}},
     };
     for (const Case& c : cases) {
         show_with(h, c.selection, c.extra);
         EXPECT_EQ(pane_texts(h), (Texts{kPick})) << c.what;
     }
+    show_with(h, SelectionKind::element(s.portaal), {s.proces});
+    ASSERT_FALSE(pane_texts(h).empty());
+    EXPECT_EQ(pane_texts(h)[0], "Portaal") << "an element among several";
 }
 
 TEST(RelationsPane, ListsBothDirectionsInModelOrder) {

@@ -130,7 +130,9 @@ void dismiss(GuiHarness& h) {
 }
 
 // Drags with the primary button from one point to another in small steps, then releases.
-void drag(GuiHarness& h, ImVec2 from, ImVec2 to) {
+// Answers the texts of the drag ghost (the Repository pane's "lijst-sleep") in the last frame
+// before the release.
+std::vector<std::string> drag(GuiHarness& h, ImVec2 from, ImVec2 to) {
     h.gui.move_mouse(from);
     h.frames(30);  // half a second: a press here is no double click with the last one
     h.gui.mouse_down();
@@ -139,8 +141,12 @@ void drag(GuiHarness& h, ImVec2 from, ImVec2 to) {
         h.gui.move_mouse(ImVec2(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6));
         h.frame();
     }
+    std::vector<std::string> ghost;
+    for (const WidgetRecord& w : h.gui.last_frame().items)
+        if (w.window.starts_with("lijst-sleep")) ghost.push_back(w.text);
     h.gui.mouse_up();
     h.frames(2);
+    return ghost;
 }
 
 // The state storage of the tree's window.
@@ -390,7 +396,8 @@ TEST(ViewsPane, DragsMoveViewsAndFoldersButNeverAFolderIntoItself) {
     load(h, std::move(b.doc));
     AppState& app = h.app();
 
-    drag(h, centre(row(h, "Los")), centre(row(h, "Onder")));
+    // The ghost is the Repository pane's, with the view's name.
+    EXPECT_EQ(drag(h, centre(row(h, "Los")), centre(row(h, "Onder"))), std::vector<std::string>{"Los"});
     EXPECT_EQ(app.document.diagrams[0].folder, onder);
     EXPECT_FALSE(ImGui::GetDragDropPayload());
 
