@@ -30,6 +30,17 @@ bool bulk_capable(CanvasTool::Tag t) {
            t == T::PlaceDmn;
 }
 
+// Shows a relationship a notation's connect tool made, selected, or reports why it was refused.
+void show_made_connection(CanvasState& state, Diagram& view, const Result<Id>& made, Routing routing) {
+    if (made) {
+        view.ensure_connection(*made, routing);
+        state.select(SelectionKind::relationship(*made));
+        state.status.reset();
+    } else {
+        state.status = made.error();
+    }
+}
+
 bool is_connect_tool(CanvasTool::Tag t) {
     using T = CanvasTool::Tag;
     return t == T::Connect || t == T::ConnectChoose || t == T::ConnectOrganigram || t == T::ConnectDmn ||
@@ -348,42 +359,18 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 case CanvasTool::Tag::ConnectChoose:
                     open_relationship_chooser(state, model, source, *target, input.pointer);
                     break;
-                case CanvasTool::Tag::ConnectBpmn: {
-                    auto made = add_bpmn_flow(model, state.tool.bpmn_flow, source, *target);
-                    if (made) {
-                        view.ensure_connection(*made, Routing::Orthogonal);
-                        state.select(SelectionKind::relationship(*made));
-                        state.status.reset();
-                    } else {
-                        state.status = made.error();
-                    }
+                case CanvasTool::Tag::ConnectBpmn:
+                    show_made_connection(state, view, add_bpmn_flow(model, state.tool.bpmn_flow, source, *target), Routing::Orthogonal);
                     break;
-                }
-                case CanvasTool::Tag::ConnectDmn: {
-                    auto made = add_drd_requirement(model, state.tool.drd, source, *target);
-                    if (made) {
-                        view.ensure_connection(*made, Routing::Straight);
-                        state.select(SelectionKind::relationship(*made));
-                        state.status.reset();
-                    } else {
-                        state.status = made.error();
-                    }
+                case CanvasTool::Tag::ConnectDmn:
+                    show_made_connection(state, view, add_drd_requirement(model, state.tool.drd, source, *target), Routing::Straight);
                     break;
-                }
                 case CanvasTool::Tag::ConnectOrganigram:
                     connect_org_line(state, model, view, source, *target, out.kept);
                     break;
-                case CanvasTool::Tag::ConnectErd: {
-                    auto made = create_erd_relationship(model, state.tool.erd, source, *target);
-                    if (made) {
-                        view.ensure_connection(*made, Routing::Orthogonal);
-                        state.select(SelectionKind::relationship(*made));
-                        state.status.reset();
-                    } else {
-                        state.status = made.error();
-                    }
+                case CanvasTool::Tag::ConnectErd:
+                    show_made_connection(state, view, create_erd_relationship(model, state.tool.erd, source, *target), Routing::Orthogonal);
                     break;
-                }
                 default:
                     break;
             }
@@ -392,34 +379,31 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
 
     // A click with a placing tool, on the empty canvas or on a node.
     if (pointer && !select_tool && (on_canvas.clicked || node_clicked)) {
+        const bool placing = bulk_capable(state.tool.tag) || state.tool.tag == CanvasTool::Tag::PlaceExisting;
         switch (state.tool.tag) {
             case CanvasTool::Tag::PlaceElement:
                 place_archimate_element(state, model, view, state.tool.element_type, *pointer);
-                if (!state.bulk) state.tool = CanvasTool::select();
                 break;
             case CanvasTool::Tag::PlaceExisting:
                 place_existing_element(state, model, view, state.tool.element, out.kept, *pointer);
-                state.tool = CanvasTool::select();
                 break;
             case CanvasTool::Tag::PlaceDmn:
                 place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
-                if (!state.bulk) state.tool = CanvasTool::select();
                 break;
             case CanvasTool::Tag::PlaceOrganigram:
                 place_organigram_element(state, model, view, state.tool.flag, out.kept, *pointer);
-                if (!state.bulk) state.tool = CanvasTool::select();
                 break;
             case CanvasTool::Tag::PlaceBpmn:
                 place_bpmn_element(state, model, view, state.tool.bpmn, out.kept, *pointer);
-                if (!state.bulk) state.tool = CanvasTool::select();
                 break;
             case CanvasTool::Tag::PlaceErd:
                 place_erd_element(state, model, view, state.tool.flag, out.kept, *pointer);
-                if (!state.bulk) state.tool = CanvasTool::select();
                 break;
             default:
                 break;
         }
+        // Bulk mode keeps a placing tool; an existing element (never bulk) is placed once.
+        if (placing && !state.bulk) state.tool = CanvasTool::select();
     }
 
     // A click on the empty canvas selects the connection there, or nothing.

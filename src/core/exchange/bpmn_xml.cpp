@@ -243,6 +243,22 @@ private:
         out_ += "rel_";
         out_ += r.id.to_string();
     }
+    // One edge of the process or collaboration, `<tag id sourceRef targetRef/>` (with the
+    // relationship's name where `named`), kept as written for the diagram.
+    void edge(std::string_view tag, const FlowEntry& f, bool named) {
+        out_ += '<';
+        out_ += tag;
+        out_ += " id=\"";
+        rel(*f.relationship);
+        out_ += '"';
+        if (named) name_attribute(f.relationship->name);
+        out_ += " sourceRef=\"";
+        el(f.from);
+        out_ += "\" targetRef=\"";
+        el(f.to);
+        out_ += "\"/>\n";
+        written_edges_.insert("rel_" + f.relationship->id.to_string());
+    }
 
     void write_process(const std::string& id, const std::optional<Id>& pool, bool annotations);
     void write_lanes(const Id& parent, std::string_view tag, int level);
@@ -350,16 +366,8 @@ std::string Writer::run() {
         }
         for (const FlowEntry& f : flows_) {
             if (f.kind != FlowKind::Message) continue;
-            out_ += "    <messageFlow id=\"";
-            rel(*f.relationship);
-            out_ += '"';
-            name_attribute(f.relationship->name);
-            out_ += " sourceRef=\"";
-            el(f.from);
-            out_ += "\" targetRef=\"";
-            el(f.to);
-            out_ += "\"/>\n";
-            written_edges_.insert("rel_" + f.relationship->id.to_string());
+            out_ += "    ";
+            edge("messageFlow", f, true);
         }
         out_ += "  </collaboration>\n";
     }
@@ -558,16 +566,7 @@ void Writer::write_flow_elements(const Scope& scope, int level) {
         auto it = scopes_.find(f.from);
         if (it == scopes_.end() || !(it->second == scope)) continue;
         line(level);
-        out_ += "<sequenceFlow id=\"";
-        rel(*f.relationship);
-        out_ += '"';
-        name_attribute(f.relationship->name);
-        out_ += " sourceRef=\"";
-        el(f.from);
-        out_ += "\" targetRef=\"";
-        el(f.to);
-        out_ += "\"/>\n";
-        written_edges_.insert("rel_" + f.relationship->id.to_string());
+        edge("sequenceFlow", f, true);
     }
 
     for (std::size_t i : mine) {
@@ -586,14 +585,7 @@ void Writer::write_flow_elements(const Scope& scope, int level) {
         const std::string process = it != scopes_.end() ? it->second.process : process_id(end);
         if (process != scope.process) continue;
         line(level);
-        out_ += "<association id=\"";
-        rel(*f.relationship);
-        out_ += "\" sourceRef=\"";
-        el(f.from);
-        out_ += "\" targetRef=\"";
-        el(f.to);
-        out_ += "\"/>\n";
-        written_edges_.insert("rel_" + f.relationship->id.to_string());
+        edge("association", f, false);
     }
 }
 
