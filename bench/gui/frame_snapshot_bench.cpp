@@ -63,7 +63,7 @@ void run_frames(benchmark::State& state, bool edit) {
         if (frame % 4 == 0) {
             events.buttons.push_back({GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0});
             events.buttons.push_back({GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0});
-            if (edit) app.document.model.elements[frame % 1000].name = "Naam " + std::to_string(frame);
+            if (edit) app.edit_document().model.elements[frame % 1000].name = "Naam " + std::to_string(frame);
         }
         ImGui::NewFrame();
         FrameContext context{events, false, dialogs, clipboard, window};

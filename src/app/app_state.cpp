@@ -6,9 +6,9 @@ namespace morvandel {
 
 AppState AppState::make(const CreationContext& context, const DocumentOpener& open) {
     AppState s;
-    s.document = Document::new_default();
+    s.edit_document() = Document::new_default();
     s.take_start_snapshot();
-    s.open_views.push_back(s.document.diagrams.front().id);
+    s.open_views.push_back(s.edit_document().diagrams.front().id);
     s.dock = default_dock_layout();
     s.menu_bar = build_menu_bar();
     s.canvas_fonts = CanvasFonts{context.fonts};
@@ -41,6 +41,12 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
 void AppState::take_start_snapshot() {
     history.current = current_snapshot_text();
     saved_snapshot = history.current;
+    mark_current_checked();
+}
+
+void AppState::mark_current_checked() {
+    checked_text_ = history.current;
+    checked_revision_ = document_revision_;
 }
 
 Settings AppState::settings() const {
@@ -65,8 +71,8 @@ void AppState::save(Store& store) {
 }
 
 void AppState::open_view(std::size_t index) {
-    if (index >= document.diagrams.size()) return;
-    const Diagram& view = document.diagrams[index];
+    if (index >= edit_document().diagrams.size()) return;
+    const Diagram& view = edit_document().diagrams[index];
     bool open = false;
     for (const Id& id : open_views) open = open || id == view.id;
     if (!open) open_views.push_back(view.id);
@@ -77,16 +83,16 @@ void AppState::open_view(std::size_t index) {
 }
 
 void AppState::install_document(Document doc, std::optional<std::filesystem::path> path) {
-    document = std::move(doc);
+    edit_document() = std::move(doc);
     history = UndoHistory{};
     take_start_snapshot();
     snapshot_countdown = 0;
     file_path = std::move(path);
     current_view = 0;
     open_views.clear();
-    if (!document.diagrams.empty()) {
-        open_views.push_back(document.diagrams.front().id);
-        notation = document.diagrams.front().notation;
+    if (!edit_document().diagrams.empty()) {
+        open_views.push_back(edit_document().diagrams.front().id);
+        notation = edit_document().diagrams.front().notation;
     }
     canvas.clear_selection();
     canvas.status.reset();

@@ -45,8 +45,14 @@ bool text_field_has_focus();
 
 class AppState final : public App, public DockTabViewer {
 public:
-    // Document and views
-    Document document;
+    // Document and views. The document is read through `document()`; every change goes through
+    // `edit_document()`, which counts a new revision, so a frame in which nothing asked for the
+    // document to change need not serialise it.
+    const Document& document() const { return document_; }
+    Document& edit_document() {
+        ++document_revision_;
+        return document_;
+    }
     std::optional<std::filesystem::path> file_path;
     std::vector<Id> open_views;    // open view tabs, in tab order
     std::size_t current_view = 0;  // index into document.diagrams
@@ -56,7 +62,7 @@ public:
 
     // Snapshots and history
     UndoHistory history;
-    std::string saved_snapshot;
+    SnapshotText saved_snapshot;  // the text at the last save (often the same held text as `history.current`)
     std::uint8_t snapshot_countdown = 0;
     std::string last_title;
 
@@ -239,8 +245,28 @@ private:
     void show_views_pane();
     void show_relations_pane();
 
+    // Notes that `history.current` is the document's text at the present revision.
+    void mark_current_checked();
+    // The document for a pane that edits it in place while it draws in the current ImGui window:
+    // a new revision only when this frame's input could reach its widgets.
+    Document& document_for_widgets();
+
     // A refused settings text that could not be set aside is never overwritten.
     bool keep_stored_settings_ = false;
+
+    Document document_;
+    std::uint64_t document_revision_ = 0;
+    bool frame_keys_or_text_ = false;  // this frame's events hold a key or typed text
+    // `history.current` was the document's text at this revision (while it still holds that text).
+    SnapshotText checked_text_;
+    std::uint64_t checked_revision_ = ~std::uint64_t{0};
+    // Whether `history.current` differs from `saved_snapshot`, for these two held texts.
+    struct TitleBasis {
+        SnapshotText current;
+        SnapshotText saved;
+        bool modified = false;
+    };
+    std::optional<TitleBasis> title_basis_;
 };
 
 }  // namespace morvandel

@@ -5,9 +5,9 @@
 namespace morvandel {
 
 void AppState::copy_selection_to_clipboard(bool cut, Clipboard& system_clipboard) {
-    Diagram& view = document.diagrams[current_view];
+    Diagram& view = edit_document().diagrams[current_view];
     const SelectionLists items = canvas.selected_items();
-    auto copy = copy_selection(document.model, view, items.elements, items.notes, items.view_refs);
+    auto copy = copy_selection(edit_document().model, view, items.elements, items.notes, items.view_refs);
     if (!copy) {
         canvas.status = "Selecteer eerst iets om te kopiëren";
         return;
@@ -15,8 +15,8 @@ void AppState::copy_selection_to_clipboard(bool cut, Clipboard& system_clipboard
     system_clipboard.set_text(copy->text);
     clipboard = std::move(*copy);
     if (cut)
-        canvas.remove_selection_from_view(document.model, view,
-                                          collect_relationship_ids_in_other_views(document, current_view));
+        canvas.remove_selection_from_view(edit_document().model, view,
+                                          collect_relationship_ids_in_other_views(edit_document(), current_view));
     canvas.status.reset();
 }
 
@@ -25,27 +25,27 @@ void AppState::paste_into_current_view() {
         canvas.status = "Er is nog niets gekopieerd";
         return;
     }
-    Diagram& view = document.diagrams[current_view];
-    const Point offset = paste_offset(*clipboard, document.model, view);
+    Diagram& view = edit_document().diagrams[current_view];
+    const Point offset = paste_offset(*clipboard, edit_document().model, view);
     apply_paste_result(
-        paste_clipboard(document.model, view, *clipboard, false, canvas.default_routing, offset.x, offset.y));
+        paste_clipboard(edit_document().model, view, *clipboard, false, canvas.default_routing, offset.x, offset.y));
 }
 
 void AppState::duplicate_selection() {
-    Diagram& view = document.diagrams[current_view];
+    Diagram& view = edit_document().diagrams[current_view];
     const SelectionLists items = canvas.selected_items();
-    const auto copy = copy_selection(document.model, view, items.elements, items.notes, items.view_refs);
+    const auto copy = copy_selection(edit_document().model, view, items.elements, items.notes, items.view_refs);
     if (!copy) {
         canvas.status = "Selecteer eerst iets om te dupliceren";
         return;
     }
-    apply_paste_result(paste_clipboard(document.model, view, *copy, true, canvas.default_routing, 40, 40));
+    apply_paste_result(paste_clipboard(edit_document().model, view, *copy, true, canvas.default_routing, 40, 40));
 }
 
 void AppState::apply_paste_result(const PasteResult& result) {
-    if (current_view < document.diagrams.size())
+    if (current_view < edit_document().diagrams.size())
         canvas.select_and_reveal(SelectionLists{result.elements, result.notes, result.view_refs},
-                                 document.diagrams[current_view]);
+                                 edit_document().diagrams[current_view]);
     canvas.status = paste_status(result);
 }
 

@@ -85,13 +85,13 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             if (command.action == MenuAction::FindReplace && !search->replacement) search->replacement = "";
             break;
         case MenuAction::NewViewFromTemplate:
-            template_dialog_name = free_view_name(document.diagrams);
+            template_dialog_name = free_view_name(edit_document().diagrams);
             template_dialog_index = 0;
             break;
         case MenuAction::SaveViewAsTemplate:
             if (current_view_is_open())
                 save_template_dialog =
-                    SaveTemplateDialog{document.diagrams[current_view].name, std::string(), document.diagrams[current_view].id};
+                    SaveTemplateDialog{edit_document().diagrams[current_view].name, std::string(), edit_document().diagrams[current_view].id};
             else
                 canvas.status = "Open eerst de view die je als sjabloon wilt bewaren.";
             break;
@@ -141,8 +141,8 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
 }
 
 bool AppState::current_view_is_open() const {
-    return current_view < document.diagrams.size() &&
-           std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
+    return current_view < document().diagrams.size() &&
+           std::find(open_views.begin(), open_views.end(), document().diagrams[current_view].id) !=
                open_views.end();
 }
 
@@ -154,7 +154,7 @@ void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard
         canvas.status = "Open eerst een view";
         return;
     }
-    Diagram& view = document.diagrams[current_view];
+    Diagram& view = edit_document().diagrams[current_view];
     if (view.notation == Notation::Raci) {
         const bool header = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
                             view.node(canvas.selection->id) != nullptr;
@@ -173,14 +173,14 @@ void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard
     switch (command) {
         case EditCommand::RemoveFromView:
             canvas.remove_selection_from_view(
-                document.model, view, collect_relationship_ids_in_other_views(document, current_view));
+                edit_document().model, view, collect_relationship_ids_in_other_views(edit_document(), current_view));
             break;
         case EditCommand::SelectAll:
             canvas.select_all(view);
             break;
         case EditCommand::Rename: {
-            const std::vector<ViewName> names = collect_view_names(document.diagrams);
-            if (canvas.start_rename(document.model, view, names)) break;
+            const std::vector<ViewName> names = collect_view_names(edit_document().diagrams);
+            if (canvas.start_rename(edit_document().model, view, names)) break;
             const bool named =
                 canvas.selection && (canvas.selection->tag == SelectionKind::Tag::Element ||
                                      canvas.selection->tag == SelectionKind::Tag::Relationship);

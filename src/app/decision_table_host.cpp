@@ -17,8 +17,8 @@ void AppState::show_decision_table_window() {
     DecisionTableWindowState state = std::move(*decision_table_window);
     decision_table_window.reset();
 
-    const std::vector<std::string> inputs = decision_input_names(document.model, state.element);
-    Element* element = document.model.element_mut(state.element);
+    const std::vector<std::string> inputs = decision_input_names(edit_document().model, state.element);
+    Element* element = edit_document().model.element_mut(state.element);
     if (!element || !element->decision_table) return;  // deleted or undone: the window closes
 
     // The fixed id keeps the window's place and size when the element is renamed.

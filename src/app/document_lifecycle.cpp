@@ -25,7 +25,7 @@ bool path_exists(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string AppState::current_snapshot_text() const { return serialize_document(document); }
+std::string AppState::current_snapshot_text() const { return serialize_document(document_); }
 
 void AppState::guard_document_action(PendingAction action, FileDialogs& dialogs) {
     if (current_snapshot_text() == saved_snapshot)
@@ -76,7 +76,7 @@ void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs
 }
 
 bool AppState::save_as(FileDialogs& dialogs) {
-    auto chosen = dialogs.save_file(document.model.name + ".pelladoc", kModelFileTypes);
+    auto chosen = dialogs.save_file(edit_document().model.name + ".pelladoc", kModelFileTypes);
     if (!chosen) return false;
     std::filesystem::path path = *chosen;
     if (!path.has_extension()) {
@@ -91,14 +91,16 @@ bool AppState::save_as(FileDialogs& dialogs) {
 bool AppState::save_to_path(const std::filesystem::path& path) {
     if (!file_path) {
         const std::string stem = path.stem().native();
-        if (!stem.empty() && to_valid_utf8(stem) == stem) document.model.name = stem;
+        if (!stem.empty() && to_valid_utf8(stem) == stem) edit_document().model.name = stem;
     }
-    auto written = write_model_file(path, document);
+    auto written = write_model_file(path, edit_document());
     if (!written) {
         canvas.status = written.error();
         return false;
     }
-    saved_snapshot = current_snapshot_text();
+    // The saved text shares the history's current text when they are the same.
+    SnapshotText saved(current_snapshot_text());
+    saved_snapshot = saved == history.current ? history.current : std::move(saved);
     snapshot_countdown = 3;
     file_path = path;
     canvas.status.reset();
@@ -111,35 +113,35 @@ void AppState::restore_snapshot(const std::string& text) {
         canvas.status = doc.error();
         return;
     }
-    document = std::move(*doc);
-    std::erase_if(open_views, [&](const Id& id) { return !document.view_position(id).has_value(); });
-    current_view = document.diagrams.empty() ? 0 : std::min(current_view, document.diagrams.size() - 1);
+    edit_document() = std::move(*doc);
+    std::erase_if(open_views, [&](const Id& id) { return !edit_document().view_position(id).has_value(); });
+    current_view = edit_document().diagrams.empty() ? 0 : std::min(current_view, edit_document().diagrams.size() - 1);
     canvas.clear_selection();
     canvas.status.reset();
 }
 
 void AppState::undo() {
     if (history.undo.empty()) return;
-    std::string text = std::move(history.undo.back());
+    SnapshotText text = std::move(history.undo.back());
     history.undo.pop_back();
     history.undo_bytes -= text.size();
     history.redo.push_back(std::exchange(history.current, std::move(text)));
-    restore_snapshot(std::string(history.current));
+    restore_snapshot(history.current);
 }
 
 void AppState::redo() {
     if (history.redo.empty()) return;
-    std::string text = std::move(history.redo.back());
+    SnapshotText text = std::move(history.redo.back());
     history.redo.pop_back();
     history.push(std::exchange(history.current, std::move(text)));
-    restore_snapshot(std::string(history.current));
+    restore_snapshot(history.current);
 }
 
 void AppState::export_repository_ameff(FileDialogs& dialogs) {
-    const std::string name = export_file_stem(document.model.name) + ".xml";
+    const std::string name = export_file_stem(edit_document().model.name) + ".xml";
     auto path = dialogs.save_file(name, kExchangeFileTypes, export_dir);
     if (!path) return;
-    auto written = write_file_atomically(*path, write_ameff(document, std::nullopt));
+    auto written = write_file_atomically(*path, write_ameff(edit_document(), std::nullopt));
     if (!written) {
         canvas.status = "exporteren mislukt: " + written.error();
         return;

@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "app/app_state.hpp"
@@ -26,6 +28,7 @@ std::string window_title(const std::optional<std::filesystem::path>& file_path, 
 
 void AppState::update(FrameContext& frame) {
     modals.begin_frame();
+    frame_keys_or_text_ = !frame.events.keys.empty() || !frame.events.chars.empty();
 
     handle_menu_commands(frame);
 
@@ -73,7 +76,11 @@ void AppState::handle_close_request(FrameContext& frame) {
 }
 
 void AppState::send_window_title(WindowCommands& window) {
-    std::string title = window_title(file_path, history.current != saved_snapshot);
+    // The comparison of the two texts runs again only when one of them was replaced.
+    if (!title_basis_ || !title_basis_->current.shares(history.current) ||
+        !title_basis_->saved.shares(saved_snapshot))
+        title_basis_ = TitleBasis{history.current, saved_snapshot, !(history.current == saved_snapshot)};
+    std::string title = window_title(file_path, title_basis_->modified);
     if (title == last_title) return;
     window.set_title(title);
     last_title = std::move(title);
@@ -92,10 +99,23 @@ void AppState::check_snapshot(const FrameEvents& events) {
     if (text_field_has_focus()) return;
     if (snapshot_countdown == 0) return;
     --snapshot_countdown;
+    if (history.current.shares(checked_text_) && document_revision_ == checked_revision_) {
+#ifndef NDEBUG
+        // Nothing asked for the document since its text was taken: the text must be the same,
+        // or some change went past `edit_document()`.
+        if (!(current_snapshot_text() == history.current)) {
+            std::fputs("the document changed without a new revision\n", stderr);
+            std::abort();
+        }
+#endif
+        return;
+    }
     std::string text = current_snapshot_text();
-    if (text == history.current) return;
-    history.push(std::exchange(history.current, std::move(text)));
-    history.redo.clear();
+    if (!(text == history.current)) {
+        history.push(std::exchange(history.current, SnapshotText(std::move(text))));
+        history.redo.clear();
+    }
+    mark_current_checked();
 }
 
 }  // namespace morvandel

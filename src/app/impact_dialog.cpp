@@ -15,7 +15,7 @@ namespace morvandel {
 
 void AppState::show_impact_dialog(FileDialogs& dialogs) {
     if (!impact) return;
-    const Model& model = document.model;
+    const Model& model = document().model;
     const Element* found = model.element(impact->element);
     if (!found) {
         impact.reset();
@@ -34,8 +34,8 @@ void AppState::show_impact_dialog(FileDialogs& dialogs) {
 
     if (requests.select) {
         canvas.select(SelectionKind::element(*requests.select));
-        if (current_view < document.diagrams.size())
-            if (const Node* node = document.diagrams[current_view].node(*requests.select))
+        if (current_view < document().diagrams.size())
+            if (const Node* node = document().diagrams[current_view].node(*requests.select))
                 canvas.centre_on(node->rect.center());
     }
     if (requests.export_format) {

@@ -53,11 +53,11 @@ void AppState::switch_notation(Notation chosen) {
     canvas.clear_selection();
     std::optional<std::size_t> shown;
     for (auto it = open_views.rbegin(); it != open_views.rend() && !shown; ++it) {
-        auto index = document.view_position(*it);
-        if (index && document.diagrams[*index].notation == chosen) shown = index;
+        auto index = document().view_position(*it);
+        if (index && document().diagrams[*index].notation == chosen) shown = index;
     }
-    for (std::size_t i = 0; i < document.diagrams.size() && !shown; ++i)
-        if (document.diagrams[i].notation == chosen) shown = i;
+    for (std::size_t i = 0; i < document().diagrams.size() && !shown; ++i)
+        if (document().diagrams[i].notation == chosen) shown = i;
     if (!shown) shown = new_view(chosen, std::nullopt);
     open_view(*shown);
 }
@@ -97,7 +97,7 @@ float AppState::show_status_bar() {
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
     if (ImGui::Begin("statusbalk", nullptr, kBarFlags)) {
         const bool raci_hint =
-            current_view_is_open() && document.diagrams[current_view].notation == Notation::Raci;
+            current_view_is_open() && document().diagrams[current_view].notation == Notation::Raci;
         if (canvas.status) {
             // The style's colour for error messages: the dark style's plot highlight is its red.
             ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_PlotLinesHovered));

@@ -57,8 +57,8 @@ void AppState::show_pane(Pane pane) {
                 show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Organigram &&
                 show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
-                current_view < document.diagrams.size())
-                arrange_organigram(document.model, document.diagrams[current_view]);
+                current_view < edit_document().diagrams.size())
+                arrange_organigram(edit_document().model, edit_document().diagrams[current_view]);
             else if (notation == Notation::Erd)
                 show_palette_erd(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             break;
@@ -78,29 +78,29 @@ void AppState::show_pane(Pane pane) {
 }
 
 void AppState::show_canvas_pane() {
-    apply_view_tabs(show_view_tabs(document, current_view, open_views, notation));
+    apply_view_tabs(show_view_tabs(document(), current_view, open_views, notation));
     show_search_bar();
     canvas.highlight.reset();
     if (search && search_is_active(*search))
-        canvas.highlight = collect_matching_element_ids(document.model.elements, *search);
+        canvas.highlight = collect_matching_element_ids(document().model.elements, *search);
 
-    const bool shown = current_view < document.diagrams.size() &&
-                       std::find(open_views.begin(), open_views.end(), document.diagrams[current_view].id) !=
+    const bool shown = current_view < document().diagrams.size() &&
+                       std::find(open_views.begin(), open_views.end(), document().diagrams[current_view].id) !=
                            open_views.end();
     if (!shown) {
         centred_weak_text("Open een view vanuit het Views-paneel");
         return;
     }
-    if (document.diagrams[current_view].notation == Notation::Raci) {
+    if (document().diagrams[current_view].notation == Notation::Raci) {
         show_raci_editor();
         return;
     }
 
-    show_canvas(canvas, document, current_view, canvas_fonts);
+    show_canvas(canvas, document_for_widgets(), current_view, canvas_fonts);
 
     if (auto request = std::exchange(canvas.impact_request, std::nullopt)) open_impact_window(impact, *request);
     if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {
-        if (auto index = document.view_position(*request)) open_view(*index);
+        if (auto index = document().view_position(*request)) open_view(*index);
     }
 }
 
@@ -112,11 +112,11 @@ void AppState::apply_view_tabs(const ViewTabsOutcome& outcome) {
 void AppState::close_view_tab(const Id& view) {
     std::erase(open_views, view);
     const bool was_current =
-        current_view < document.diagrams.size() && document.diagrams[current_view].id == view;
+        current_view < document().diagrams.size() && document().diagrams[current_view].id == view;
     if (!was_current) return;
     for (auto it = open_views.rbegin(); it != open_views.rend(); ++it) {
-        auto index = document.view_position(*it);
-        if (index && document.diagrams[*index].notation == notation) {
+        auto index = document().view_position(*it);
+        if (index && document().diagrams[*index].notation == notation) {
             open_view(*index);
             return;
         }

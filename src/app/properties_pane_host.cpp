@@ -8,7 +8,7 @@
 namespace morvandel {
 
 void AppState::show_properties_pane() {
-    PropertiesPaneContext context{document, canvas, current_view, cost_edit, linked_row_texts, canvas_fonts};
+    PropertiesPaneContext context{document_for_widgets(), canvas, current_view, cost_edit, linked_row_texts, canvas_fonts};
     PropertiesPaneRequests requests;
     if (ImGui::BeginChild("eigenschappen-inhoud", ImVec2(0, 0)))
         morvandel::show_properties_pane(context, requests);
@@ -18,7 +18,7 @@ void AppState::show_properties_pane() {
     if (requests.delete_view) delete_view(*requests.delete_view);
     if (requests.impact) open_impact_window(impact, *requests.impact);
     if (requests.decision_table)
-        open_decision_table_window(document.model, *requests.decision_table, decision_table_window);
+        open_decision_table_window(edit_document().model, *requests.decision_table, decision_table_window);
     if (requests.clipboard_text) sql_output.clipboard_text = std::move(requests.clipboard_text);
     if (requests.save_database_sql) sql_output.save_database = requests.save_database_sql;
 }

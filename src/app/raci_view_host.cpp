@@ -33,15 +33,15 @@ std::optional<Id> selected_element(const CanvasState& canvas) {
 }  // namespace
 
 void AppState::start_raci_rename(const Id& element) {
-    const Element* e = document.model.element(element);
+    const Element* e = edit_document().model.element(element);
     if (!e) return;
     raci_rename = RaciRename{element, e->name, true};
 }
 
 void AppState::add_raci_element(ElementType kind, std::optional<std::size_t> index) {
-    if (current_view >= document.diagrams.size()) return;
-    const Id id = document.model.add_element(kind, std::string(display_name(kind)));
-    auto added = add_to_raci_view(document.model, document.diagrams[current_view], id, index);
+    if (current_view >= edit_document().diagrams.size()) return;
+    const Id id = edit_document().model.add_element(kind, std::string(display_name(kind)));
+    auto added = add_to_raci_view(edit_document().model, edit_document().diagrams[current_view], id, index);
     if (!added) {
         canvas.status = added.error();
         return;
@@ -53,8 +53,8 @@ void AppState::add_raci_element(ElementType kind, std::optional<std::size_t> ind
 void AppState::remove_raci_selection() {
     const std::optional<Id> selected = selected_element(canvas);
     if (!selected) return;
-    if (current_view < document.diagrams.size())
-        remove_from_raci_view(document.model, document.diagrams[current_view], *selected);
+    if (current_view < edit_document().diagrams.size())
+        remove_from_raci_view(edit_document().model, edit_document().diagrams[current_view], *selected);
     canvas.clear_selection();
 }
 
@@ -71,25 +71,25 @@ void AppState::show_raci_editor() {
     }
     const std::optional<Id> selected_at_start = selected_element(canvas);
     const bool keys_apply =
-        selected_at_start && document.diagrams[current_view].node(*selected_at_start) != nullptr;
+        selected_at_start && edit_document().diagrams[current_view].node(*selected_at_start) != nullptr;
 
     const std::optional<ElementType> held_kind = element_kind_payload();
     const std::optional<std::vector<Id>> held_ids = elements_payload();
     RaciViewRequests req;
     Rect visible;
     {
-        const RaciAxes axes = raci_view_axes(document.model, document.diagrams[current_view]);
-        const RaciCellIndex cells(document.model);
+        const RaciAxes axes = raci_view_axes(edit_document().model, edit_document().diagrams[current_view]);
+        const RaciCellIndex cells(edit_document().model);
         ImGui::BeginChild("raci-matrix-view", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
         const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         visible = Rect{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
-        const RaciViewInputs inputs{document.model,           axes,        cells,
+        const RaciViewInputs inputs{edit_document().model,           axes,        cells,
                                     selected_element(canvas), raci_rename, held_kind || held_ids};
         req = show_raci_view(inputs, canvas_fonts);
         ImGui::EndChild();
     }
-    Model& model = document.model;
-    Diagram& view = document.diagrams[current_view];
+    Model& model = edit_document().model;
+    Diagram& view = edit_document().diagrams[current_view];
 
     // 1. A drop from the Repository pane or the palette.
     bool released = false;
@@ -155,7 +155,7 @@ void AppState::show_raci_editor() {
     // 3. A letter.
     if (req.set_letter) {
         auto set =
-            document.set_raci(req.set_letter->performer, req.set_letter->activity, req.set_letter->role);
+            edit_document().set_raci(req.set_letter->performer, req.set_letter->activity, req.set_letter->role);
         if (!set) canvas.status = "RACI niet gezet: " + set.error().to_string();
     }
     // 4, 5. Select, rename.

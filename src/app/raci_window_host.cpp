@@ -20,8 +20,8 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     RaciWindowState state = std::move(*raci_window);
     raci_window.reset();
 
-    const RaciCellIndex cells(document.model);
-    const RaciMatrixAxes axes = raci_matrix_axes(document.model, cells, state.filter, state.hide_actors,
+    const RaciCellIndex cells(edit_document().model);
+    const RaciMatrixAxes axes = raci_matrix_axes(edit_document().model, cells, state.filter, state.hide_actors,
                                                  state.hide_roles, state.only_filled);
     RaciWindowRequests requests;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -30,23 +30,23 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 220), ImVec2(FLT_MAX, FLT_MAX));
     bool open = true;
     if (ImGui::Begin("RACI-matrix", &open))
-        show_raci_matrix_window(state, axes, document.model, cells, requests);
+        show_raci_matrix_window(state, axes, edit_document().model, cells, requests);
     ImGui::End();
 
     if (requests.set_letter) {
-        auto set = document.set_raci(requests.set_letter->performer, requests.set_letter->activity,
+        auto set = edit_document().set_raci(requests.set_letter->performer, requests.set_letter->activity,
                                      requests.set_letter->role);
         if (!set) canvas.status = "RACI niet gezet: " + set.error().to_string();
     }
     if (requests.select) canvas.select(SelectionKind::element(*requests.select));
     if (requests.add_kind) {
-        document.model.add_element(*requests.add_kind, std::string(trim_white_space(state.new_name)));
+        edit_document().model.add_element(*requests.add_kind, std::string(trim_white_space(state.new_name)));
         state.new_name.clear();
     }
     if (requests.export_csv) {
-        const std::string text = write_raci_csv(document.model, axes.rows, axes.columns);
+        const std::string text = write_raci_csv(edit_document().model, axes.rows, axes.columns);
         if (auto path =
-                dialogs.save_file(raci_export_file_name(document.model.name), {FileType{"CSV", {"csv"}}})) {
+                dialogs.save_file(raci_export_file_name(edit_document().model.name), {FileType{"CSV", {"csv"}}})) {
             auto written = write_file_atomically(*path, text);
             canvas.status =
                 written ? std::string("RACI-matrix geëxporteerd.") : "exporteren mislukt: " + written.error();

@@ -10,7 +10,7 @@ namespace morvandel {
 
 void AppState::show_relations_pane() {
     ImGui::BeginChild("##relaties-paneel");
-    const std::optional<Id> clicked = morvandel::show_relations_pane(document.model, canvas, canvas_fonts);
+    const std::optional<Id> clicked = morvandel::show_relations_pane(document().model, canvas, canvas_fonts);
     ImGui::EndChild();
     if (clicked) canvas.select(SelectionKind::relationship(*clicked));
 }

@@ -30,21 +30,21 @@ void show_strong_text(std::string_view text) {
 }  // namespace
 
 void AppState::show_repository_pane() {
-    show_strong_text(document.model.name);
+    show_strong_text(document().model.name);
     const SearchState* active = search && search_is_active(*search) ? &*search : nullptr;
     if (active) {
-        const std::size_t found = collect_matching_element_ids(document.model.elements, *active).size();
+        const std::size_t found = collect_matching_element_ids(document().model.elements, *active).size();
         show_weak_text("Gefilterd: " + std::to_string(found) + " gevonden");
     }
 
     std::unordered_set<Id, IdHash> in_view;
-    if (current_view < document.diagrams.size())
-        for (const Node& node : document.diagrams[current_view].nodes) in_view.insert(node.element);
+    if (current_view < document().diagrams.size())
+        for (const Node& node : document().diagrams[current_view].nodes) in_view.insert(node.element);
     const std::vector<Id> selected = canvas.selected_items().elements;
     std::vector<Id> visible_order;
     std::optional<Id> impact_request;
     std::optional<RepositoryClick> click;
-    RepositoryPaneContext context{document.model, notation,     canvas,        active,         in_view,
+    RepositoryPaneContext context{document().model, notation,     canvas,        active,         in_view,
                                   selected,       canvas_fonts, visible_order, impact_request, click};
 
     ImGui::BeginChild("repository-lijst", ImVec2(0, 0), false);

@@ -14,12 +14,12 @@ void AppState::carry_out_sql_output(FrameContext& frame) {
         canvas.status = "SQL gekopieerd";
     }
     if (request.save_database) {
-        const Element* database = document.model.element(*request.save_database);
+        const Element* database = edit_document().model.element(*request.save_database);
         const std::string proposal = database ? export_file_stem(database->name) + ".sql" : "database.sql";
         const auto path = frame.dialogs.save_file(proposal, {FileType{"SQL", {"sql"}}});
         if (!path) return;
         // The text of the database as it is now, after the dialog.
-        auto written = write_file_atomically(*path, write_database_sql(document.model, *request.save_database));
+        auto written = write_file_atomically(*path, write_database_sql(edit_document().model, *request.save_database));
         canvas.status = written ? "SQL opgeslagen in " + path->string() : "opslaan mislukt: " + written.error();
     }
 }

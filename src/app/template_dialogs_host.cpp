@@ -14,7 +14,7 @@ void AppState::show_template_dialog() {
     if (!template_dialog_name) return;
     const std::vector<Template> templates = all_templates(user_templates);
     template_dialog_index = std::min(template_dialog_index, templates.size() - 1);
-    const std::string default_name = free_view_name(document.diagrams);
+    const std::string default_name = free_view_name(edit_document().diagrams);
 
     TemplateDialogRequest request;
     if (modals.begin("sjablonen"))
@@ -28,11 +28,11 @@ void AppState::show_template_dialog() {
     }
     if (request.create) {
         std::string name(trim_white_space(*template_dialog_name));
-        if (name.empty()) name = free_view_name(document.diagrams);
+        if (name.empty()) name = free_view_name(edit_document().diagrams);
         // The list of this frame: a deletion above changed only the user's list.
         const std::vector<Template> current = all_templates(user_templates);
         const Template& chosen = current[std::min(template_dialog_index, current.size() - 1)];
-        const std::size_t index = create_view_from_template(chosen, document, name);
+        const std::size_t index = create_view_from_template(chosen, edit_document(), name);
         template_dialog_name.reset();
         open_view(index);
     } else if (request.cancel) {
@@ -53,12 +53,12 @@ void AppState::show_save_template_dialog() {
     const SaveTemplateDialog fields = std::move(*save_template_dialog);
     save_template_dialog.reset();
     // The view the dialog was opened for; it may have gone (undo, another model) meanwhile.
-    const std::optional<std::size_t> view = document.view_position(fields.view);
+    const std::optional<std::size_t> view = edit_document().view_position(fields.view);
     if (!view) {
         canvas.status = "De view bestaat niet meer: het sjabloon is niet bewaard.";
         return;
     }
-    Template tpl = template_from_view(document, document.diagrams[*view], fields.name, fields.description);
+    Template tpl = template_from_view(edit_document(), edit_document().diagrams[*view], fields.name, fields.description);
     remove_templates_named(user_templates, tpl.name);
     canvas.status = "Sjabloon \"" + tpl.name + "\" bewaard.";
     user_templates.push_back(std::move(tpl));

@@ -14,7 +14,7 @@ namespace morvandel {
 
 void AppState::show_validation() {
     if (!validation_open) return;
-    const std::vector<ValidationFinding> findings = validate_model(document);
+    const std::vector<ValidationFinding> findings = validate_model(edit_document());
     std::optional<ShowRequest> request;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -30,7 +30,7 @@ void AppState::show_validation() {
 }
 
 void AppState::show_finding(const ShowRequest& request) {
-    const std::optional<ShowPlace> place = find_show_place(document, request, current_view);
+    const std::optional<ShowPlace> place = find_show_place(edit_document(), request, current_view);
     if (request.target == FindingTarget::View) {
         if (place) open_view(place->view);
         return;

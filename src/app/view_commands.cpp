@@ -36,24 +36,24 @@ std::string default_view_name(std::span<const Diagram> views, Notation notation)
 }
 
 std::size_t AppState::new_view(Notation notation, std::optional<Id> folder) {
-    Diagram view = Diagram::make(default_view_name(document.diagrams, notation));
+    Diagram view = Diagram::make(default_view_name(edit_document().diagrams, notation));
     view.notation = notation;
     view.folder = folder;
-    document.diagrams.push_back(std::move(view));
-    return document.diagrams.size() - 1;
+    edit_document().diagrams.push_back(std::move(view));
+    return edit_document().diagrams.size() - 1;
 }
 
 void AppState::delete_view(std::size_t index) {
-    if (document.diagrams.size() < 2 || index >= document.diagrams.size()) return;
-    document.diagrams.erase(document.diagrams.begin() + static_cast<std::ptrdiff_t>(index));
-    document.normalize();
+    if (edit_document().diagrams.size() < 2 || index >= edit_document().diagrams.size()) return;
+    edit_document().diagrams.erase(edit_document().diagrams.begin() + static_cast<std::ptrdiff_t>(index));
+    edit_document().normalize();
     if (index < current_view) --current_view;
-    std::erase_if(open_views, [&](const Id& id) { return !document.view_position(id).has_value(); });
-    current_view = std::min(current_view, document.diagrams.size() - 1);
-    const Id& current_id = document.diagrams[current_view].id;
+    std::erase_if(open_views, [&](const Id& id) { return !edit_document().view_position(id).has_value(); });
+    current_view = std::min(current_view, edit_document().diagrams.size() - 1);
+    const Id& current_id = edit_document().diagrams[current_view].id;
     if (!open_views.empty() &&
         std::find(open_views.begin(), open_views.end(), current_id) == open_views.end()) {
-        if (auto last = document.view_position(open_views.back())) current_view = *last;
+        if (auto last = edit_document().view_position(open_views.back())) current_view = *last;
     }
     canvas.clear_selection();
 }

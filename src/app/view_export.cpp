@@ -36,7 +36,7 @@ std::optional<std::string> AppState::export_default_name(ExportFormat format) {
         canvas.status = "Open eerst de view die je wilt exporteren.";
         return std::nullopt;
     }
-    const Diagram& view = document.diagrams[current_view];
+    const Diagram& view = edit_document().diagrams[current_view];
     if (auto refusal = export_unavailable_message(format, view)) {
         canvas.status = std::move(*refusal);
         return std::nullopt;
@@ -55,7 +55,7 @@ void AppState::export_view_dialog(FileDialogs& dialogs, ExportFormat format) {
 
 void AppState::write_view_export(ExportFormat format, const std::filesystem::path& path) {
     auto bytes = with_export_metrics(canvas_fonts, [&](const FontMetrics& metrics) {
-        return export_view(document, current_view, format, metrics);
+        return export_view(edit_document(), current_view, format, metrics);
     });
     if (!bytes) {
         canvas.status = "Exporteren mislukt: " + bytes.error();
@@ -84,7 +84,7 @@ void AppState::export_all_views(FileDialogs& dialogs, ExportFormat format) {
         dialogs.pick_folder("Map voor alle views als " + std::string(export_format_label(format)), export_dir);
     if (!folder) return;
     const ExportAllOutcome outcome = with_export_metrics(canvas_fonts, [&](const FontMetrics& metrics) {
-        return morvandel::export_all_views(document, format, *folder, metrics);
+        return morvandel::export_all_views(edit_document(), format, *folder, metrics);
     });
     export_dir = *folder;
     canvas.status = export_all_summary(outcome, format, *folder);

@@ -12,7 +12,7 @@ namespace {
 
 // Carries out what the pane reported; `storage` keeps the tree's folder open states.
 void carry_out(AppState& app, const ViewsPaneAction& action, ImGuiStorage& storage) {
-    Document& doc = app.document;
+    Document& doc = app.edit_document();
     switch (action.tag) {
         case ViewsPaneAction::Tag::OpenView:
             app.open_view(action.index);
@@ -68,7 +68,7 @@ void AppState::show_views_pane() {
     ImGui::Separator();
     ImGui::BeginChild("views-boom", ImVec2(0, 0), false);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
-    ViewsPaneContext pane{document,     notation,        open_views,   current_view,
+    ViewsPaneContext pane{document_for_widgets(),     notation,        open_views,   current_view,
                           canvas_fonts, renaming_folder, renaming_view};
     show_views_pane_body(pane, action);
     ImGui::EndChild();

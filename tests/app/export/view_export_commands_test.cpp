@@ -84,8 +84,8 @@ TEST(ExportViewCommand, RefusalsAndClosedViewsOpenNoDialog) {
     app.run(MenuAction::ExportView, ExportFormat::Svg);
     EXPECT_EQ(app.status(), "Een RACI-view exporteer je als CSV via Repository \u2192 RACI-matrix\u2026");
 
-    app.s.close_view_tab(app.s.document.diagrams[1].id);
-    app.s.close_view_tab(app.s.document.diagrams[0].id);
+    app.s.close_view_tab(app.s.edit_document().diagrams[1].id);
+    app.s.close_view_tab(app.s.edit_document().diagrams[0].id);
     app.run(MenuAction::ExportView, ExportFormat::Png);
     EXPECT_EQ(app.status(), "Open eerst de view die je wilt exporteren.");
     app.run(MenuAction::QuickExportJpg);

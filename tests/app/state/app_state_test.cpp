@@ -10,8 +10,8 @@ AppState three_views() {
     AppState s = AppState::make(CreationContext{nullptr, {"morvandel"}});
     Diagram bpmn = Diagram::make("Proces");
     bpmn.notation = Notation::Bpmn;
-    s.document.diagrams.push_back(std::move(bpmn));
-    s.document.diagrams.push_back(Diagram::make("Derde"));
+    s.edit_document().diagrams.push_back(std::move(bpmn));
+    s.edit_document().diagrams.push_back(Diagram::make("Derde"));
     return s;
 }
 
@@ -22,7 +22,7 @@ TEST(OpenView, AppendsTheTabTakesTheNotationAndResetsSelectionAndTool) {
     s.canvas.tool = CanvasTool::of(CanvasTool::Tag::Pan);
 
     s.open_view(1);
-    EXPECT_EQ(s.open_views, (std::vector<Id>{s.document.diagrams[0].id, s.document.diagrams[1].id}));
+    EXPECT_EQ(s.open_views, (std::vector<Id>{s.edit_document().diagrams[0].id, s.edit_document().diagrams[1].id}));
     EXPECT_EQ(s.current_view, 1u);
     EXPECT_EQ(s.notation, Notation::Bpmn);
     EXPECT_EQ(s.canvas.selection, std::nullopt);
@@ -60,7 +60,7 @@ TEST(InstallDocument, MakesTheDocumentCurrentAndUnmodified) {
     const Id first = doc.diagrams.front().id;
     s.install_document(doc, std::filesystem::path("/m/a.pelladoc"));
 
-    EXPECT_EQ(s.document, doc);
+    EXPECT_EQ(s.edit_document(), doc);
     EXPECT_EQ(s.file_path, std::filesystem::path("/m/a.pelladoc"));
     EXPECT_EQ(s.open_views, std::vector<Id>{first});
     EXPECT_EQ(s.current_view, 0u);
@@ -80,16 +80,16 @@ AppState four_open_views() {
     AppState s = AppState::make(CreationContext{nullptr, {"morvandel"}});
     Diagram p = Diagram::make("P");
     p.notation = Notation::Bpmn;
-    s.document.diagrams.push_back(std::move(p));
-    s.document.diagrams.push_back(Diagram::make("B"));
-    s.document.diagrams.push_back(Diagram::make("C"));
+    s.edit_document().diagrams.push_back(std::move(p));
+    s.edit_document().diagrams.push_back(Diagram::make("B"));
+    s.edit_document().diagrams.push_back(Diagram::make("C"));
     for (std::size_t i = 1; i < 4; ++i) s.open_view(i);
     return s;
 }
 
 TEST(ViewTabs, ClosingTheCurrentTabShowsTheRightMostRemainingTabOfItsNotation) {
     AppState s = four_open_views();
-    const auto& d = s.document.diagrams;
+    const auto& d = s.edit_document().diagrams;
     s.open_view(2);  // B, between A and C
     s.canvas.selection = SelectionKind::note(0);
     s.close_view_tab(d[2].id);
@@ -114,11 +114,11 @@ TEST(ViewTabs, ClosingTheCurrentTabShowsTheRightMostRemainingTabOfItsNotation) {
 
 TEST(ViewTabs, TabsOfViewsThatAreGoneArePassedOver) {
     AppState s = four_open_views();
-    const Id a = s.document.diagrams[0].id;
-    const Id c = s.document.diagrams[3].id;
+    const Id a = s.edit_document().diagrams[0].id;
+    const Id c = s.edit_document().diagrams[3].id;
     s.open_view(2);
-    s.document.diagrams.erase(s.document.diagrams.begin() + 3);  // C is gone, its id still open
-    s.close_view_tab(s.document.diagrams[2].id);
+    s.edit_document().diagrams.erase(s.edit_document().diagrams.begin() + 3);  // C is gone, its id still open
+    s.close_view_tab(s.edit_document().diagrams[2].id);
     EXPECT_EQ(s.current_view, 0u);  // A
     EXPECT_EQ(s.open_views.front(), a);
     EXPECT_EQ(s.open_views.back(), c);
@@ -140,7 +140,7 @@ TEST(UndoHistory, KeepsAtMost200StepsAndTheNewestWhateverItsSize) {
     big.push(std::string(kUndoMaxBytes + 1, 'y'));  // alone above it: only it stays
     ASSERT_EQ(big.undo.size(), 1u);
     EXPECT_EQ(big.undo_bytes, kUndoMaxBytes + 1);
-    EXPECT_EQ(big.undo.front().front(), 'y');
+    EXPECT_EQ(big.undo.front().str().front(), 'y');
 }
 
 TEST(WindowTitle, NameMarkAndProduct) {

@@ -37,10 +37,10 @@ TEST(ViewNames, TakeTheSmallestFreeNumberPerNotation) {
 
 TEST(NewView, AppendsAnEmptyViewInTheFolderWithoutOpeningIt) {
     AppState s = AppState::make(CreationContext{nullptr, {"morvandel"}});
-    const Id folder = s.document.add_folder("Map", std::nullopt);
+    const Id folder = s.edit_document().add_folder("Map", std::nullopt);
     const std::size_t i = s.new_view(Notation::Bpmn, folder);
     ASSERT_EQ(i, 1u);
-    const Diagram& v = s.document.diagrams[i];
+    const Diagram& v = s.edit_document().diagrams[i];
     EXPECT_EQ(v.name, "Proces 1");
     EXPECT_EQ(v.notation, Notation::Bpmn);
     EXPECT_EQ(v.folder, folder);
@@ -53,9 +53,9 @@ struct DeleteFixture {
     AppState s = AppState::make(CreationContext{nullptr, {"morvandel"}});
     std::vector<Id> ids;
     explicit DeleteFixture(std::size_t views) {
-        s.document.diagrams = views_named({"A", "B", "C", "D"});
-        s.document.diagrams.resize(views);
-        for (const Diagram& v : s.document.diagrams) ids.push_back(v.id);
+        s.edit_document().diagrams = views_named({"A", "B", "C", "D"});
+        s.edit_document().diagrams.resize(views);
+        for (const Diagram& v : s.edit_document().diagrams) ids.push_back(v.id);
     }
 };
 
@@ -63,9 +63,9 @@ TEST(DeleteView, TheLastViewStays) {
     DeleteFixture f(1);
     f.s.open_views = {f.ids[0]};
     f.s.delete_view(0);
-    EXPECT_EQ(f.s.document.diagrams.size(), 1u);
+    EXPECT_EQ(f.s.edit_document().diagrams.size(), 1u);
     f.s.delete_view(5);
-    EXPECT_EQ(f.s.document.diagrams.size(), 1u);
+    EXPECT_EQ(f.s.edit_document().diagrams.size(), 1u);
 }
 
 TEST(DeleteView, KeepsTabsAndTheCurrentViewConsistent) {
@@ -90,8 +90,8 @@ TEST(DeleteView, KeepsTabsAndTheCurrentViewConsistent) {
         f.s.canvas.selection = SelectionKind::note(0);
         f.s.delete_view(c.deleted);
 
-        ASSERT_EQ(f.s.document.diagrams.size(), 3u);
-        EXPECT_EQ(f.s.document.diagrams[f.s.current_view].id, f.ids[c.expected_current])
+        ASSERT_EQ(f.s.edit_document().diagrams.size(), 3u);
+        EXPECT_EQ(f.s.edit_document().diagrams[f.s.current_view].id, f.ids[c.expected_current])
             << "deleting " << c.deleted;
         for (const Id& tab : f.s.open_views) EXPECT_NE(tab, f.ids[c.deleted]);
         EXPECT_EQ(f.s.open_views.size(), c.open.size() - 1);
@@ -101,9 +101,9 @@ TEST(DeleteView, KeepsTabsAndTheCurrentViewConsistent) {
 
 TEST(DeleteView, DropsViewReferencesToIt) {
     DeleteFixture f(2);
-    f.s.document.diagrams[0].view_refs.push_back(ViewRef{f.ids[1], Rect{{0, 0}, {140, 60}}});
+    f.s.edit_document().diagrams[0].view_refs.push_back(ViewRef{f.ids[1], Rect{{0, 0}, {140, 60}}});
     f.s.delete_view(1);
-    EXPECT_TRUE(f.s.document.diagrams[0].view_refs.empty());
+    EXPECT_TRUE(f.s.edit_document().diagrams[0].view_refs.empty());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void write_file(const std::filesystem::path& path, std::string_view text) {
 
 // A change that the snapshot check has recorded.
 void change_name(GuiHarness& h, std::string name) {
-    h.app().document.model.name = std::move(name);
+    h.app().edit_document().model.name = std::move(name);
     h.press_key(GLFW_KEY_LEFT_SHIFT);
     h.frames(2);
 }
@@ -67,10 +67,10 @@ TEST(MenuCommands, ViewTogglesAndPanesFollowInTheMenu) {
 TEST(Guard, WithoutChangesTheActionRunsAtOnce) {
     GuiHarness h;
     h.frame();
-    const Id old_view = h.app().document.diagrams.front().id;
+    const Id old_view = h.app().edit_document().diagrams.front().id;
     h.choose(MenuAction::New);
     EXPECT_EQ(h.app().pending_action, std::nullopt);
-    EXPECT_NE(h.app().document.diagrams.front().id, old_view);
+    EXPECT_NE(h.app().edit_document().diagrams.front().id, old_view);
     EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
 
     h.choose(MenuAction::Quit);
@@ -93,13 +93,13 @@ TEST(Guard, WithChangesAsksAndAnnulerenKeepsEverything) {
     h.click("Annuleren");
     h.frame();
     EXPECT_EQ(h.app().pending_action, std::nullopt);
-    EXPECT_EQ(h.app().document.model.name, "Klanten");
+    EXPECT_EQ(h.app().edit_document().model.name, "Klanten");
     EXPECT_FALSE(h.shows_text("Wijzigingen opslaan?"));
     EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
 
     h.choose(MenuAction::New);
     h.click("Niet opslaan");
-    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
     EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
 }
 
@@ -171,7 +171,7 @@ TEST(SaveAs, CompletesANameWithoutExtensionAndKeepsAnother) {
         EXPECT_EQ(h.dialogs.calls.back().proposed_name, "Nieuwe repository.pelladoc");
         EXPECT_EQ(h.app().file_path, dir.path() / c.written);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.written));
-        EXPECT_EQ(h.app().document.model.name, "Klanten");  // the first save names the model
+        EXPECT_EQ(h.app().edit_document().model.name, "Klanten");  // the first save names the model
         h.frames(3);
         EXPECT_EQ(h.window.titles.back(), c.written + " - Morvandel");
         EXPECT_EQ(h.app().history.undo.size(), 1u);  // the rename is an undo step
@@ -185,7 +185,7 @@ TEST(SaveAs, AnotherNameDoesNotRenameTheModelAgain) {
     h.dialogs.answers = {dir.path() / "Eerste", dir.path() / "Tweede"};
     h.choose(MenuAction::SaveAs);
     h.choose(MenuAction::SaveAs);
-    EXPECT_EQ(h.app().document.model.name, "Eerste");
+    EXPECT_EQ(h.app().edit_document().model.name, "Eerste");
     EXPECT_EQ(h.app().file_path, dir.path() / "Tweede.pelladoc");
 }
 
@@ -230,14 +230,14 @@ TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
     h.dialogs.answers = {bad};
     h.choose(MenuAction::Open);
     h.click("Niet opslaan");
-    EXPECT_EQ(h.app().document.model.name, "Werk");
+    EXPECT_EQ(h.app().edit_document().model.name, "Werk");
     ASSERT_TRUE(h.app().canvas.status.has_value());
     EXPECT_FALSE(h.app().canvas.status->empty());
 
     h.dialogs.answers = {good};
     h.choose(MenuAction::Open);
     h.click("Niet opslaan");
-    EXPECT_EQ(h.app().document.model.name, "Opgeslagen");
+    EXPECT_EQ(h.app().edit_document().model.name, "Opgeslagen");
     EXPECT_EQ(h.app().file_path, good);
     EXPECT_TRUE(h.app().history.undo.empty());
     EXPECT_EQ(h.window.titles.back(), "Goed.pelladoc - Morvandel");
@@ -263,13 +263,13 @@ TEST(Import, ShowsItsMessagesAndAFailureLeavesTheModel) {
     h.frame();
     h.dialogs.answers = {broken};
     h.choose(MenuAction::ImportAmeff);
-    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
     EXPECT_TRUE(h.app().canvas.status.has_value());
 
     h.dialogs.answers = {with_messages};
     h.choose(MenuAction::ImportAmeff);
     h.frame();
-    EXPECT_EQ(h.app().document.model.name, "Ingelezen");
+    EXPECT_EQ(h.app().edit_document().model.name, "Ingelezen");
     ASSERT_FALSE(h.app().import_messages.empty());
     EXPECT_TRUE(h.shows_text("Geïmporteerd, met meldingen"));
     EXPECT_TRUE(h.shows_text("• " + h.app().import_messages.front()));
@@ -306,7 +306,7 @@ TEST(EditCommands, RefusalsGoToTheStatusBar) {
         SCOPED_TRACE(c.what);
         GuiHarness h;
         h.frame();
-        h.app().document.diagrams.front().notation = c.notation;
+        h.app().edit_document().diagrams.front().notation = c.notation;
         if (!c.tab_open) h.app().open_views.clear();
         h.app().canvas.selection = c.selection;
         h.choose(MenuAction::Edit, static_cast<std::uint8_t>(c.command));
@@ -336,7 +336,7 @@ TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
     GuiHarness h;
     h.frame();
     h.choose(MenuAction::Undo);  // nothing to undo: nothing changes
-    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
 
     change_name(h, "Een");
     change_name(h, "Twee");
@@ -344,14 +344,14 @@ TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {
     EXPECT_EQ(h.window.titles.back(), "Naamloos (gewijzigd) - Morvandel");
 
     h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
-    EXPECT_EQ(h.app().document.model.name, "Een");
+    EXPECT_EQ(h.app().edit_document().model.name, "Een");
     h.choose(MenuAction::Undo);
-    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
     EXPECT_EQ(h.window.titles.back(), "Naamloos - Morvandel");
     EXPECT_EQ(h.app().history.redo.size(), 2u);
 
     h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
-    EXPECT_EQ(h.app().document.model.name, "Een");
+    EXPECT_EQ(h.app().edit_document().model.name, "Een");
     EXPECT_EQ(h.app().history.redo.size(), 1u);
 
     change_name(h, "Drie");
@@ -365,7 +365,7 @@ TEST(UndoRedo, ADragIsOneStepWhenTheButtonIsReleased) {
     h.gui.move_mouse(ImVec2(600, 400));
     h.gui.mouse_down();
     for (int i = 0; i < 5; ++i) {
-        h.app().document.model.name = "Stap " + std::to_string(i);
+        h.app().edit_document().model.name = "Stap " + std::to_string(i);
         h.gui.move_mouse(ImVec2(600.0f + 10.0f * static_cast<float>(i), 400));
         h.frame();
     }
@@ -374,7 +374,7 @@ TEST(UndoRedo, ADragIsOneStepWhenTheButtonIsReleased) {
     h.frames(4);
     EXPECT_EQ(h.app().history.undo.size(), 1u);
     h.choose(MenuAction::Undo);
-    EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
 }
 
 }  // namespace

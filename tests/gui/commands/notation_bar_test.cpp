@@ -9,8 +9,8 @@ namespace {
 std::size_t add_view(AppState& app, const char* name, Notation notation) {
     Diagram v = Diagram::make(name);
     v.notation = notation;
-    app.document.diagrams.push_back(std::move(v));
-    return app.document.diagrams.size() - 1;
+    app.edit_document().diagrams.push_back(std::move(v));
+    return app.edit_document().diagrams.size() - 1;
 }
 
 TEST(NotationBar, ShowsTheLastOpenTabThenTheFirstViewThenANewOne) {
@@ -30,19 +30,19 @@ TEST(NotationBar, ShowsTheLastOpenTabThenTheFirstViewThenANewOne) {
 
     h.click("ERD");  // only closed views of the notation: the first in document order
     EXPECT_EQ(app.current_view, erd);
-    EXPECT_EQ(app.open_views.back(), app.document.diagrams[erd].id);
+    EXPECT_EQ(app.open_views.back(), app.edit_document().diagrams[erd].id);
 
     h.click("DMN");  // none at all: a new one, opened as the last tab
-    ASSERT_EQ(app.document.diagrams.size(), 5u);
+    ASSERT_EQ(app.edit_document().diagrams.size(), 5u);
     EXPECT_EQ(app.current_view, 4u);
-    EXPECT_EQ(app.document.diagrams[4].name, "Beslismodel 1");
-    EXPECT_EQ(app.document.diagrams[4].notation, Notation::Dmn);
-    EXPECT_EQ(app.open_views.back(), app.document.diagrams[4].id);
+    EXPECT_EQ(app.edit_document().diagrams[4].name, "Beslismodel 1");
+    EXPECT_EQ(app.edit_document().diagrams[4].notation, Notation::Dmn);
+    EXPECT_EQ(app.open_views.back(), app.edit_document().diagrams[4].id);
 
     app.canvas.select(SelectionKind::note(0));
     h.click("DMN");  // the chosen notation again: nothing changes
     EXPECT_EQ(app.canvas.selection, SelectionKind::note(0));
-    EXPECT_EQ(app.document.diagrams.size(), 5u);
+    EXPECT_EQ(app.edit_document().diagrams.size(), 5u);
 }
 
 TEST(StatusBar, AStatusHidesTheHintAndARaciViewShowsItsHint) {

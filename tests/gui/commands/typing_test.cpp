@@ -24,7 +24,7 @@ TEST(UndoHistory, TypingIsOneStepWhenTheFieldLosesFocus) {
             ImGui::SetNextWindowPos(ImVec2(900, 600));
             ImGui::Begin("veld", nullptr,
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
-            ui::input_text("##naam", &app.document.model.name);
+            ui::input_text("##naam", &app.edit_document().model.name);
             field_centre = ImVec2((ImGui::GetItemRectMin().x + ImGui::GetItemRectMax().x) / 2,
                                   (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
             ImGui::End();
@@ -45,7 +45,7 @@ TEST(UndoHistory, TypingIsOneStepWhenTheFieldLosesFocus) {
         frame();
     }
     frame();
-    EXPECT_EQ(app.document.model.name.size(), std::string("Nieuwe repository").size() + 5);
+    EXPECT_EQ(app.edit_document().model.name.size(), std::string("Nieuwe repository").size() + 5);
     EXPECT_TRUE(app.history.undo.empty());
 
     gui.key_down(GLFW_KEY_ENTER);  // a single-line field gives up the focus on Enter

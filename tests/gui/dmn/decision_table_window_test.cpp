@@ -55,7 +55,7 @@ struct App {
         h.frames(2);
     }
     AppState& app() { return h.app(); }
-    const DecisionTable& table(const Id& id) { return *app().document.model.element(id)->decision_table; }
+    const DecisionTable& table(const Id& id) { return *app().edit_document().model.element(id)->decision_table; }
 
     // Selects the decision and presses its table button in the Eigenschappen pane, with an open
     // window moved to the right so that it leaves the button free.
@@ -285,7 +285,7 @@ TEST(DecisionTableWindow, ClosingDropsTheTestValuesAndRemovingTheTableClosesTheW
 
     a.press("Tabel verwijderen");
     EXPECT_FALSE(a.app().decision_table_window);
-    EXPECT_FALSE(a.app().document.model.element(a.s.korting)->decision_table);
+    EXPECT_FALSE(a.app().edit_document().model.element(a.s.korting)->decision_table);
     EXPECT_TRUE(a.h.gui.find("Beslistabel maken…"));
 
     // Undoing the table's creation closes a window opened on it.

@@ -17,7 +17,7 @@ struct App {
         h.frames(2);
     }
     AppState& app() { return h.app(); }
-    Diagram& view() { return app().document.diagrams[app().current_view]; }
+    Diagram& view() { return app().edit_document().diagrams[app().current_view]; }
     ImVec2 at(Point p) {
         const CanvasState& c = app().canvas;
         return ImVec2(p.x * c.zoom + c.pan.x + c.canvas_rect.min.x, p.y * c.zoom + c.pan.y + c.canvas_rect.min.y);
@@ -30,7 +30,7 @@ struct App {
         return WidgetRecord{};
     }
     const Node& node(std::size_t i) { return view().nodes.at(i); }
-    const Element& element(std::size_t i) { return *app().document.model.element(node(i).element); }
+    const Element& element(std::size_t i) { return *app().edit_document().model.element(node(i).element); }
     // Ends the rename that placing opens, and waits past a double click.
     void settle() {
         app().canvas.rename.reset();
@@ -62,7 +62,7 @@ TEST(DmnPalette, ShapesArePlacedByClickAndByDragAndARequirementJoinsThem) {
     EXPECT_EQ(a.app().canvas.tool.tag, CanvasTool::Tag::ConnectDmn);
     a.h.drag(a.at(a.node(1).rect.center()), a.at(a.node(0).rect.center()));
     ASSERT_EQ(a.view().connections.size(), 1u);
-    const Relationship* r = a.app().document.model.relationship(a.view().connections[0].relationship);
+    const Relationship* r = a.app().edit_document().model.relationship(a.view().connections[0].relationship);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->kind, RelationshipType::make_access(AccessKind::Read));
     EXPECT_EQ(r->source, a.node(0).element);

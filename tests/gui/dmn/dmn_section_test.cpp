@@ -67,7 +67,7 @@ TEST(DmnSection, EachShapeShowsItsTypeChoiceMeaningAndTableButton) {
     a.h.frames(2);
     a.h.click(*a.h.gui.find("Function", WidgetKind::Selectable));
     a.h.frames(2);
-    EXPECT_EQ(a.h.app().document.model.element(a.decision)->kind, ElementType::Function);
+    EXPECT_EQ(a.h.app().edit_document().model.element(a.decision)->kind, ElementType::Function);
     EXPECT_FALSE(a.h.app().canvas.status);
 
     a.select(a.data);

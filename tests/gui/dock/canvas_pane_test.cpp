@@ -40,9 +40,9 @@ void click_close(GuiHarness& h, std::string_view name) {
 void add_views(AppState& app) {
     Diagram bpmn = Diagram::make("Proces");
     bpmn.notation = Notation::Bpmn;
-    app.document.diagrams.push_back(std::move(bpmn));
-    app.document.diagrams.push_back(Diagram::make("Tweede"));
-    app.document.diagrams.push_back(Diagram::make("Derde"));
+    app.edit_document().diagrams.push_back(std::move(bpmn));
+    app.edit_document().diagrams.push_back(Diagram::make("Tweede"));
+    app.edit_document().diagrams.push_back(Diagram::make("Derde"));
     for (std::size_t i = 1; i < 4; ++i) app.open_view(i);
     app.open_view(0);
 }
@@ -89,7 +89,7 @@ TEST(ViewTabs, ClosingTabsLeavesThePlaceholderWhenNoneOfTheNotationIsLeft) {
     click_close(h, "Standaardview");
     h.frame();
     // Only the BPMN tab is open, hidden under the ArchiMate notation.
-    EXPECT_EQ(app.open_views, std::vector<Id>{app.document.diagrams[1].id});
+    EXPECT_EQ(app.open_views, std::vector<Id>{app.edit_document().diagrams[1].id});
     EXPECT_TRUE(h.shows_text(kPlaceholder));
     EXPECT_FALSE(outside_views_tree(h, "Standaardview"));
 }
@@ -99,7 +99,7 @@ TEST(ViewTabs, TabsOfDeletedViewsDisappear) {
     add_views(h.app());
     h.frames(2);
     EXPECT_TRUE(outside_views_tree(h, "Tweede"));
-    h.app().document.diagrams.erase(h.app().document.diagrams.begin() + 2);
+    h.app().edit_document().diagrams.erase(h.app().edit_document().diagrams.begin() + 2);
     h.frame();
     EXPECT_FALSE(outside_views_tree(h, "Tweede"));
     EXPECT_TRUE(outside_views_tree(h, "Derde"));
@@ -110,7 +110,7 @@ TEST(CanvasPane, OpensTheRequestedViewAndDropsARequestForAMissingOne) {
     add_views(h.app());
     AppState& app = h.app();
     h.frame();
-    app.canvas.open_view_request = app.document.diagrams[1].id;
+    app.canvas.open_view_request = app.edit_document().diagrams[1].id;
     h.frame();
     EXPECT_EQ(app.current_view, 1u);
     EXPECT_EQ(app.notation, Notation::Bpmn);
@@ -128,7 +128,7 @@ TEST(CanvasPane, OpensTheRequestedViewAndDropsARequestForAMissingOne) {
 TEST(CanvasPane, HighlightsTheElementsOfAnActiveSearch) {
     GuiHarness h;
     AppState& app = h.app();
-    Model& model = app.document.model;
+    Model& model = app.edit_document().model;
     const Id klant = model.add_element(ElementType::BusinessActor, "Klant");
     const Id medewerker = model.add_element(ElementType::Role, "Medewerker");
     const Id klantrol = model.add_element(ElementType::Role, "Klantrol");
@@ -153,11 +153,11 @@ TEST(CanvasPane, HighlightsTheElementsOfAnActiveSearch) {
 TEST(CanvasPane, DrawsTheCurrentViewAndAClickOnANodeSelectsIt) {
     GuiHarness h;
     AppState& app = h.app();
-    const Id actor = app.document.model.add_element(ElementType::BusinessActor, "Klant");
+    const Id actor = app.edit_document().model.add_element(ElementType::BusinessActor, "Klant");
     Node node;
     node.element = actor;
     node.rect = Rect{{0, 0}, {140, 60}};
-    app.document.diagrams[0].nodes.push_back(node);
+    app.edit_document().diagrams[0].nodes.push_back(node);
     h.frames(2);
     const Rect canvas = app.canvas.canvas_rect;
     ASSERT_LT(canvas.min.x, canvas.max.x);

@@ -34,7 +34,7 @@ struct App {
         h.app().install_document(b.doc, std::nullopt);
         h.frames(2);
     }
-    Diagram& view(std::size_t i) { return app().document.diagrams[i]; }
+    Diagram& view(std::size_t i) { return app().edit_document().diagrams[i]; }
     void select_both() {
         app().canvas.selection.reset();
         app().canvas.extra_selected = {klant, dienst};
@@ -66,10 +66,10 @@ TEST(ClipboardCommands, CopyThenPasteIntoAnotherViewReusesElementsAndUndoesInOne
 
     t.app().open_view(t.v2);
     t.h.frames(2);
-    const std::size_t elements = t.app().document.model.elements.size();
+    const std::size_t elements = t.app().edit_document().model.elements.size();
     t.h.press_key(GLFW_KEY_V, GLFW_MOD_CONTROL);
     t.h.frames(3);
-    EXPECT_EQ(t.app().document.model.elements.size(), elements);  // the same elements
+    EXPECT_EQ(t.app().edit_document().model.elements.size(), elements);  // the same elements
     ASSERT_TRUE(t.view(t.v2).node(t.klant));
     const Connection* line = t.view(t.v2).connection(t.serving);
     ASSERT_TRUE(line);
@@ -98,16 +98,16 @@ TEST(ClipboardCommands, DuplicateKeepsTheClipboardAndCutRemovesFromTheViewOnly) 
     ASSERT_EQ(t.view(t.a).nodes.size(), 3u);
     const Node& dup = t.view(t.a).nodes.back();
     EXPECT_EQ(dup.rect, (Rect{{80, 80}, {220, 140}}));
-    EXPECT_EQ(t.app().document.model.element(dup.element)->name, "Klantportaal klantdata (kopie)");
+    EXPECT_EQ(t.app().edit_document().model.element(dup.element)->name, "Klantportaal klantdata (kopie)");
     EXPECT_EQ(t.app().canvas.selection, SelectionKind::element(dup.element));
     t.undo();
     EXPECT_EQ(t.view(t.a).nodes.size(), 2u);
-    EXPECT_EQ(t.app().document.model.elements.size(), 3u);
+    EXPECT_EQ(t.app().edit_document().model.elements.size(), 3u);
 
     t.app().canvas.select(SelectionKind::element(t.klant));
     t.h.choose(MenuAction::Edit, edit(EditCommand::Cut));
     EXPECT_FALSE(t.view(t.a).node(t.klant));
-    EXPECT_TRUE(t.app().document.model.element(t.klant));
+    EXPECT_TRUE(t.app().edit_document().model.element(t.klant));
     EXPECT_EQ(t.h.clipboard.content, "Klantportaal klantdata");
 }
 
@@ -147,10 +147,10 @@ TEST(SearchBar, FindStepsThroughHitsAndReplaceAllRenamesInOneUndoStep) {
     t.h.click("Alles vervangen");  // the replacement is empty: the words go
     t.h.frames(2);
     EXPECT_EQ(t.app().canvas.status, "2 namen gewijzigd");
-    EXPECT_EQ(t.app().document.model.element(t.klant)->name, "portaal data");
-    EXPECT_EQ(t.app().document.model.element(t.dienst)->name, "dienst");
+    EXPECT_EQ(t.app().edit_document().model.element(t.klant)->name, "portaal data");
+    EXPECT_EQ(t.app().edit_document().model.element(t.dienst)->name, "dienst");
     t.undo();
-    EXPECT_EQ(t.app().document.model.element(t.klant)->name, "Klantportaal klantdata");
+    EXPECT_EQ(t.app().edit_document().model.element(t.klant)->name, "Klantportaal klantdata");
 }
 
 TEST(SearchBar, EscapeClosesTheBarAndTheHighlight) {
@@ -188,12 +188,12 @@ TEST(Cleanup, DialogListsMarksAndDeletesOnlyWhatIsStillUnused) {
     t.h.frames(2);
     EXPECT_FALSE(t.app().cleanup_candidates);
     EXPECT_EQ(t.app().canvas.status, "1 element verwijderd.");
-    EXPECT_TRUE(t.app().document.model.element(t.los));
-    EXPECT_EQ(t.app().document.model.elements.size(), 3u);
+    EXPECT_TRUE(t.app().edit_document().model.element(t.los));
+    EXPECT_EQ(t.app().edit_document().model.elements.size(), 3u);
     t.undo();
-    EXPECT_EQ(t.app().document.model.elements.size(), 4u);
+    EXPECT_EQ(t.app().edit_document().model.elements.size(), 4u);
 
-    t.view(t.a).nodes.push_back(Node{t.app().document.model.elements.back().id, Rect{}, {}, {}, {}, {}});
+    t.view(t.a).nodes.push_back(Node{t.app().edit_document().model.elements.back().id, Rect{}, {}, {}, {}, {}});
     t.h.choose(MenuAction::CleanUpUnused);
     EXPECT_FALSE(t.app().cleanup_candidates);
     EXPECT_EQ(t.app().canvas.status, "Alle elementen staan in minstens één view.");
@@ -208,7 +208,7 @@ TEST(Cleanup, CancelDeletesNothing) {
     t.h.click("Verwijderen");
     t.h.click("Annuleren");
     EXPECT_FALSE(t.app().cleanup_candidates);
-    EXPECT_TRUE(t.app().document.model.element(t.los));
+    EXPECT_TRUE(t.app().edit_document().model.element(t.los));
 }
 
 }  // namespace

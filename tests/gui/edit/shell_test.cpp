@@ -37,15 +37,15 @@ TEST(Shell, EscapeClosesAnOpenMenuAndHideIconifiesTheWindow) {
 TEST(Shell, CtrlYRedoes) {
     GuiHarness h;
     h.frames(2);
-    h.app().document.model.name = "Gewijzigd";
+    h.app().edit_document().model.name = "Gewijzigd";
     h.press_key(GLFW_KEY_LEFT_SHIFT);
     h.frames(2);
     h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     h.frames(2);
-    EXPECT_NE(h.app().document.model.name, "Gewijzigd");
+    EXPECT_NE(h.app().edit_document().model.name, "Gewijzigd");
     h.press_key(GLFW_KEY_Y, GLFW_MOD_CONTROL);
     h.frames(2);
-    EXPECT_EQ(h.app().document.model.name, "Gewijzigd");
+    EXPECT_EQ(h.app().edit_document().model.name, "Gewijzigd");
 }
 
 TEST(Shell, AboutShowsItsWholeTitleAndOneImportMessageNeedsNoScrollbar) {

@@ -41,7 +41,7 @@ struct Schema {
         h.frames(2);
     }
     AppState& app() { return h.app(); }
-    Model& model() { return app().document.model; }
+    Model& model() { return app().edit_document().model; }
     void select(const Id& id) {
         app().canvas.select(SelectionKind::element(id));
         h.frames(2);
@@ -124,7 +124,7 @@ TEST(ErdTableSection, AForeignKeyLinksTheTablesOnceAndNotToItself) {
     EXPECT_EQ(r.source, s.los);  // from the referenced table, which gets ExactlyOne
     EXPECT_EQ(r.target, s.klant);
     EXPECT_EQ(r.cardinality, (Cardinality{Multiplicity::ExactlyOne, Multiplicity::ZeroOrMany}));
-    EXPECT_EQ(s.app().document.diagrams[0].connection(r.id)->routing, Routing::Orthogonal);
+    EXPECT_EQ(s.app().edit_document().diagrams[0].connection(r.id)->routing, Routing::Orthogonal);
 }
 
 TEST(ErdTableSection, ATableWithoutDatabaseInTheViewOffersTheLinkedRow) {

@@ -45,15 +45,15 @@ TEST(ExtremeFiles, AConnectionWithAQuarterMillionBendpoints) {
 
     GuiHarness h({.args = {"morvandel", file.path.string()}});
     h.frame();
-    ASSERT_EQ(h.app().document.diagrams.size(), 1u);
-    ASSERT_EQ(h.app().document.diagrams[0].connections.size(), 1u);
-    const std::vector<Point> opened = h.app().document.diagrams[0].connections[0].bendpoints;
+    ASSERT_EQ(h.app().edit_document().diagrams.size(), 1u);
+    ASSERT_EQ(h.app().edit_document().diagrams[0].connections.size(), 1u);
+    const std::vector<Point> opened = h.app().edit_document().diagrams[0].connections[0].bendpoints;
     EXPECT_EQ(opened.size(), 250000u);
     h.frames(2);
     // Zoomed out so the whole line is in view: every piece is drawn.
     h.app().canvas.zoom = 0.2f;
     h.frames(2);
-    EXPECT_EQ(h.app().document.diagrams[0].connections[0].bendpoints, opened);
+    EXPECT_EQ(h.app().edit_document().diagrams[0].connections[0].bendpoints, opened);
 }
 
 // A model name and an element name of 8 MB each: every widget that shows them draws only the
@@ -79,8 +79,8 @@ TEST(ExtremeFiles, NamesOfMegabytesAreShownOnlyInPart) {
     EXPECT_TRUE(model_name_shown);
     EXPECT_TRUE(element_name_shown);
     EXPECT_LE(longest, ui::ShownText::kShownTextBytes + 3);
-    EXPECT_EQ(h.app().document.model.name.size(), 6 + (8u << 20));
-    EXPECT_EQ(h.app().document.model.element(e)->name, long_name);
+    EXPECT_EQ(h.app().edit_document().model.name.size(), 6 + (8u << 20));
+    EXPECT_EQ(h.app().edit_document().model.element(e)->name, long_name);
 }
 
 bool in_views_pane(const WidgetRecord& w) { return w.window.find("views-boom") != std::string::npos; }
@@ -112,8 +112,8 @@ TEST(ExtremeFiles, TwentyFiveThousandNestedFolders) {
 
     GuiHarness h({.args = {"morvandel", file.path.string()}});
     h.frames(3);
-    ASSERT_EQ(h.app().document.folders.size(), kDepth + 1);
-    ASSERT_EQ(h.app().document.diagrams[0].folder, deepest);
+    ASSERT_EQ(h.app().edit_document().folders.size(), kDepth + 1);
+    ASSERT_EQ(h.app().edit_document().diagrams[0].folder, deepest);
     const std::optional<WidgetRecord> top = shown(h, "Map 0", in_views_pane);
     ASSERT_TRUE(top) << "the Views pane shows the top of the chain";
     EXPECT_TRUE(shown(h, "Map 1", in_views_pane));
@@ -142,7 +142,7 @@ TEST(ExtremeFiles, TwentyFiveThousandNestedFolders) {
     }
     EXPECT_GE(rows, 10u);
     EXPECT_LT(rows, 200u);
-    const std::vector<MoveTarget> targets = list_move_targets(h.app().document.folders, loose);
+    const std::vector<MoveTarget> targets = list_move_targets(h.app().edit_document().folders, loose);
     ASSERT_EQ(targets.size(), kDepth);
     std::size_t cut = 0, longest = 0;
     for (const MoveTarget& t : targets) {
@@ -154,7 +154,7 @@ TEST(ExtremeFiles, TwentyFiveThousandNestedFolders) {
     ASSERT_TRUE(first);
     h.click_at(centre(*first));
     h.frames(2);
-    const Document& after = h.app().document;
+    const Document& after = h.app().edit_document();
     ASSERT_EQ(after.folders.size(), kDepth + 1);
     std::optional<Id> top_id, loose_parent;
     for (const Folder& f : after.folders) {

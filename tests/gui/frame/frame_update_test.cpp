@@ -84,7 +84,7 @@ TEST(SnapshotCheck, LooksAfterInputWhileNoButtonIsHeld) {
     h.gui.mouse_up();
     h.frame();  // the release's own frame compares
     EXPECT_EQ(app.snapshot_countdown, 2);
-    EXPECT_EQ(app.history.undo, std::deque<std::string>{"vorige stand"});
+    EXPECT_EQ(app.history.undo, std::deque<SnapshotText>{"vorige stand"});
     EXPECT_EQ(app.history.current, document_text);
     EXPECT_TRUE(app.history.redo.empty());
 

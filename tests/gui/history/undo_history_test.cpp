@@ -45,7 +45,7 @@ namespace {
 ImVec2 centre(const WidgetRecord& w) { return ImVec2((w.min.x + w.max.x) / 2, (w.min.y + w.max.y) / 2); }
 
 // FNV-1a, 64 bits, and the length: "digest/length".
-std::string digest(std::string_view text) {
+std::string digest(const std::string& text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (unsigned char c : text) {
         h ^= c;

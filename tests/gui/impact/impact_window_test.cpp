@@ -104,7 +104,7 @@ TEST(ImpactCommand, NeedsASelectedElement) {
 
 TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.portaal);
     ASSERT_TRUE(h.app().impact);
     EXPECT_EQ(*h.app().impact, (ImpactDialogState{ImpactSettings{}, s.portaal, kAllCriticalities}));
@@ -142,7 +142,7 @@ TEST(ImpactWindow, ShowsTheElementAndBothDirections) {
 
 TEST(ImpactWindow, RowsExplainThemselvesOnHover) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.portaal);
     struct Case {
         const char* item;  // its text in the Downstream panel, in the row of `row`
@@ -176,7 +176,7 @@ TEST(ImpactWindow, RowsExplainThemselvesOnHover) {
 
 TEST(ImpactWindow, OpeningForAnotherElementKeepsTheFilters) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.portaal);
     ASSERT_TRUE(h.app().impact);
     h.app().impact->settings.max_depth = 1;
@@ -199,7 +199,7 @@ TEST(ImpactWindow, OpeningForAnotherElementKeepsTheFilters) {
 
 TEST(ImpactWindow, MinimumGeenHidesResultsWithoutCriticality) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.portaal);
     h.click("alles");  // the closed face of the minimum's combo box
     h.frame();
@@ -214,7 +214,7 @@ TEST(ImpactWindow, MinimumGeenHidesResultsWithoutCriticality) {
 
 TEST(ImpactWindow, CategoryMenuTogglesAndStandaardRestoresButKeepsTheDepth) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.portaal);
     ImpactSettings& settings = h.app().impact->settings;
     settings.max_depth = 1;
@@ -287,7 +287,7 @@ TEST(ImpactWindow, ExportsWhereTheSaveDialogSays) {
         SCOPED_TRACE(c.proposal + (c.file ? std::string(" -> ") + c.file : " cancelled"));
         TempDir dir;
         GuiHarness h;
-        Document& doc = h.app().document;
+        Document& doc = h.app().edit_document();
         const Sample s = add_sample(doc);
         doc.model.elements[*doc.model.element_position(s.portaal)].name = c.name;
         const std::filesystem::path target = c.file ? dir.path() / c.file : std::filesystem::path();
@@ -320,7 +320,7 @@ TEST(ImpactWindow, ExportsWhereTheSaveDialogSays) {
 TEST(ImpactWindow, ANameLinkSelectsTheElementAndCentresItsNode) {
     GuiHarness h;
     AppState& app = h.app();
-    const Sample s = add_sample(app.document);
+    const Sample s = add_sample(app.edit_document());
     open_for(h, s.portaal);
     app.canvas.extra_selected = {s.dienst};
 
@@ -346,13 +346,13 @@ TEST(ImpactWindow, ClosesOnSluitenEscapeAndWhenItsElementIsGone) {
         [](GuiHarness& h, const Sample&) { h.click("Sluiten"); },
         [](GuiHarness& h, const Sample&) { h.press_key(GLFW_KEY_ESCAPE); },
         [](GuiHarness& h, const Sample& s) {
-            h.app().document.model.remove_element(s.portaal);
+            h.app().edit_document().model.remove_element(s.portaal);
             h.frame();
         },
     };
     for (std::size_t i = 0; i < std::size(closers); ++i) {
         GuiHarness h;
-        const Sample s = add_sample(h.app().document);
+        const Sample s = add_sample(h.app().edit_document());
         open_for(h, s.portaal);
         ASSERT_TRUE(h.shows_text("Sluiten")) << i;
         closers[i](h, s);
@@ -368,7 +368,7 @@ TEST(ImpactWindow, ClosesOnSluitenEscapeAndWhenItsElementIsGone) {
 
 TEST(ImpactWindow, CollapsingAGroupLeavesTheOtherColumnOpen) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     open_for(h, s.medewerker);  // Direct groups in both columns
     ASSERT_EQ(texts_in(h, "Downstream", WidgetKind::Header), (Texts{"Direct (2)"}));
     ASSERT_EQ(texts_in(h, "Upstream", WidgetKind::Header), (Texts{"Direct (1)", "2 stappen (1)"}));
@@ -379,7 +379,7 @@ TEST(ImpactWindow, CollapsingAGroupLeavesTheOtherColumnOpen) {
 
 TEST(ImpactWindow, DrawsOnlyTheRowsInView) {
     GuiHarness h;
-    Model& m = h.app().document.model;
+    Model& m = h.app().edit_document().model;
     const Id start = add(m, ElementType::ApplicationComponent, "Start", std::nullopt);
     for (int i = 0; i < 300; ++i) {
         const Id e = add(m, ElementType::Process, "P" + std::to_string(i), std::nullopt);
@@ -396,7 +396,7 @@ TEST(ImpactWindow, DrawsOnlyTheRowsInView) {
 TEST(ImpactWindow, OpensFromANodesContextMenu) {
     GuiHarness h;
     AppState& app = h.app();
-    const Sample s = add_sample(app.document);
+    const Sample s = add_sample(app.edit_document());
     h.frames(2);
     const Rect canvas = app.canvas.canvas_rect;
     // Klantproces's node centre (260, 130) at zoom 1 and pan (40, 40).

@@ -47,8 +47,8 @@ struct App {
         h.frames(2);
     }
     AppState& app() { return h.app(); }
-    Model& model() { return app().document.model; }
-    Diagram& view() { return app().document.diagrams[app().current_view]; }
+    Model& model() { return app().edit_document().model; }
+    Diagram& view() { return app().edit_document().diagrams[app().current_view]; }
     std::optional<Id> parent_of(const Id& e) {
         auto p = find_org_parent(model(), view(), e);
         return p ? std::optional<Id>(p->parent) : std::nullopt;
@@ -87,10 +87,10 @@ TEST(OrganigramApp, ThePaletteOffersItsEntriesAndOrdenenArrangesTheView) {
         EXPECT_TRUE(a.find(label, in_palette)) << label;
     a.h.click("Ordenen");
     // Directie's tree first (Verkoop under it), then Inkoop, then Verkoper, from (0, 20).
-    EXPECT_EQ(a.view().node(a.app().document.model.elements[0].id)->rect, dept_at(0, 20));
-    EXPECT_EQ(a.view().node(a.app().document.model.elements[1].id)->rect, dept_at(0, 130));
-    EXPECT_EQ(a.view().node(a.app().document.model.elements[2].id)->rect, dept_at(190, 20));
-    EXPECT_EQ(a.view().node(a.app().document.model.elements[3].id)->rect, (Rect{{380, 20}, {520, 60}}));
+    EXPECT_EQ(a.view().node(a.app().edit_document().model.elements[0].id)->rect, dept_at(0, 20));
+    EXPECT_EQ(a.view().node(a.app().edit_document().model.elements[1].id)->rect, dept_at(0, 130));
+    EXPECT_EQ(a.view().node(a.app().edit_document().model.elements[2].id)->rect, dept_at(190, 20));
+    EXPECT_EQ(a.view().node(a.app().edit_document().model.elements[3].id)->rect, (Rect{{380, 20}, {520, 60}}));
 }
 
 TEST(OrganigramApp, ADepartmentDraggedFromThePaletteOntoAnotherHangsUnderIt) {
@@ -131,12 +131,12 @@ TEST(OrganigramApp, ValtOnderHangsTakesOffAndRefusesACycle) {
     // Directie under its own sub-department: refused in the status bar, nothing changes.
     a.select(c.directie);
     EXPECT_TRUE(a.find("Afdeling: Business Actor; composition vanuit de afdeling erboven", in_pane));
-    const Document before = a.app().document;
+    const Document before = a.app().edit_document();
     a.click(a.find("(geen)", in_pane_combo));
     a.click(a.find("verkoop", in_popup));
     EXPECT_EQ(a.app().canvas.status, "Een afdeling kan niet onder zichzelf hangen");
-    EXPECT_EQ(a.app().document.model, before.model);
-    EXPECT_EQ(a.app().document.diagrams, before.diagrams);
+    EXPECT_EQ(a.app().edit_document().model, before.model);
+    EXPECT_EQ(a.app().edit_document().diagrams, before.diagrams);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct App {
     GuiHarness h;
     App() { h.frames(2); }
     AppState& app() { return h.app(); }
-    Diagram& view() { return app().document.diagrams[0]; }
+    Diagram& view() { return app().edit_document().diagrams[0]; }
 
     // The screen point of a view point.
     ImVec2 at(Point p) {
@@ -47,7 +47,7 @@ struct App {
         return "?";
     }
     Id add(ElementType kind, Rect r, std::string name) {
-        const Id id = app().document.model.add_element(kind, std::move(name));
+        const Id id = app().edit_document().model.add_element(kind, std::move(name));
         Node n;
         n.element = id;
         n.rect = r;
@@ -82,7 +82,7 @@ TEST(PaletteCanvas, AnEntryPlacesOneElementAndTheStatusBarShowsTheHint) {
     a.h.frames(2);  // the field takes the keyboard in the frames after it opens
     a.h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(a.app().canvas.rename);
-    EXPECT_EQ(a.app().document.model.elements[0].name, "Business Actor");
+    EXPECT_EQ(a.app().edit_document().model.elements[0].name, "Business Actor");
 }
 
 TEST(PaletteCanvas, ADoubleClickTurnsBulkOnAndEachClickPlacesAnother) {
@@ -104,7 +104,7 @@ TEST(PaletteCanvas, ADoubleClickTurnsBulkOnAndEachClickPlacesAnother) {
     }
     a.h.click_at(a.at({600, 400}));
     EXPECT_EQ(a.view().nodes.size(), 4u);
-    EXPECT_EQ(a.app().document.model.elements[2].name, "Doel 3");
+    EXPECT_EQ(a.app().edit_document().model.elements[2].name, "Doel 3");
     EXPECT_TRUE(a.app().canvas.bulk);
     // A single click on the entry ends bulk placing.
     a.pause();
@@ -129,7 +129,7 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
     // Escape closes it without connecting.
     a.h.press_key(GLFW_KEY_ESCAPE);
     EXPECT_FALSE(a.app().canvas.chooser);
-    EXPECT_TRUE(a.app().document.model.relationships.empty());
+    EXPECT_TRUE(a.app().edit_document().model.relationships.empty());
 
     // A click outside in a later frame closes it too.
     a.click_entry("Auto-relatie (kies na het trekken)");
@@ -137,7 +137,7 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
     ASSERT_TRUE(a.app().canvas.chooser);
     a.h.click_at(a.at({600, 400}));
     EXPECT_FALSE(a.app().canvas.chooser);
-    EXPECT_TRUE(a.app().document.model.relationships.empty());
+    EXPECT_TRUE(a.app().edit_document().model.relationships.empty());
 
     EXPECT_EQ(a.app().canvas.tool.tag, CanvasTool::Tag::ConnectChoose);  // the tool stays
     a.drag(a.at({70, 30}), a.at({370, 30}));
@@ -145,8 +145,8 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
     auto access = a.h.gui.find("Access", WidgetKind::Button);
     ASSERT_TRUE(access);
     a.h.click_at(centre(*access));
-    ASSERT_EQ(a.app().document.model.relationships.size(), 1u);
-    const Relationship& r = a.app().document.model.relationships[0];
+    ASSERT_EQ(a.app().edit_document().model.relationships.size(), 1u);
+    const Relationship& r = a.app().edit_document().model.relationships[0];
     EXPECT_EQ(r.kind, RelationshipType::make_access(AccessKind::Access));
     EXPECT_EQ(r.source, app);
     EXPECT_EQ(r.target, data);
@@ -157,8 +157,8 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
 TEST(PaletteCanvas, TheRenameSuggestsSameKindNamesAndMergesIntoThePickedOne) {
     App a;
     const char* names[] = {"Klantservice", "Serverbeheer", "Webservice", "Service desk", "Beheer"};
-    for (const char* n : names) a.app().document.model.add_element(ElementType::Service, n);
-    a.app().document.model.add_element(ElementType::Process, "Servicing");  // another kind
+    for (const char* n : names) a.app().edit_document().model.add_element(ElementType::Service, n);
+    a.app().edit_document().model.add_element(ElementType::Process, "Servicing");  // another kind
     const Id edited = a.add(ElementType::Service, Rect{{0, 0}, {140, 60}}, "x");
     a.h.frame();
     a.h.gui.move_mouse(a.at({70, 30}));
@@ -186,9 +186,9 @@ TEST(PaletteCanvas, TheRenameSuggestsSameKindNamesAndMergesIntoThePickedOne) {
     a.h.frames(2);  // the field takes the keyboard in the frames after it opens
     a.h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(a.app().canvas.rename);
-    EXPECT_FALSE(a.app().document.model.element(edited));
+    EXPECT_FALSE(a.app().edit_document().model.element(edited));
     ASSERT_TRUE(a.app().canvas.selection);
-    const Element* kept = a.app().document.model.element(a.app().canvas.selection->id);
+    const Element* kept = a.app().edit_document().model.element(a.app().canvas.selection->id);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, "Service desk");
     EXPECT_EQ(a.app().canvas.status, "Samengevoegd met het bestaande element \"Service desk\"");
@@ -204,15 +204,15 @@ TEST(PaletteCanvas, ARenameOpenedByAClickIsNotClosedByItButByALaterClickOutside)
     a.h.type_text("Groei");
     a.h.click_at(a.at({600, 400}));
     EXPECT_FALSE(a.app().canvas.rename);
-    EXPECT_EQ(a.app().document.model.elements[0].name, "Groei");
+    EXPECT_EQ(a.app().edit_document().model.elements[0].name, "Groei");
 
     // Escape closes without applying.
     a.app().canvas.rename =
-        InlineRename{a.app().document.model.elements[0].id, "Krimp", "Groei", {}, false, 0};
+        InlineRename{a.app().edit_document().model.elements[0].id, "Krimp", "Groei", {}, false, 0};
     a.h.frames(2);
     a.h.press_key(GLFW_KEY_ESCAPE);
     EXPECT_FALSE(a.app().canvas.rename);
-    EXPECT_EQ(a.app().document.model.elements[0].name, "Groei");
+    EXPECT_EQ(a.app().edit_document().model.elements[0].name, "Groei");
 }
 
 TEST(PaletteCanvas, AnEntryDraggedOntoTheCanvasPlacesThereAndNotOverAnotherPane) {

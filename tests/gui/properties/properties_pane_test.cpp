@@ -205,7 +205,7 @@ TEST(PropertiesPane, TextFieldsEditTheModelAtEveryKeystroke) {
         a.type_into(c.label, "je");
         // The field still has the focus: the model changed with the keystrokes.
         EXPECT_TRUE(ImGui::GetIO().WantTextInput);
-        EXPECT_EQ(c.edited(a.app().document), c.expected);
+        EXPECT_EQ(c.edited(a.app().edit_document()), c.expected);
     }
 }
 
@@ -230,16 +230,16 @@ TEST(ElementProperties, CostIsParsedAtEveryKeystrokeAndRewrittenWhenTheFieldIsLe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        a.app().document.model.element_mut(s.klant)->cost.reset();
+        a.app().edit_document().model.element_mut(s.klant)->cost.reset();
         a.app().cost_edit.active = false;
         a.h.frame();
         a.type_into("Kosten", c.typed);
-        EXPECT_EQ(a.app().document.model.element(s.klant)->cost, c.stored);
+        EXPECT_EQ(a.app().edit_document().model.element(s.klant)->cost, c.stored);
         EXPECT_EQ(a.app().cost_edit.text, c.typed);  // not reformatted while typing
         a.click("Kriticiteit");                      // the field loses the focus
         a.h.frame();
         EXPECT_EQ(a.app().cost_edit.text, c.after_leaving);
-        EXPECT_EQ(a.app().document.model.element(s.klant)->cost, c.stored);
+        EXPECT_EQ(a.app().edit_document().model.element(s.klant)->cost, c.stored);
     }
 
     // Another element shows its own cost, without exponent or thousands separator.
@@ -256,12 +256,12 @@ TEST(ElementProperties, CriticalityChoices) {
         {"hoog", Criticality::High}, {"geen", Criticality::None}, {"onbekend", std::nullopt}};
     for (const auto& [choice, stored] : steps) {
         SCOPED_TRACE(choice);
-        const std::string face(display_name(a.app().document.model.element(s.klant)->criticality));
+        const std::string face(display_name(a.app().edit_document().model.element(s.klant)->criticality));
         a.click(
             a.find(face, [](const WidgetRecord& w) { return in_pane(w) && w.kind == WidgetKind::Combo; }));
         a.click(choice, in_popup);
         a.h.frame();
-        EXPECT_EQ(a.app().document.model.element(s.klant)->criticality, stored);
+        EXPECT_EQ(a.app().edit_document().model.element(s.klant)->criticality, stored);
         EXPECT_TRUE(
             a.find(choice, [](const WidgetRecord& w) { return in_pane(w) && w.kind == WidgetKind::Combo; }));
     }
@@ -291,19 +291,19 @@ TEST(ElementProperties, OwnerSuggestions) {
     EXPECT_EQ(offered(), (std::vector<std::string>{"Jan", "jan", "Janssen"}));
     a.click("Janssen", in_popup);
     a.h.frame();
-    EXPECT_EQ(a.app().document.model.element(s.klant)->owner, "Janssen");
+    EXPECT_EQ(a.app().edit_document().model.element(s.klant)->owner, "Janssen");
 
     // The owner itself is no longer offered, but owners differing in case still are.
-    a.app().document.model.element_mut(s.klant)->owner = " Jan";
+    a.app().edit_document().model.element_mut(s.klant)->owner = " Jan";
     a.h.frame();
     a.click("▾");
     EXPECT_EQ(offered(), (std::vector<std::string>{"jan", "Janssen"}));
     a.click("jan", in_popup);
     a.h.frame();
-    EXPECT_EQ(a.app().document.model.element(s.klant)->owner, "jan");  // the whole text replaced
+    EXPECT_EQ(a.app().edit_document().model.element(s.klant)->owner, "jan");  // the whole text replaced
 
     // Nothing to offer: no menu button.
-    a.app().document.model.element_mut(s.klant)->owner = "Janssen";
+    a.app().edit_document().model.element_mut(s.klant)->owner = "Janssen";
     a.h.frame();
     EXPECT_FALSE(a.shows("▾"));
 }
@@ -343,7 +343,7 @@ TEST(ElementProperties, DeleteFromRepository) {
     App a(s.doc);
     a.select(SelectionKind::element(s.klant));
     a.click("Verwijderen uit repository");
-    const Document& d = a.app().document;
+    const Document& d = a.app().edit_document();
     EXPECT_FALSE(d.model.element(s.klant));
     EXPECT_FALSE(d.model.relationship(s.assignment));
     EXPECT_FALSE(d.diagrams[0].node(s.klant));
@@ -370,7 +370,7 @@ TEST(ElementProperties, NestingRelationshipInTheCurrentView) {
                        [](const WidgetRecord& w) { return in_pane(w) && w.kind == WidgetKind::Combo; }));
         a.click("Aggregation", in_popup);
         a.h.frame();
-        EXPECT_EQ(a.app().document.model.relationship(nesting)->kind,
+        EXPECT_EQ(a.app().edit_document().model.relationship(nesting)->kind,
                   RelationshipType(RelationshipKind::Aggregation));
         EXPECT_FALSE(a.app().canvas.status);
     }
@@ -393,12 +393,12 @@ TEST(RelationshipProperties, AccessKindAndDirection) {
     a.select(SelectionKind::relationship(access));
     EXPECT_TRUE(a.shows("Access van Bestellen naar Order"));
     a.click("Read/write");
-    EXPECT_EQ(a.app().document.model.relationship(access)->kind.access, AccessKind::ReadWrite);
+    EXPECT_EQ(a.app().edit_document().model.relationship(access)->kind.access, AccessKind::ReadWrite);
 
     a.select(SelectionKind::relationship(association));
     EXPECT_FALSE(a.shows("Read"));
     a.click("Gericht");
-    EXPECT_TRUE(a.app().document.model.relationship(association)->kind.directed);
+    EXPECT_TRUE(a.app().edit_document().model.relationship(association)->kind.directed);
 }
 
 TEST(RelationshipProperties, CardinalityOnlyBetweenTablesInAnErdView) {
@@ -419,7 +419,7 @@ TEST(RelationshipProperties, CardinalityOnlyBetweenTablesInAnErdView) {
         EXPECT_FALSE(a.shows("Kardinaliteit"));
         a.select(SelectionKind::relationship(tables));
         a.click("Kardinaliteit toevoegen");
-        EXPECT_EQ(a.app().document.model.relationship(tables)->cardinality,
+        EXPECT_EQ(a.app().edit_document().model.relationship(tables)->cardinality,
                   (Cardinality{Multiplicity::ExactlyOne, Multiplicity::ZeroOrMany}));
         EXPECT_TRUE(a.shows("Klant 1 : 0..* Order"));
         EXPECT_TRUE(a.shows("Klant per Order"));
@@ -427,14 +427,14 @@ TEST(RelationshipProperties, CardinalityOnlyBetweenTablesInAnErdView) {
 
         // A quick button and a choice write both ends back; the summary follows in the same frame.
         a.click("N : M");
-        EXPECT_EQ(a.app().document.model.relationship(tables)->cardinality,
+        EXPECT_EQ(a.app().edit_document().model.relationship(tables)->cardinality,
                   (Cardinality{Multiplicity::ZeroOrMany, Multiplicity::ZeroOrMany}));
         // The first chooser, the source end's.
         a.click(a.find("0..* (nul of meer)",
                        [](const WidgetRecord& w) { return in_pane(w) && w.kind == WidgetKind::Combo; }));
         a.click("1 (precies één)", in_popup);
         a.h.frame();
-        EXPECT_EQ(a.app().document.model.relationship(tables)->cardinality,
+        EXPECT_EQ(a.app().edit_document().model.relationship(tables)->cardinality,
                   (Cardinality{Multiplicity::ExactlyOne, Multiplicity::ZeroOrMany}));
         EXPECT_TRUE(a.shows("Klant 1 : 0..* Order"));
     }
@@ -474,13 +474,13 @@ TEST(RelationshipProperties, LineStyleToManualTakesTheSnappedInnerCorners) {
         a.app().canvas.snap_to_grid = false;  // not consulted
         a.select(SelectionKind::relationship(r));
         a.click("Handmatig");
-        const Connection* conn = a.app().document.diagrams[0].connection(r);
+        const Connection* conn = a.app().edit_document().diagrams[0].connection(r);
         ASSERT_TRUE(conn);
         EXPECT_EQ(conn->routing, Routing::Manual);
         EXPECT_EQ(conn->bendpoints, c.expected);
         if (!c.expected.empty()) {
             a.click("Knikpunten wissen");
-            conn = a.app().document.diagrams[0].connection(r);
+            conn = a.app().edit_document().diagrams[0].connection(r);
             EXPECT_TRUE(conn->bendpoints.empty());
             EXPECT_EQ(conn->routing, Routing::Manual);
         }
@@ -493,16 +493,16 @@ TEST(RelationshipProperties, DeleteFromRepositoryDropsItsConnections) {
     App a(s.doc);
     a.select(SelectionKind::relationship(s.assignment));
     a.click("Verwijderen uit repository");
-    EXPECT_FALSE(a.app().document.model.relationship(s.assignment));
-    EXPECT_TRUE(a.app().document.diagrams[0].connections.empty());
-    EXPECT_TRUE(a.app().document.model.element(s.klant));
+    EXPECT_FALSE(a.app().edit_document().model.relationship(s.assignment));
+    EXPECT_TRUE(a.app().edit_document().diagrams[0].connections.empty());
+    EXPECT_TRUE(a.app().edit_document().model.element(s.klant));
     EXPECT_FALSE(a.app().canvas.selection);
 }
 
 TEST(ViewReferenceProperties, OpenViewMakesItCurrentWithOneTab) {
     const Sample s = sample();
     App a(s.doc);
-    const Id second = a.app().document.diagrams[1].id;
+    const Id second = a.app().edit_document().diagrams[1].id;
     a.app().canvas.tool = CanvasTool::of(CanvasTool::Tag::Pan);
     for (int round = 0; round < 2; ++round) {  // the second time the view is open already
         a.app().current_view = 0;
@@ -522,7 +522,7 @@ TEST(NoteProperties, RemovingTheFirstOfThreeNotes) {
     App a(s.doc);
     a.select(SelectionKind::note(0));
     a.click("Verwijderen");
-    const auto& notes = a.app().document.diagrams[0].notes;
+    const auto& notes = a.app().edit_document().diagrams[0].notes;
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].text, "twee");
     EXPECT_FALSE(a.app().canvas.selection);
@@ -533,10 +533,10 @@ TEST(RepositoryProperties, DeleteViewOnlyWhileThereAreTwo) {
     App a(s.doc);
     a.select(std::nullopt);
     a.click("View verwijderen");
-    ASSERT_EQ(a.app().document.diagrams.size(), 1u);
-    EXPECT_EQ(a.app().document.diagrams[0].name, "Tweede");
+    ASSERT_EQ(a.app().edit_document().diagrams.size(), 1u);
+    EXPECT_EQ(a.app().edit_document().diagrams[0].name, "Tweede");
     a.click("View verwijderen");  // disabled now
-    EXPECT_EQ(a.app().document.diagrams.size(), 1u);
+    EXPECT_EQ(a.app().edit_document().diagrams.size(), 1u);
 }
 
 }  // namespace

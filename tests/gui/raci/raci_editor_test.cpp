@@ -36,9 +36,9 @@ struct Raci {
         h.frames(3);
     }
     AppState& app() { return h.app(); }
-    const Diagram& view() { return app().document.diagrams[v]; }
-    RaciAxes axes() { return raci_view_axes(app().document.model, view()); }
-    std::string name_of(const Id& id) { return app().document.model.element(id)->name; }
+    const Diagram& view() { return app().edit_document().diagrams[v]; }
+    RaciAxes axes() { return raci_view_axes(app().edit_document().model, view()); }
+    std::string name_of(const Id& id) { return app().edit_document().model.element(id)->name; }
 
     std::optional<WidgetRecord> find_in(std::string_view window_part, std::string_view text,
                                         WidgetKind kind) {
@@ -60,7 +60,7 @@ struct Raci {
         return ImVec2(centre(header(performer)).x, centre(header(activity)).y);
     }
     RaciCell state(const Id& performer, const Id& activity) {
-        return raci_cell_state(app().document.model, performer, activity);
+        return raci_cell_state(app().edit_document().model, performer, activity);
     }
     void click(ImVec2 at) {
         h.click_at(at);
@@ -137,7 +137,7 @@ TEST(RaciEditor, ClicksCycleTheLetterTheMenuChoosesOneAndUndoTakesEachBack) {
     r.right_click(r.cell("Rol", "Order"));
     r.h.click("Leegmaken");
     EXPECT_EQ(r.state(rol, p), RaciCell::empty());
-    EXPECT_TRUE(r.app().document.model.relationships.empty());
+    EXPECT_TRUE(r.app().edit_document().model.relationships.empty());
     r.right_click(r.cell("Rol", "Order"));
     r.h.click("A – Accountable");
     EXPECT_EQ(r.state(rol, p), RaciCell::letter(RaciRole::Accountable));
@@ -218,7 +218,7 @@ TEST(RaciEditor, SelectRenameAndRemoveHeaders) {
     r.h.press_key(GLFW_KEY_BACKSPACE);
     r.h.frames(2);
     EXPECT_FALSE(r.view().node(q));
-    EXPECT_TRUE(r.app().document.model.element(q));
+    EXPECT_TRUE(r.app().edit_document().model.element(q));
     EXPECT_FALSE(r.app().canvas.selection);
 
     // The header menu removes, the Edit menu asks for a header first.

@@ -48,7 +48,7 @@ struct Window {
         h.click(label);
         h.frame();
     }
-    RaciCell state(const Id& p, const Id& a) { return raci_cell_state(app().document.model, p, a); }
+    RaciCell state(const Id& p, const Id& a) { return raci_cell_state(app().edit_document().model, p, a); }
 };
 
 TEST(RaciMatrixWindow, ShowsTheRepositoryAndEditsItsLetters) {
@@ -92,14 +92,14 @@ TEST(RaciMatrixWindow, FiltersThatLeaveNothingShowTheExplanation) {
 
 TEST(RaciMatrixWindow, AddButtonsNeedANameAndTrimIt) {
     Window w;
-    const std::size_t before = w.app().document.model.elements.size();
+    const std::size_t before = w.app().edit_document().model.elements.size();
     w.h.click("+ Rol");  // disabled while the name is empty
-    EXPECT_EQ(w.app().document.model.elements.size(), before);
+    EXPECT_EQ(w.app().edit_document().model.elements.size(), before);
     w.app().raci_window->new_name = "  Auditor  ";
     w.h.frame();
     w.h.click("+ Rol");
-    ASSERT_EQ(w.app().document.model.elements.size(), before + 1);
-    const Element& added = w.app().document.model.elements.back();
+    ASSERT_EQ(w.app().edit_document().model.elements.size(), before + 1);
+    const Element& added = w.app().edit_document().model.elements.back();
     EXPECT_EQ(added.kind, ElementType::Role);
     EXPECT_EQ(added.name, "Auditor");
     EXPECT_EQ(w.app().raci_window->new_name, "");

@@ -67,7 +67,7 @@ void show_with(GuiHarness& h, std::optional<SelectionKind> selection, std::vecto
 // even while more elements stand in the extra list.
 TEST(RelationsPane, AsksForAnElementUnlessTheSelectionIsOne) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     struct Case {
         const char* what;
         std::optional<SelectionKind> selection;
@@ -91,7 +91,7 @@ TEST(RelationsPane, AsksForAnElementUnlessTheSelectionIsOne) {
 
 TEST(RelationsPane, ListsBothDirectionsInModelOrder) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     struct Case {
         const char* selected;
         Id element;
@@ -117,8 +117,8 @@ TEST(RelationsPane, ListsBothDirectionsInModelOrder) {
 
 TEST(RelationsPane, RelationshipsToMissingElementsGetNoRow) {
     GuiHarness h;
-    Sample s = add_sample(h.app().document);
-    Model& m = h.app().document.model;
+    Sample s = add_sample(h.app().edit_document());
+    Model& m = h.app().edit_document().model;
     // Added without the model's checks, as a file that was never normalised can hold them.
     m.append_relationship(Relationship::make(RelationshipKind::Serving, s.los, Id::new_random()));
     m.append_relationship(Relationship::make(RelationshipKind::Realization, Id::new_random(), s.proces));
@@ -135,7 +135,7 @@ TEST(RelationsPane, RelationshipsToMissingElementsGetNoRow) {
 
 TEST(RelationsPane, ClickingARowSelectsItsRelationship) {
     GuiHarness h;
-    const Sample s = add_sample(h.app().document);
+    const Sample s = add_sample(h.app().edit_document());
     show_with(h, SelectionKind::element(s.dossier));
     const std::vector<WidgetRecord> rows = pane_items(h, WidgetKind::Selectable);
     ASSERT_EQ(rows.size(), 2u);

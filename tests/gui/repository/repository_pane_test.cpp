@@ -223,7 +223,7 @@ TEST(RepositoryPane, AClosedGroupOpensAgainWhenItsCountChanges) {
     p.h.click("Business (1)");
     p.h.frames(2);
     EXPECT_EQ(p.rows(), (Texts{"Server"}));
-    p.app().document.model.add_element(ElementType::BusinessActor, "Tweede");
+    p.app().edit_document().model.add_element(ElementType::BusinessActor, "Tweede");
     p.h.frame();
     EXPECT_EQ(p.texts(WidgetKind::Header), (Texts{"Business (2)", "Technology (1)"}));
     EXPECT_EQ(p.rows(), (Texts{"Eerste", "Tweede", "Server"}));
@@ -284,10 +284,10 @@ TEST(RepositoryPane, ARowDraggedOntoTheCanvasPlacesItsElement) {
             if (w.window.starts_with("lijst-sleep")) ghost.push_back(w.text);
     });
     EXPECT_EQ(ghost, (Texts{"Aanvraag"}));
-    const Diagram& view = p.app().document.diagrams[0];
+    const Diagram& view = p.app().edit_document().diagrams[0];
     ASSERT_EQ(view.nodes.size(), 1u);
     EXPECT_EQ(view.nodes[0].element, a);
-    EXPECT_EQ(p.app().document.model.elements.size(), 1u);  // the same element, not a copy
+    EXPECT_EQ(p.app().edit_document().model.elements.size(), 1u);  // the same element, not a copy
 }
 
 TEST(RepositoryPane, ASelectedRowDragsAllSelectedAnUnselectedRowOnlyItself) {
@@ -311,10 +311,10 @@ TEST(RepositoryPane, ASelectedRowDragsAllSelectedAnUnselectedRowOnlyItself) {
                 if (w.window.starts_with("lijst-sleep")) ghost.push_back(w.text);
         });
         EXPECT_EQ(ghost, c.ghost) << c.dragged;
-        const Diagram& view = p.app().document.diagrams[0];
+        const Diagram& view = p.app().edit_document().diagrams[0];
         ASSERT_EQ(view.nodes.size(), c.placed) << c.dragged;
         if (c.placed == 1) {
-            EXPECT_EQ(p.app().document.model.element(view.nodes[0].element)->name, "D");
+            EXPECT_EQ(p.app().edit_document().model.element(view.nodes[0].element)->name, "D");
         }
     }
 }

@@ -35,10 +35,10 @@ TEST(StartUp, WithoutArgumentsShowsTheNewModelUnmodified) {
     GuiHarness h;
     h.frames(2);
     const AppState& app = h.app();
-    EXPECT_EQ(app.document.model.name, "Nieuwe repository");
-    ASSERT_EQ(app.document.diagrams.size(), 1u);
-    EXPECT_EQ(app.document.diagrams[0].name, "Standaardview");
-    EXPECT_EQ(app.open_views, std::vector<Id>{app.document.diagrams[0].id});
+    EXPECT_EQ(app.document().model.name, "Nieuwe repository");
+    ASSERT_EQ(app.document().diagrams.size(), 1u);
+    EXPECT_EQ(app.document().diagrams[0].name, "Standaardview");
+    EXPECT_EQ(app.open_views, std::vector<Id>{app.document().diagrams[0].id});
     EXPECT_EQ(app.current_view, 0u);
     EXPECT_EQ(app.file_path, std::nullopt);
     EXPECT_EQ(app.history.current, app.saved_snapshot);
@@ -65,7 +65,7 @@ TEST(StartUp, AModelFileArgumentIsOpenedAsTheUnmodifiedDocument) {
         h.frame();
         const AppState& app = h.app();
         EXPECT_EQ(opener.calls, std::vector<fs::path>{arg});
-        EXPECT_EQ(app.document, opener.doc);
+        EXPECT_EQ(app.document(), opener.doc);
         EXPECT_EQ(app.file_path, fs::path(arg));
         EXPECT_EQ(app.open_views, std::vector<Id>{opener.doc.diagrams[0].id});
         EXPECT_EQ(app.current_view, 0u);
@@ -93,7 +93,7 @@ TEST(StartUp, OtherArgumentsAreIgnoredWithoutAMessage) {
         GuiHarness h({.args = args, .open = opener.fn()});
         h.frame();
         EXPECT_TRUE(opener.calls.empty());
-        EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+        EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
         EXPECT_EQ(h.app().canvas.status, std::nullopt);
     }
 }
@@ -113,7 +113,7 @@ TEST(StartUp, AFileThatCannotBeReadLeavesTheNewModelAndTheErrorInTheStatusBar) {
         h.frames(2);
         EXPECT_EQ(h.app().canvas.status, message);
         EXPECT_TRUE(h.shows_text(message));
-        EXPECT_EQ(h.app().document.model.name, "Nieuwe repository");
+        EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
         EXPECT_EQ(h.app().file_path, std::nullopt);
         EXPECT_EQ(h.app().history.current, h.app().saved_snapshot);
     }

@@ -32,8 +32,8 @@ Template user_template(std::string name) {
 TEST(TemplateDialog, ChoosingFillsTheNameAndMakingOpensTheNewView) {
     GuiHarness h;
     AppState& app = h.app();
-    app.document.diagrams[0].name = "View 1";
-    app.document.diagrams.push_back(Diagram::make("View 2"));
+    app.edit_document().diagrams[0].name = "View 1";
+    app.edit_document().diagrams.push_back(Diagram::make("View 2"));
     h.frames(2);
     h.choose(MenuAction::NewViewFromTemplate);
     ASSERT_EQ(app.template_dialog_name, "View 3");
@@ -55,16 +55,16 @@ TEST(TemplateDialog, ChoosingFillsTheNameAndMakingOpensTheNewView) {
     h.frame();
     h.click_at(ImVec2(4, 300));
     EXPECT_TRUE(app.template_dialog_name);
-    EXPECT_EQ(app.document.diagrams.size(), 2u);
+    EXPECT_EQ(app.edit_document().diagrams.size(), 2u);
 
     h.click("Gelaagd overzicht");
-    app.canvas.select(SelectionKind::element(app.document.model.add_element(ElementType::Goal, "x")));
+    app.canvas.select(SelectionKind::element(app.edit_document().model.add_element(ElementType::Goal, "x")));
     h.click("Maken");
     h.frame();
     EXPECT_FALSE(app.template_dialog_name);
     EXPECT_FALSE(h.shows_text("Nieuwe view uit sjabloon"));
-    ASSERT_EQ(app.document.diagrams.size(), 3u);
-    const Diagram& made = app.document.diagrams[2];
+    ASSERT_EQ(app.edit_document().diagrams.size(), 3u);
+    const Diagram& made = app.edit_document().diagrams[2];
     EXPECT_EQ(made.name, "Gelaagd overzicht");
     EXPECT_EQ(made.notation, Notation::ArchiMate);
     EXPECT_EQ(made.nodes.size(), 9u);
@@ -87,9 +87,9 @@ TEST(TemplateDialog, EnterInABlankNameFieldMakesAViewWithTheDefaultName) {
     h.press_key(GLFW_KEY_ENTER);
     h.frame();
     EXPECT_FALSE(app.template_dialog_name);
-    ASSERT_EQ(app.document.diagrams.size(), 2u);
-    EXPECT_EQ(app.document.diagrams[1].name, "View 1");
-    EXPECT_EQ(app.document.diagrams[1].nodes.size(), 6u);
+    ASSERT_EQ(app.edit_document().diagrams.size(), 2u);
+    EXPECT_EQ(app.edit_document().diagrams[1].name, "View 1");
+    EXPECT_EQ(app.edit_document().diagrams[1].nodes.size(), 6u);
     EXPECT_EQ(app.current_view, 1u);
 }
 
@@ -111,14 +111,14 @@ TEST(TemplateDialog, CancelMakesNothingAndAUserTemplateCanBeDeleted) {
 
     h.click("Annuleren");
     EXPECT_FALSE(app.template_dialog_name);
-    EXPECT_EQ(app.document.diagrams.size(), 1u);
+    EXPECT_EQ(app.edit_document().diagrams.size(), 1u);
 }
 
 TEST(SaveTemplateDialog, SavesTheTrimmedNameReplacingATemplateOfThatName) {
     GuiHarness h;
     AppState& app = h.app();
     app.user_templates = {user_template("Motivatie"), user_template("Ander")};
-    create_view_from_template(builtin_templates()[3], app.document, "Integratie");
+    create_view_from_template(builtin_templates()[3], app.edit_document(), "Integratie");
     app.open_view(1);
     h.frames(2);
     // A menu command arrives while the template dialog is shown: both dialogs stand.
@@ -152,7 +152,7 @@ TEST(SaveTemplateDialog, SavesTheTrimmedNameReplacingATemplateOfThatName) {
     ASSERT_EQ(app.user_templates.size(), 2u);
     EXPECT_EQ(app.user_templates[0].name, "Ander");
     EXPECT_EQ(app.user_templates[1],
-              template_from_view(app.document, app.document.diagrams[1], "Motivatie", "Mijn motivatie"));
+              template_from_view(app.edit_document(), app.edit_document().diagrams[1], "Motivatie", "Mijn motivatie"));
     EXPECT_EQ(app.user_templates[1].elements.size(), 5u);
     EXPECT_EQ(all_templates(app.user_templates)[4].description, builtin_templates()[4].description);
 }
@@ -160,7 +160,7 @@ TEST(SaveTemplateDialog, SavesTheTrimmedNameReplacingATemplateOfThatName) {
 TEST(SaveTemplateDialog, RefusesWhenTheViewIsGone) {
     GuiHarness h;
     AppState& app = h.app();
-    create_view_from_template(builtin_templates()[1], app.document, "Gelaagd");
+    create_view_from_template(builtin_templates()[1], app.edit_document(), "Gelaagd");
     app.open_view(1);
     h.frames(2);
     h.choose(MenuAction::SaveViewAsTemplate);

@@ -92,7 +92,7 @@ TEST(ValidationWindow, OpensCentredFromTheMenuAndFollowsTheModelEveryFrame) {
     EXPECT_NEAR(window->Pos.y + window->Size.y / 2, centre.y, 1);
 
     // The view loses its only content: a Tip, counted while the Tips stay hidden.
-    h.app().document.diagrams[0].view_refs.clear();
+    h.app().edit_document().diagrams[0].view_refs.clear();
     h.frame();
     EXPECT_TRUE(h.gui.find("Tips (1)", WidgetKind::Checkbox));
     EXPECT_EQ(texts(h), std::vector<std::string>{"Niets te melden in de gekozen soorten."});
@@ -165,12 +165,12 @@ TEST(ValidationWindow, FindingsWithTheSameMessageEachLeadToTheirOwnView) {
     app.canvas.select(SelectionKind::note(0));
     click_show(h, 1);
     EXPECT_EQ(app.current_view, 2u);
-    EXPECT_EQ(app.open_views, (std::vector<Id>{app.document.diagrams[0].id, second}));
+    EXPECT_EQ(app.open_views, (std::vector<Id>{app.edit_document().diagrams[0].id, second}));
     EXPECT_FALSE(app.canvas.selection.has_value());
 
     click_show(h, 0);
     EXPECT_EQ(app.current_view, 1u);
-    EXPECT_EQ(app.open_views, (std::vector<Id>{app.document.diagrams[0].id, second, first}));
+    EXPECT_EQ(app.open_views, (std::vector<Id>{app.edit_document().diagrams[0].id, second, first}));
 }
 
 TEST(ValidationWindow, DrawsOnlyTheRowsInTheVisiblePartOfTheList) {
@@ -208,8 +208,8 @@ TEST(ValidationWindow, AnElementOnlyInAClosedViewOpensItAsTheLastTabSelectedAndC
     b.place(org, directie, Rect{{100, 200}, {220, 260}});
     load(h, std::move(b.doc));
     AppState& app = h.app();
-    const Id start = app.document.diagrams[0].id;
-    const Id later = app.document.diagrams[2].id;
+    const Id start = app.edit_document().diagrams[0].id;
+    const Id later = app.edit_document().diagrams[2].id;
     app.open_views = {start, later};
     app.canvas.zoom = 2;
     app.canvas.extra_selected = {directie, directie};
@@ -220,7 +220,7 @@ TEST(ValidationWindow, AnElementOnlyInAClosedViewOpensItAsTheLastTabSelectedAndC
     ASSERT_GT(canvas.max.x - canvas.min.x, 0);
 
     click_show(h, 0);
-    EXPECT_EQ(app.open_views, (std::vector<Id>{start, later, app.document.diagrams[1].id}));
+    EXPECT_EQ(app.open_views, (std::vector<Id>{start, later, app.edit_document().diagrams[1].id}));
     EXPECT_EQ(app.current_view, 1u);
     EXPECT_EQ(app.notation, Notation::Organigram);
     EXPECT_EQ(app.canvas.selection, SelectionKind::element(directie));

@@ -200,7 +200,7 @@ TEST(ViewsPane, AClickOpensTheViewWithAFreshSelectionAndTheSelectTool) {
     b.place(first, e, Rect{{20, 20}, {140, 80}});
     load(h, std::move(b.doc));
     AppState& app = h.app();
-    const Id bpmn_id = app.document.diagrams[bpmn].id;
+    const Id bpmn_id = app.edit_document().diagrams[bpmn].id;
 
     // The view that is already current, clicked again: selection emptied, tool back to Select.
     app.canvas.select(SelectionKind::element(e));
@@ -230,26 +230,26 @@ TEST(ViewsPane, HeaderButtonsMakeViewsAndFoldersAndOpenTheTemplateDialog) {
 
     h.click("+ Map");
     h.frames(2);
-    ASSERT_EQ(app.document.folders.size(), 1u);
-    EXPECT_EQ(app.document.folders[0].name, "Nieuwe map");
-    EXPECT_EQ(app.renaming_folder, app.document.folders[0].id);
+    ASSERT_EQ(app.edit_document().folders.size(), 1u);
+    EXPECT_EQ(app.edit_document().folders[0].name, "Nieuwe map");
+    EXPECT_EQ(app.renaming_folder, app.edit_document().folders[0].id);
     h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(app.renaming_folder);
 
     h.click("+ Map");
     h.frames(2);
-    ASSERT_EQ(app.document.folders.size(), 2u);
-    EXPECT_EQ(app.document.folders[1].name, "Nieuwe map 2");
-    EXPECT_EQ(app.renaming_folder, app.document.folders[1].id);
+    ASSERT_EQ(app.edit_document().folders.size(), 2u);
+    EXPECT_EQ(app.edit_document().folders[1].name, "Nieuwe map 2");
+    EXPECT_EQ(app.renaming_folder, app.edit_document().folders[1].id);
     EXPECT_EQ(rows(h), (Names{"map Nieuwe map", "veld", "view Standaardview"}));
     h.press_key(GLFW_KEY_ENTER);
 
     h.click("+ Nieuwe view");
-    ASSERT_EQ(app.document.diagrams.size(), 2u);
-    EXPECT_EQ(app.document.diagrams[1].name, "View 1");
-    EXPECT_FALSE(app.document.diagrams[1].folder);
+    ASSERT_EQ(app.edit_document().diagrams.size(), 2u);
+    EXPECT_EQ(app.edit_document().diagrams[1].name, "View 1");
+    EXPECT_FALSE(app.edit_document().diagrams[1].folder);
     EXPECT_EQ(app.current_view, 1u);
-    EXPECT_EQ(app.open_views.back(), app.document.diagrams[1].id);
+    EXPECT_EQ(app.open_views.back(), app.edit_document().diagrams[1].id);
 
     h.click("Uit sjabloon…");
     EXPECT_EQ(app.template_dialog_name, "View 2");
@@ -271,13 +271,13 @@ TEST(ViewsPane, DoubleClicksRenameViewsAndFolders) {
     double_click(h, centre(row(h, "Binnen")));
     EXPECT_EQ(app.renaming_view, 1u);
     EXPECT_EQ(app.current_view, 1u);
-    EXPECT_EQ(app.open_views, std::vector<Id>{app.document.diagrams[1].id});
+    EXPECT_EQ(app.open_views, std::vector<Id>{app.edit_document().diagrams[1].id});
     EXPECT_EQ(rows(h), (Names{"map Map", "veld", "view Overzicht"}));
     h.press_key(GLFW_KEY_END);
     for (int i = 0; i < 6; ++i) h.press_key(GLFW_KEY_BACKSPACE);
     h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(app.renaming_view);
-    EXPECT_EQ(app.document.diagrams[1].name, "");
+    EXPECT_EQ(app.edit_document().diagrams[1].name, "");
 
     // A folder: the first click folds it, the second starts the rename with the name selected.
     double_click(h, centre(row(h, "Map")));
@@ -286,7 +286,7 @@ TEST(ViewsPane, DoubleClicksRenameViewsAndFolders) {
     h.type_text("Archief");
     h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(app.renaming_folder);
-    EXPECT_EQ(app.document.folders[0].name, "Archief");
+    EXPECT_EQ(app.edit_document().folders[0].name, "Archief");
 
     // A folder name left blank falls back to a new folder's name.
     choose(h, centre(row(h, "Archief")), "Hernoemen");
@@ -295,7 +295,7 @@ TEST(ViewsPane, DoubleClicksRenameViewsAndFolders) {
     h.type_text("  ");
     h.press_key(GLFW_KEY_ENTER);
     EXPECT_FALSE(app.renaming_folder);
-    EXPECT_EQ(app.document.folders[0].name, "Nieuwe map");
+    EXPECT_EQ(app.edit_document().folders[0].name, "Nieuwe map");
 }
 
 TEST(ViewsPane, NewViewsAndFoldersInAFolderUnfoldItAndItsAncestors) {
@@ -315,24 +315,24 @@ TEST(ViewsPane, NewViewsAndFoldersInAFolderUnfoldItAndItsAncestors) {
 
     // Moved into C through the view's menu: all three unfold.
     choose(h, centre(row(h, "Los")), "A / B / C", true);
-    EXPECT_EQ(app.document.diagrams[0].folder, c);
+    EXPECT_EQ(app.edit_document().diagrams[0].folder, c);
     for (const Id& f : {a, bb, c}) EXPECT_TRUE(views_folder_open(tree_storage(), f));
     EXPECT_EQ(rows(h), (Names{"map A", "map B", "map C", "view Los"}));
 
     h.click_at(centre(arrow(h, "A")));
     choose(h, centre(row(h, "A")), "Nieuwe view in deze map");
-    ASSERT_EQ(app.document.diagrams.size(), 2u);
-    EXPECT_EQ(app.document.diagrams[1].folder, a);
+    ASSERT_EQ(app.edit_document().diagrams.size(), 2u);
+    EXPECT_EQ(app.edit_document().diagrams[1].folder, a);
     EXPECT_EQ(app.current_view, 1u);
-    EXPECT_EQ(app.open_views.back(), app.document.diagrams[1].id);
+    EXPECT_EQ(app.open_views.back(), app.edit_document().diagrams[1].id);
     EXPECT_TRUE(views_folder_open(tree_storage(), a));
 
     h.click_at(centre(arrow(h, "A")));
     choose(h, centre(row(h, "A")), "Nieuwe map hierin");
-    ASSERT_EQ(app.document.folders.size(), 4u);
-    EXPECT_EQ(app.document.folders[3].parent, a);
-    EXPECT_EQ(app.document.folders[3].name, "Nieuwe map");
-    EXPECT_EQ(app.renaming_folder, app.document.folders[3].id);
+    ASSERT_EQ(app.edit_document().folders.size(), 4u);
+    EXPECT_EQ(app.edit_document().folders[3].parent, a);
+    EXPECT_EQ(app.edit_document().folders[3].name, "Nieuwe map");
+    EXPECT_EQ(app.renaming_folder, app.edit_document().folders[3].id);
     EXPECT_TRUE(views_folder_open(tree_storage(), a));
 }
 
@@ -355,7 +355,7 @@ TEST(ViewsPane, MenusHoldTheirEntriesAndDeleteAtOnce) {
     open_move_to(h);
     EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)"}));
     h.click_at(centre(*menu_entry(h, "(bovenaan)")));
-    EXPECT_FALSE(app.document.folders[0].parent);
+    EXPECT_FALSE(app.edit_document().folders[0].parent);
     EXPECT_TRUE(menu_entry(h, "(bovenaan)"));
     dismiss(h);
 
@@ -365,25 +365,25 @@ TEST(ViewsPane, MenusHoldTheirEntriesAndDeleteAtOnce) {
     EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Klanten", "Klanten / Archief"}));
     // The folder that holds the view is offered but disabled.
     h.click_at(centre(*menu_entry(h, "Klanten")));
-    EXPECT_EQ(app.document.diagrams[0].folder, klanten);
+    EXPECT_EQ(app.edit_document().diagrams[0].folder, klanten);
     dismiss(h);
 
     // The only view cannot be deleted.
     choose(h, centre(row(h, "Enig")), "Verwijderen");
-    EXPECT_EQ(app.document.diagrams.size(), 1u);
+    EXPECT_EQ(app.edit_document().diagrams.size(), 1u);
     dismiss(h);
 
     // "Map verwijderen": the view and the sub-folder go to the top level.
     choose(h, centre(row(h, "Klanten")), "Map verwijderen");
-    ASSERT_EQ(app.document.folders.size(), 1u);
-    EXPECT_EQ(app.document.folders[0].id, archief);
-    EXPECT_FALSE(app.document.folders[0].parent);
-    EXPECT_FALSE(app.document.diagrams[0].folder);
+    ASSERT_EQ(app.edit_document().folders.size(), 1u);
+    EXPECT_EQ(app.edit_document().folders[0].id, archief);
+    EXPECT_FALSE(app.edit_document().folders[0].parent);
+    EXPECT_FALSE(app.edit_document().diagrams[0].folder);
 
     h.click("+ Nieuwe view");
     choose(h, centre(row(h, "Enig")), "Verwijderen");
-    ASSERT_EQ(app.document.diagrams.size(), 1u);
-    EXPECT_EQ(app.document.diagrams[0].name, "View 1");
+    ASSERT_EQ(app.edit_document().diagrams.size(), 1u);
+    EXPECT_EQ(app.edit_document().diagrams[0].name, "View 1");
 }
 
 TEST(ViewsPane, DragsMoveViewsAndFoldersButNeverAFolderIntoItself) {
@@ -398,24 +398,24 @@ TEST(ViewsPane, DragsMoveViewsAndFoldersButNeverAFolderIntoItself) {
 
     // The ghost is the Repository pane's, with the view's name.
     EXPECT_EQ(drag(h, centre(row(h, "Los")), centre(row(h, "Onder"))), std::vector<std::string>{"Los"});
-    EXPECT_EQ(app.document.diagrams[0].folder, onder);
+    EXPECT_EQ(app.edit_document().diagrams[0].folder, onder);
     EXPECT_FALSE(ImGui::GetDragDropPayload());
 
     // Onto its own sub-folder, or its own row: nothing changes.
     drag(h, centre(row(h, "Boven")), centre(row(h, "Onder")));
     drag(h, centre(row(h, "Boven")), ImVec2(centre(row(h, "Boven")).x + 60, centre(row(h, "Boven")).y));
-    EXPECT_FALSE(app.document.folders[0].parent);
-    EXPECT_EQ(app.document.folders[1].parent, boven);
+    EXPECT_FALSE(app.edit_document().folders[0].parent);
+    EXPECT_EQ(app.edit_document().folders[1].parent, boven);
     EXPECT_TRUE(views_folder_open(tree_storage(), boven));  // a drag is no click
 
     drag(h, centre(row(h, "Boven")), centre(row(h, "Apart")));
-    EXPECT_EQ(app.document.folders[0].parent, apart);
+    EXPECT_EQ(app.edit_document().folders[0].parent, apart);
 
     // The free area below the tree is the top level.
     drag(h, centre(row(h, "Los")), centre(free_area(h)));
-    EXPECT_FALSE(app.document.diagrams[0].folder);
+    EXPECT_FALSE(app.edit_document().diagrams[0].folder);
     drag(h, centre(row(h, "Onder")), centre(free_area(h)));
-    EXPECT_FALSE(app.document.folders[1].parent);
+    EXPECT_FALSE(app.edit_document().folders[1].parent);
 }
 
 TEST(ViewsPane, AViewDraggedOntoTheCanvasBecomesAViewReference) {
@@ -430,8 +430,8 @@ TEST(ViewsPane, AViewDraggedOntoTheCanvasBecomesAViewReference) {
     const Rect canvas = app.canvas.canvas_rect;
     drag(h, centre(row(h, "Detail")),
          ImVec2((canvas.min.x + canvas.max.x) / 2, (canvas.min.y + canvas.max.y) / 2));
-    ASSERT_EQ(app.document.diagrams[0].view_refs.size(), 1u);
-    EXPECT_EQ(app.document.diagrams[0].view_refs[0].view, app.document.diagrams[other].id);
+    ASSERT_EQ(app.edit_document().diagrams[0].view_refs.size(), 1u);
+    EXPECT_EQ(app.edit_document().diagrams[0].view_refs[0].view, app.edit_document().diagrams[other].id);
     EXPECT_EQ(app.current_view, 0u);  // a drag opens nothing
 }
 
