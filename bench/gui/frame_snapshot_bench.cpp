@@ -1,9 +1,14 @@
-// The undo check with a large model loaded: whole frames of the application in headless ImGui
-// after a click that changes nothing and after an edit of one name (budget: 16 ms per frame on
-// average), and the undo list under 1,000 recorded edits of an M model (byte cap kept, each
-// drop of an old step O(1)).
+// The undo check with a generated model loaded (M, L, XL): whole frames of the application in
+// headless ImGui after a click that changes nothing (budget on L: 2 ms) and after the rename of
+// one element, the frame with its undo snapshot (budget on L: 12 ms), beside the references of
+// the same run (the document's text written; its bytes copied); the start with a model file to
+// the first title against an empty start (budget on L: 200 ms beyond it); and the undo list
+// under 1,000 recorded edits of an M model (byte cap kept, each drop of an old step O(1)).
 
 #include <benchmark/benchmark.h>
+#include <cfloat>
+#include <cstring>
+#include <filesystem>
 #include <imgui.h>
 
 #define GLFW_INCLUDE_NONE
@@ -11,6 +16,7 @@
 
 #include "gui/headless_context.hpp"
 #include "app/app_state.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "core/file/snapshot.hpp"
 #include "support/generated_model.hpp"
 
@@ -46,40 +52,143 @@ public:
     void toggle_full_screen() override {}
 };
 
-// One frame in four carries a click (press and release in the same frame: the event log
-// holds both, ImGui sees no button held); `edit` renames one element in that frame.
-void run_frames(benchmark::State& state, bool edit) {
-    const bench::HeadlessContext gui;
+// Whole frames of the application with a generated model. A click is a press in one frame and
+// a release in the next, given to the application's event log and to ImGui; the timed frame is
+// the release's, which runs the undo check (and, after an edit, takes the undo snapshot). The
+// press frame and three settling frames run untimed. `place`: where the pointer is: outside
+// every window (no widget sees the click), on the Repository pane, or on the canvas.
+enum class Place { Nowhere, Repository, Canvas };
+
+struct FrameRig {
+    bench::HeadlessContext gui;
     AppState app = AppState::make(CreationContext{nullptr, {"morvandel"}, gui.fonts().fonts});
-    app.install_document(bench::generate_document(bench::kShapeL), std::nullopt);
     NoDialogs dialogs;
     NoClipboard clipboard;
     NoWindow window;
     FrameEvents events;
-    std::size_t frame = 0;
-    std::size_t steps = 0;
-    for (auto _ : state) {
-        events.clear();
-        if (frame % 4 == 0) {
-            events.buttons.push_back({GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0});
-            events.buttons.push_back({GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0});
-            if (edit) app.edit_document().model.elements[frame % 1000].name = "Naam " + std::to_string(frame);
-        }
+
+    explicit FrameRig(const bench::ModelShape& shape) {
+        app.install_document(bench::generate_document(shape), std::nullopt);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void frame() {
         ImGui::NewFrame();
         FrameContext context{events, false, dialogs, clipboard, window};
         app.update(context);
         ImGui::Render();
-        ++frame;
-        steps = app.history.undo.size();
+        events.clear();
     }
-    state.counters["undo_steps"] = static_cast<double>(steps);
-    state.counters["snapshot_MB"] = static_cast<double>(app.history.current.size()) / 1e6;
+    void button(Place place, bool down) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = place == Place::Repository ? ImVec2(150, 500)
+                      : place == Place::Canvas   ? ImVec2(1000, 600)
+                                                 : ImVec2(-FLT_MAX, -FLT_MAX);
+        io.MouseDown[0] = down;
+        events.buttons.push_back({GLFW_MOUSE_BUTTON_LEFT, down ? GLFW_PRESS : GLFW_RELEASE, 0});
+    }
+};
+
+void run_clicks(benchmark::State& state, const bench::ModelShape& shape, Place place, bool edit) {
+    FrameRig rig(shape);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.button(place, true);
+        rig.frame();
+        if (edit) rig.app.edit_document().model.elements[n % 1000].name = "Naam " + std::to_string(n);
+        rig.button(place, false);
+        state.ResumeTiming();
+        rig.frame();
+        state.PauseTiming();
+        for (int i = 0; i < 3; ++i) rig.frame();
+        ++n;
+        state.ResumeTiming();
+    }
+    state.counters["undo_steps"] = static_cast<double>(rig.app.history.undo.size());
+    state.counters["snapshot_MB"] = static_cast<double>(rig.app.history.current.size()) / 1e6;
 }
 
-void BM_FrameAfterClickThatChangesNothing_L(benchmark::State& state) { run_frames(state, false); }
-void BM_FrameAfterEditOfOneName_L(benchmark::State& state) { run_frames(state, true); }
-BENCHMARK(BM_FrameAfterClickThatChangesNothing_L)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_FrameAfterEditOfOneName_L)->Unit(benchmark::kMillisecond)->Iterations(200);
+// The references of the same run: the document's whole text written, and its bytes copied.
+void BM_Reference_Serialize(benchmark::State& state, const bench::ModelShape& shape) {
+    const Document doc = bench::generate_document(shape);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = serialize_document(doc);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["snapshot_MB"] = static_cast<double>(bytes) / 1e6;
+}
+void BM_Reference_Memcpy(benchmark::State& state, const bench::ModelShape& shape) {
+    const std::string text = serialize_document(bench::generate_document(shape));
+    std::string copy(text.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+    }
+    state.counters["snapshot_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_ClickThatChangesNothing(benchmark::State& state, const bench::ModelShape& shape, Place place) {
+    run_clicks(state, shape, place, false);
+}
+void BM_RenameOneElement(benchmark::State& state, const bench::ModelShape& shape) {
+    run_clicks(state, shape, Place::Repository, true);
+}
+
+#define MORVANDEL_FRAME_BENCHES(S, ITER)                                                                  \
+    BENCHMARK_CAPTURE(BM_ClickThatChangesNothing, S##_outside, bench::kShape##S, Place::Nowhere)         \
+        ->Unit(benchmark::kMillisecond)->Iterations(ITER);                                              \
+    BENCHMARK_CAPTURE(BM_ClickThatChangesNothing, S##_repository, bench::kShape##S, Place::Repository)   \
+        ->Unit(benchmark::kMillisecond)->Iterations(ITER);                                              \
+    BENCHMARK_CAPTURE(BM_ClickThatChangesNothing, S##_canvas, bench::kShape##S, Place::Canvas)           \
+        ->Unit(benchmark::kMillisecond)->Iterations(ITER);                                              \
+    BENCHMARK_CAPTURE(BM_RenameOneElement, S, bench::kShape##S)->Unit(benchmark::kMillisecond)->Iterations(ITER); \
+    BENCHMARK_CAPTURE(BM_Reference_Serialize, S, bench::kShape##S)->Unit(benchmark::kMillisecond)->Iterations(ITER); \
+    BENCHMARK_CAPTURE(BM_Reference_Memcpy, S, bench::kShape##S)->Unit(benchmark::kMillisecond)
+
+MORVANDEL_FRAME_BENCHES(M, 50);
+MORVANDEL_FRAME_BENCHES(L, 30);
+MORVANDEL_FRAME_BENCHES(XL, 8);
+
+// Opening a model given on the command line, to the first frame's title, against a start with
+// the new empty model; beside it the model file's bytes copied.
+void BM_StartToTitle(benchmark::State& state, const bench::ModelShape* shape) {
+    const bench::HeadlessContext gui;
+    const auto path = std::filesystem::temp_directory_path() / "morvandel-bench-start.pelladoc";
+    std::vector<std::string> args{"morvandel"};
+    if (shape) {
+        if (!write_model_file(path, bench::generate_document(*shape))) {
+            state.SkipWithError("the model file could not be written");
+            return;
+        }
+        args.push_back(path.string());
+    }
+    NoDialogs dialogs;
+    NoClipboard clipboard;
+    NoWindow window;
+    FrameEvents events;
+    for (auto _ : state) {
+        AppState app = AppState::make(CreationContext{nullptr, args, gui.fonts().fonts});
+        ImGui::NewFrame();
+        FrameContext context{events, false, dialogs, clipboard, window};
+        app.update(context);
+        ImGui::Render();
+        benchmark::DoNotOptimize(app.last_title);
+        state.PauseTiming();
+        { AppState gone = std::move(app); }
+        state.ResumeTiming();
+    }
+    if (shape) {
+        state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+        std::filesystem::remove(path);
+    }
+}
+BENCHMARK_CAPTURE(BM_StartToTitle, empty, nullptr)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_StartToTitle, M, &bench::kShapeM)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_StartToTitle, L, &bench::kShapeL)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartToTitle, XL, &bench::kShapeXL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 1,000 recorded edits of an M model: the undo list stays within its byte cap and its count.
 void BM_UndoHistoryThousandEdits_M(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "app/history.hpp"
 #include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
+#include "app/repository_order.hpp"
 #include "app/templates.hpp"
 #include "core/analysis/impact_window.hpp"
 #include "core/analysis/validation.hpp"
@@ -97,6 +98,7 @@ public:
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     std::optional<Id> repository_anchor;
+    RepositoryOrder repository_order;  // the Repository pane's groups, kept while nothing changes
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;

@@ -20,8 +20,8 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     RaciWindowState state = std::move(*raci_window);
     raci_window.reset();
 
-    const RaciCellIndex cells(edit_document().model);
-    const RaciMatrixAxes axes = raci_matrix_axes(edit_document().model, cells, state.filter, state.hide_actors,
+    const RaciCellIndex cells(document().model);
+    const RaciMatrixAxes axes = raci_matrix_axes(document().model, cells, state.filter, state.hide_actors,
                                                  state.hide_roles, state.only_filled);
     RaciWindowRequests requests;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -45,7 +45,9 @@ void AppState::show_repository_pane() {
     std::optional<Id> impact_request;
     std::optional<RepositoryClick> click;
     RepositoryPaneContext context{document().model, notation,     canvas,        active,         in_view,
-                                  selected,       canvas_fonts, visible_order, impact_request, click};
+                                  selected,       canvas_fonts, visible_order, impact_request, click,
+                                  &repository_order.groups(document().model.elements, notation, active,
+                                                           document_revision_)};
 
     ImGui::BeginChild("repository-lijst", ImVec2(0, 0), false);
     show_repository_tree(context);

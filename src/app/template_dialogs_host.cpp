@@ -14,7 +14,7 @@ void AppState::show_template_dialog() {
     if (!template_dialog_name) return;
     const std::vector<Template> templates = all_templates(user_templates);
     template_dialog_index = std::min(template_dialog_index, templates.size() - 1);
-    const std::string default_name = free_view_name(edit_document().diagrams);
+    const std::string default_name = free_view_name(document().diagrams);
 
     TemplateDialogRequest request;
     if (modals.begin("sjablonen"))

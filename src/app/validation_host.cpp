@@ -14,7 +14,7 @@ namespace morvandel {
 
 void AppState::show_validation() {
     if (!validation_open) return;
-    const std::vector<ValidationFinding> findings = validate_model(edit_document());
+    const std::vector<ValidationFinding> findings = validate_model(document());
     std::optional<ShowRequest> request;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -158,8 +158,9 @@ void show_repository_rows(std::span<const Element* const> elements, RepositoryPa
 }
 
 void show_repository_tree(RepositoryPaneContext& context) {
-    for (const RepositoryGroup& group :
-         repository_groups(context.model.elements, context.notation, context.search)) {
+    std::vector<RepositoryGroup> made;
+    if (!context.groups) made = repository_groups(context.model.elements, context.notation, context.search);
+    for (const RepositoryGroup& group : context.groups ? *context.groups : made) {
         // The header text is also the id of the group's open state.
         if (ui::collapsing_header(group.header.c_str(), ImGuiTreeNodeFlags_DefaultOpen))
             show_repository_rows(group.elements, context);

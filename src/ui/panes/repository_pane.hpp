@@ -11,6 +11,7 @@
 #include "core/canvas/canvas_state.hpp"
 #include "core/canvas/repository_click.hpp"
 #include "core/model/model.hpp"
+#include "core/model/repository_tree.hpp"
 #include "core/model/search.hpp"
 #include "ui/canvas_fonts.hpp"
 
@@ -28,6 +29,9 @@ struct RepositoryPaneContext {
     std::vector<Id>& visible_order;  // every row shown appends its id, in display order
     std::optional<Id>& impact_request;
     std::optional<RepositoryClick>& click;  // the last row clicked in this frame
+    // The groups of `repository_groups` for this model, notation and search, when the shell
+    // keeps them; none: made here.
+    const std::vector<RepositoryGroup>* groups = nullptr;
 };
 
 // The groups (a collapsing header "{layer} ({count})" each, open by default) and the footer
