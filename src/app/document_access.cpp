@@ -13,9 +13,17 @@ bool inside(const ImVec2& p, const ImVec2& min, const ImVec2& max) {
     return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y;
 }
 
-// A key or typed text; a widget that is or just was active (a field that loses the focus to a
-// click elsewhere writes then); an open popup or a drag and drop with any button in use; or a
-// button pressed, held or released with the pointer in the current window or pressed there.
+// The window is `outer` or lies within it (a child window, or a popup opened from it).
+bool within(const ImGuiWindow* window, const ImGuiWindow* outer) {
+    for (; window; window = window->ParentWindow)
+        if (window == outer) return true;
+    return false;
+}
+
+// A key or typed text; a widget of the current window that is or just was active (a field that
+// loses the focus to a click elsewhere writes then); an open popup or a drag and drop with any
+// button in use; or a button pressed, held or released with the pointer in the current window
+// or pressed there.
 bool input_may_reach_current_window(bool keys_or_text) {
     if (keys_or_text) return true;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -23,7 +31,9 @@ bool input_may_reach_current_window(bool keys_or_text) {
     if (!io.InputQueueCharacters.empty()) return true;
     for (bool down : io.KeysDown)
         if (down) return true;
-    if (g.ActiveId != 0 || g.ActiveIdPreviousFrame != 0) return true;
+    const ImGuiWindow* current = g.CurrentWindow;
+    if (g.ActiveId != 0 && within(g.ActiveIdWindow, current)) return true;
+    if (g.ActiveIdPreviousFrame != 0 && within(g.ActiveIdPreviousFrameWindow, current)) return true;
     bool buttons = false;
     for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
         buttons = buttons || io.MouseDown[b] || io.MouseClicked[b] || io.MouseReleased[b];
