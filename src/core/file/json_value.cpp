@@ -33,6 +33,9 @@ constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kPa
 // Small texts (one line of a model file) fit here, so reading line after line allocates
 // nothing once the parser is warm.
 constexpr std::size_t kFirstChunkBytes = 64 * 1024;
+// Larger texts (whole documents) take chunks of this size: few allocations, each worth
+// advising as a large buffer.
+constexpr std::size_t kChunkBytes = kLargeBufferBytes;
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -152,7 +155,7 @@ class TreeBuilder {
 public:
     // `escapes_low_surrogate`: the text may hold an escape of a low surrogate; without one no
     // string needs the check below.
-    TreeBuilder(rapidjson::Document& doc, std::size_t max_depth, bool escapes_low_surrogate)
+    TreeBuilder(JsonTreeDocument& doc, std::size_t max_depth, bool escapes_low_surrogate)
         : doc_(doc), max_depth_(max_depth), check_strings_(escapes_low_surrogate) {}
 
     bool too_deep() const { return too_deep_; }
@@ -227,7 +230,7 @@ private:
         return true;
     }
 
-    rapidjson::Document& doc_;
+    JsonTreeDocument& doc_;
     std::size_t max_depth_;
     std::size_t depth_ = 0;
     bool check_strings_;
@@ -240,16 +243,16 @@ private:
 
 // Marks the numbers at `positions` (ascending, counted in text order) as the whole number -0:
 // a number of every kind at once (see JsonValue). The walk visits values in text order.
-void mark_whole_minus_zeros(rapidjson::Value& root, const std::vector<std::size_t>& positions) {
+void mark_whole_minus_zeros(JsonTreeValue& root, const std::vector<std::size_t>& positions) {
     std::size_t number = 0;
     std::size_t next = 0;
-    std::vector<rapidjson::Value*> pending{&root};
+    std::vector<JsonTreeValue*> pending{&root};
     while (!pending.empty() && next < positions.size()) {
-        rapidjson::Value* v = pending.back();
+        JsonTreeValue* v = pending.back();
         pending.pop_back();
         if (v->IsNumber()) {
             if (number++ == positions[next]) {
-                *v = rapidjson::Value(rapidjson::kNumberType);
+                *v = JsonTreeValue(rapidjson::kNumberType);
                 ++next;
             }
         } else if (v->IsArray()) {
@@ -285,13 +288,13 @@ struct JsonParser::Impl {
     explicit Impl(JsonParseOptions o)
         : options(o),
           first_chunk(new char[kFirstChunkBytes]),
-          pool(first_chunk.get(), kFirstChunkBytes),
+          pool(first_chunk.get(), kFirstChunkBytes, kChunkBytes),
           doc(&pool) {}
 
     JsonParseOptions options;
     std::unique_ptr<char[]> first_chunk;
-    rapidjson::MemoryPoolAllocator<> pool;
-    rapidjson::Document doc;
+    JsonTreeAllocator pool;
+    JsonTreeDocument doc;
     rapidjson::Reader reader;
 };
 
@@ -321,7 +324,7 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
     for (bool first = true;; first = false) {
         in = rapidjson::MemoryStream(source.data(), source.size());
         builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate);
-        auto generate = [&](rapidjson::Document&) {
+        auto generate = [&](JsonTreeDocument&) {
             parsed = m.reader.Parse<kParseFlags>(in, *builder);
             return !parsed.IsError();
         };
