@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include "core/text/unicode.hpp"
 
@@ -27,6 +29,9 @@ namespace {
 // numbers with many digits and a large negative exponent, and it drops the sign of the integer -0.
 // That -0 is both the integer 0 and the float -0.0: the tree cannot hold such a number through the
 // reader's events, so it is marked after the parse (`mark_whole_minus_zeros`).
+// The reader parses a copy of the text in place (`kParseInsituFlag`): strings are decoded within the
+// copy and the tree points into it, instead of every string being copied once more into the tree.
+// The copy ends in U+0000, where the reader stops as it stops at the end of a text given by length.
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
@@ -291,7 +296,26 @@ struct JsonParser::Impl {
           pool(first_chunk.get(), kFirstChunkBytes, kChunkBytes),
           doc(&pool) {}
 
+    ~Impl() { free_buffer(copy); }
+
+    // A copy of the text ending in U+0000 for the reader to parse in place, at least
+    // `size + 1` bytes: the strings of the tree are decoded within it and point into it.
+    char* copy_of(std::string_view text) {
+        if (text.size() + 1 > copy_capacity) {
+            free_buffer(copy);
+            copy_capacity = 0;
+            copy = static_cast<char*>(allocate_buffer(text.size() + 1));
+            if (!copy) throw std::bad_alloc();
+            copy_capacity = text.size() + 1;
+        }
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        return copy;
+    }
+
     JsonParseOptions options;
+    char* copy = nullptr;
+    std::size_t copy_capacity = 0;
     std::unique_ptr<char[]> first_chunk;
     JsonTreeAllocator pool;
     JsonTreeDocument doc;
@@ -318,14 +342,14 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
     const bool escapes_low_surrogate = may_escape_low_surrogate(text);
     std::string respelt;  // the text again, when the reader refused an exponent that was in range
     std::string_view source = text;
-    rapidjson::MemoryStream in(source.data(), source.size());
+    rapidjson::InsituStringStream in(nullptr);
     std::optional<TreeBuilder> builder;
     rapidjson::ParseResult parsed;
     for (bool first = true;; first = false) {
-        in = rapidjson::MemoryStream(source.data(), source.size());
+        in = rapidjson::InsituStringStream(m.copy_of(source));
         builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate);
         auto generate = [&](JsonTreeDocument&) {
-            parsed = m.reader.Parse<kParseFlags>(in, *builder);
+            parsed = m.reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(in, *builder);
             return !parsed.IsError();
         };
         m.doc.Populate(generate);
