@@ -1,15 +1,21 @@
 // The whole-document snapshot and the model file over generated models of the sizes M, L
-// and XL: serialising, restoring a snapshot (parse, decode, check, normalise), saving and
-// opening. Each is reported beside RapidJSON's own DOM parse of the same text, measured in
-// the same run: the counter `x_rapidjson` is the benchmark's time over that reference.
+// and XL: serialising (into a fresh string, and into the reused string of the last
+// snapshot), restoring a snapshot (parse, decode, check, normalise), saving and opening.
+// Each is reported beside three references on the same text, measured in the same run right
+// after it: RapidJSON's DOM parse (`x_rapidjson_parse`), RapidJSON's Writer writing the same
+// text from its DOM (`x_rapidjson_write`) and `memcpy` of the same bytes into a warm buffer
+// (`x_memcpy`); each counter is the benchmark's least time over the reference's least time.
+// The model file is a text of JSON lines: its references parse and write line by line.
 //
-// Budgets on L: serialise <= 15 ms, restore <= 80 ms, open and save <= 150 ms each.
+// Budgets on L: serialise <= 15 ms, restore <= 1.3 x the DOM parse of the snapshot, open
+// <= 100 ms, save <= 150 ms; from L to XL every figure grows with the size of the text.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,10 +70,49 @@ void dom_parse_lines(std::string_view text) {
     }
 }
 
+// The DOM of a text; for JSON lines an array of the lines' values.
+rapidjson::Document dom_of(std::string_view text, bool lines) {
+    rapidjson::Document doc;
+    if (!lines) {
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+        return doc;
+    }
+    doc.SetArray();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        rapidjson::Document line(&doc.GetAllocator());
+        line.Parse<rapidjson::kParseFullPrecisionFlag>(text.data() + pos, end - pos);
+        doc.PushBack(rapidjson::Value(line, doc.GetAllocator()), doc.GetAllocator());
+        pos = end + 1;
+    }
+    return doc;
+}
+
+// RapidJSON's Writer writing the text again from its DOM, into a fresh buffer.
+void dom_write(const rapidjson::Document& dom, bool lines) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    if (!lines) {
+        dom.Accept(writer);
+    } else {
+        for (const auto& line : dom.GetArray()) {
+            writer.Reset(buffer);
+            line.Accept(writer);
+            buffer.Put('\n');
+        }
+    }
+    benchmark::DoNotOptimize(buffer.GetString());
+}
+
 struct Sample {
     Document doc;
     std::string snapshot;
     std::string file_text;
+    rapidjson::Document snapshot_dom;
+    rapidjson::Document file_dom;
+    std::string warm;  // a buffer as large as the larger text, touched once
     fs::path folder;
     fs::path file;
 
@@ -85,6 +130,9 @@ const Sample& sample(std::size_t size) {
         s->doc = bench::generate_document(kShapes[size]);
         s->snapshot = serialize_document(s->doc);
         s->file_text = model_file_text(s->doc);
+        s->snapshot_dom = dom_of(s->snapshot, false);
+        s->file_dom = dom_of(s->file_text, true);
+        s->warm.assign(std::max(s->snapshot.size(), s->file_text.size()), ' ');
         s->folder = fs::temp_directory_path() / ("morvandel-bench-" + Id::new_random().to_string());
         fs::create_directories(s->folder);
         s->file = s->folder / "model.pelladoc";
@@ -94,106 +142,88 @@ const Sample& sample(std::size_t size) {
 }
 
 // Runs `body` once per iteration and reports the size and the ratio of its fastest run to
-// the fastest of a few runs of the reference, measured right after it (the least times
-// are the ones least disturbed by other work on the machine).
-template <class Body, class Reference>
-void measure(benchmark::State& state, std::size_t bytes, Body body, Reference reference) {
+// the fastest of a few runs of each reference on the same text, measured right after it (the
+// least times are the ones least disturbed by other work on the machine). `lines`: the text
+// is the model file's JSON lines, not the snapshot.
+template <class Body>
+void measure(benchmark::State& state, const Sample& s, bool lines, Body body) {
+    const std::string& text = lines ? s.file_text : s.snapshot;
+    const rapidjson::Document& dom = lines ? s.file_dom : s.snapshot_dom;
     double least = 1e300;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         body();
         least = std::min(least, std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-    state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
+    const double parse = least_seconds([&] { lines ? dom_parse_lines(text) : dom_parse(text); });
+    const double write = least_seconds([&] { dom_write(dom, lines); });
+    char* warm = const_cast<char*>(s.warm.data());
+    const double copy = least_seconds([&] {
+        std::memcpy(warm, text.data(), text.size());
+        benchmark::DoNotOptimize(warm);
+    });
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+    state.counters["megabytes"] = static_cast<double>(text.size()) / 1e6;
     state.counters["least_ms"] = least * 1e3;
-    state.counters["x_rapidjson"] = least / least_seconds(reference);
+    state.counters["rapidjson_parse_ms"] = parse * 1e3;
+    state.counters["rapidjson_write_ms"] = write * 1e3;
+    state.counters["memcpy_ms"] = copy * 1e3;
+    state.counters["x_rapidjson_parse"] = least / parse;
+    state.counters["x_rapidjson_write"] = least / write;
+    state.counters["x_memcpy"] = least / copy;
 }
 
 void BM_SerializeDocument(benchmark::State& state, std::size_t size) {
     const Sample& s = sample(size);
-    measure(
-        state, s.snapshot.size(),
-        [&] {
-            std::string text = serialize_document(s.doc);
-            benchmark::DoNotOptimize(text.data());
-        },
-        [&] { dom_parse(s.snapshot); });
+    measure(state, s, false, [&] {
+        std::string text = serialize_document(s.doc);
+        benchmark::DoNotOptimize(text.data());
+    });
+}
+
+// The way a caller that keeps its last snapshot serialises again.
+void BM_SerializeDocumentReused(benchmark::State& state, std::size_t size) {
+    const Sample& s = sample(size);
+    std::string buffer = s.snapshot;
+    measure(state, s, false, [&] {
+        serialize_document(s.doc, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    });
 }
 
 void BM_RestoreSnapshot(benchmark::State& state, std::size_t size) {
     const Sample& s = sample(size);
-    measure(
-        state, s.snapshot.size(),
-        [&] {
-            auto doc = parse_model_file(s.snapshot);
-            if (!doc) std::abort();
-            benchmark::DoNotOptimize(doc->diagrams.data());
-        },
-        [&] { dom_parse(s.snapshot); });
+    measure(state, s, false, [&] {
+        auto doc = parse_model_file(s.snapshot);
+        if (!doc) std::abort();
+        benchmark::DoNotOptimize(doc->diagrams.data());
+    });
 }
 
 void BM_WriteModelFile(benchmark::State& state, std::size_t size) {
     const Sample& s = sample(size);
-    measure(
-        state, s.file_text.size(),
-        [&] {
-            if (!write_model_file(s.file, s.doc).ok()) std::abort();
-        },
-        [&] { dom_parse_lines(s.file_text); });
+    measure(state, s, true, [&] {
+        if (!write_model_file(s.file, s.doc).ok()) std::abort();
+    });
 }
 
 void BM_OpenModelFile(benchmark::State& state, std::size_t size) {
     const Sample& s = sample(size);
-    measure(
-        state, s.file_text.size(),
-        [&] {
-            auto doc = open_model_file(s.file);
-            if (!doc) std::abort();
-            benchmark::DoNotOptimize(doc->diagrams.data());
-        },
-        [&] { dom_parse_lines(s.file_text); });
-}
-
-// The references on the same texts.
-void BM_ReferenceRapidJsonParseSnapshot(benchmark::State& state, std::size_t size) {
-    const Sample& s = sample(size);
-    measure(
-        state, s.snapshot.size(), [&] { dom_parse(s.snapshot); }, [&] { dom_parse(s.snapshot); });
-}
-
-void BM_ReferenceRapidJsonParseFileLines(benchmark::State& state, std::size_t size) {
-    const Sample& s = sample(size);
-    measure(
-        state, s.file_text.size(), [&] { dom_parse_lines(s.file_text); },
-        [&] { dom_parse_lines(s.file_text); });
-}
-
-void BM_ReferenceRapidJsonWriteSnapshot(benchmark::State& state, std::size_t size) {
-    const Sample& s = sample(size);
-    rapidjson::Document dom;
-    dom.Parse<rapidjson::kParseFullPrecisionFlag>(s.snapshot.data(), s.snapshot.size());
-    measure(
-        state, s.snapshot.size(),
-        [&] {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            dom.Accept(writer);
-            benchmark::DoNotOptimize(buffer.GetString());
-        },
-        [&] { dom_parse(s.snapshot); });
+    measure(state, s, true, [&] {
+        auto doc = open_model_file(s.file);
+        if (!doc) std::abort();
+        benchmark::DoNotOptimize(doc->diagrams.data());
+    });
 }
 
 // Every benchmark on M, L and XL, with enough runs of each for a least time.
 const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&, std::size_t)> benchmarks[] = {
         {"serialize_document", BM_SerializeDocument},
+        {"serialize_document_reused", BM_SerializeDocumentReused},
         {"restore_snapshot", BM_RestoreSnapshot},
         {"write_model_file", BM_WriteModelFile},
         {"open_model_file", BM_OpenModelFile},
-        {"reference/rapidjson_parse_snapshot", BM_ReferenceRapidJsonParseSnapshot},
-        {"reference/rapidjson_parse_file_lines", BM_ReferenceRapidJsonParseFileLines},
-        {"reference/rapidjson_write_snapshot", BM_ReferenceRapidJsonWriteSnapshot},
     };
     constexpr std::array<int, 3> kRuns = {40, 12, 4};
     for (const auto& [name, fn] : benchmarks)

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/file/large_buffer.hpp"
+
 namespace morvandel {
 
 Result<std::string> read_regular_file(const std::filesystem::path& path) {
@@ -29,7 +31,7 @@ Result<std::string> read_regular_file(const std::filesystem::path& path) {
 
     // The size the file has now; a file that grows meanwhile is read to its end.
     std::string text;
-    text.resize(static_cast<std::size_t>(st.st_size));
+    resize_large(text, static_cast<std::size_t>(st.st_size));
     std::size_t used = 0;
     char more[65536];
     int err = 0;

@@ -151,12 +151,12 @@ constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     return t;
 }();
 
+// Where the two digits of each byte stand in the 36-character text.
+constexpr std::array<std::uint8_t, 16> kDigitsAt = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
 void format_id(const Id& id, char* out) {
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
-        std::memcpy(out, kHexPairs[id.bytes[i]].data(), 2);
-        out += 2;
-    }
+    for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + kDigitsAt[i], kHexPairs[id.bytes[i]].data(), 2);
+    out[8] = out[13] = out[18] = out[23] = '-';
 }
 
 }  // namespace

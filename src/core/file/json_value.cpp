@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include "core/text/unicode.hpp"
 
@@ -27,12 +29,18 @@ namespace {
 // numbers with many digits and a large negative exponent, and it drops the sign of the integer -0.
 // That -0 is both the integer 0 and the float -0.0: the tree cannot hold such a number through the
 // reader's events, so it is marked after the parse (`mark_whole_minus_zeros`).
+// The reader parses a copy of the text in place (`kParseInsituFlag`): strings are decoded within the
+// copy and the tree points into it, instead of every string being copied once more into the tree.
+// The copy ends in U+0000, where the reader stops as it stops at the end of a text given by length.
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
 // Small texts (one line of a model file) fit here, so reading line after line allocates
 // nothing once the parser is warm.
 constexpr std::size_t kFirstChunkBytes = 64 * 1024;
+// Larger texts (whole documents) take chunks of this size: few allocations, each worth
+// advising as a large buffer.
+constexpr std::size_t kChunkBytes = kLargeBufferBytes;
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -152,7 +160,7 @@ class TreeBuilder {
 public:
     // `escapes_low_surrogate`: the text may hold an escape of a low surrogate; without one no
     // string needs the check below.
-    TreeBuilder(rapidjson::Document& doc, std::size_t max_depth, bool escapes_low_surrogate)
+    TreeBuilder(JsonTreeDocument& doc, std::size_t max_depth, bool escapes_low_surrogate)
         : doc_(doc), max_depth_(max_depth), check_strings_(escapes_low_surrogate) {}
 
     bool too_deep() const { return too_deep_; }
@@ -227,7 +235,7 @@ private:
         return true;
     }
 
-    rapidjson::Document& doc_;
+    JsonTreeDocument& doc_;
     std::size_t max_depth_;
     std::size_t depth_ = 0;
     bool check_strings_;
@@ -240,16 +248,16 @@ private:
 
 // Marks the numbers at `positions` (ascending, counted in text order) as the whole number -0:
 // a number of every kind at once (see JsonValue). The walk visits values in text order.
-void mark_whole_minus_zeros(rapidjson::Value& root, const std::vector<std::size_t>& positions) {
+void mark_whole_minus_zeros(JsonTreeValue& root, const std::vector<std::size_t>& positions) {
     std::size_t number = 0;
     std::size_t next = 0;
-    std::vector<rapidjson::Value*> pending{&root};
+    std::vector<JsonTreeValue*> pending{&root};
     while (!pending.empty() && next < positions.size()) {
-        rapidjson::Value* v = pending.back();
+        JsonTreeValue* v = pending.back();
         pending.pop_back();
         if (v->IsNumber()) {
             if (number++ == positions[next]) {
-                *v = rapidjson::Value(rapidjson::kNumberType);
+                *v = JsonTreeValue(rapidjson::kNumberType);
                 ++next;
             }
         } else if (v->IsArray()) {
@@ -285,13 +293,32 @@ struct JsonParser::Impl {
     explicit Impl(JsonParseOptions o)
         : options(o),
           first_chunk(new char[kFirstChunkBytes]),
-          pool(first_chunk.get(), kFirstChunkBytes),
+          pool(first_chunk.get(), kFirstChunkBytes, kChunkBytes),
           doc(&pool) {}
 
+    ~Impl() { free_buffer(copy); }
+
+    // A copy of the text ending in U+0000 for the reader to parse in place, at least
+    // `size + 1` bytes: the strings of the tree are decoded within it and point into it.
+    char* copy_of(std::string_view text) {
+        if (text.size() + 1 > copy_capacity) {
+            free_buffer(copy);
+            copy_capacity = 0;
+            copy = static_cast<char*>(allocate_buffer(text.size() + 1));
+            if (!copy) throw std::bad_alloc();
+            copy_capacity = text.size() + 1;
+        }
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        return copy;
+    }
+
     JsonParseOptions options;
+    char* copy = nullptr;
+    std::size_t copy_capacity = 0;
     std::unique_ptr<char[]> first_chunk;
-    rapidjson::MemoryPoolAllocator<> pool;
-    rapidjson::Document doc;
+    JsonTreeAllocator pool;
+    JsonTreeDocument doc;
     rapidjson::Reader reader;
 };
 
@@ -315,14 +342,14 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
     const bool escapes_low_surrogate = may_escape_low_surrogate(text);
     std::string respelt;  // the text again, when the reader refused an exponent that was in range
     std::string_view source = text;
-    rapidjson::MemoryStream in(source.data(), source.size());
+    rapidjson::InsituStringStream in(nullptr);
     std::optional<TreeBuilder> builder;
     rapidjson::ParseResult parsed;
     for (bool first = true;; first = false) {
-        in = rapidjson::MemoryStream(source.data(), source.size());
+        in = rapidjson::InsituStringStream(m.copy_of(source));
         builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate);
-        auto generate = [&](rapidjson::Document&) {
-            parsed = m.reader.Parse<kParseFlags>(in, *builder);
+        auto generate = [&](JsonTreeDocument&) {
+            parsed = m.reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(in, *builder);
             return !parsed.IsError();
         };
         m.doc.Populate(generate);

@@ -8,14 +8,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include <rapidjson/document.h>
 
+#include "core/file/large_buffer.hpp"
 #include "core/result.hpp"
 
 namespace morvandel {
+
+// The memory of a parsed tree: RapidJSON's pool, whose large chunks (those of whole
+// documents) are advised as large buffers.
+class JsonChunkAllocator {
+public:
+    static const bool kNeedFree = true;
+    void* Malloc(std::size_t size) { return size == 0 ? nullptr : allocate_buffer(size); }
+    void* Realloc(void* p, std::size_t old_size, std::size_t size) {
+        if (size == 0) {
+            free_buffer(p);
+            return nullptr;
+        }
+        void* q = allocate_buffer(size);
+        if (q && p) std::memcpy(q, p, old_size < size ? old_size : size);
+        free_buffer(p);
+        return q;
+    }
+    static void Free(void* p) { free_buffer(p); }
+};
+using JsonTreeAllocator = rapidjson::MemoryPoolAllocator<JsonChunkAllocator>;
+using JsonTreeValue = rapidjson::GenericValue<rapidjson::UTF8<>, JsonTreeAllocator>;
+using JsonTreeDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, JsonTreeAllocator>;
 
 enum class JsonKind : std::uint8_t { Null, Bool, Integer, Float, String, Array, Object };
 
@@ -24,7 +48,7 @@ public:
     struct Member;
 
     JsonValue() = default;
-    explicit JsonValue(const rapidjson::Value* v) : v_(v) {}
+    explicit JsonValue(const JsonTreeValue* v) : v_(v) {}
 
     JsonKind kind() const {
         switch (v_->GetType()) {
@@ -78,7 +102,7 @@ private:
     // every kind at once, which no other value is: 0 as an integer, -0.0 as a float.
     bool is_whole_minus_zero() const { return v_->IsDouble() && v_->IsInt64(); }
 
-    const rapidjson::Value* v_ = nullptr;
+    const JsonTreeValue* v_ = nullptr;
 };
 
 struct JsonValue::Member {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/file/large_buffer.hpp"
+
 namespace morvandel {
 
 namespace {
@@ -86,9 +88,16 @@ JsonWriter::JsonWriter(std::string buffer) : buf_(std::move(buffer)) {
     end_ = buf_.data() + buf_.size();
 }
 
+JsonWriter::JsonWriter(std::string buffer, Reuse) : buf_(std::move(buffer)) {
+    // Only the part beyond the old text's size is filled; up to the capacity no memory moves.
+    resize_large(buf_, std::max(buf_.capacity(), std::size_t{256}));
+    pos_ = buf_.data();
+    end_ = buf_.data() + buf_.size();
+}
+
 void JsonWriter::grow(std::size_t n) {
     std::size_t at = used();
-    buf_.resize(std::max(buf_.size() * 2, at + n));
+    resize_large(buf_, std::max(buf_.size() + buf_.size() / 2, at + n));
     pos_ = buf_.data() + at;
     end_ = buf_.data() + buf_.size();
 }

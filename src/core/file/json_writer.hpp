@@ -34,6 +34,11 @@ class JsonWriter {
 public:
     // Continues after the text the buffer already holds.
     explicit JsonWriter(std::string buffer = {});
+    // Writes from the start of `buffer`, whose memory (its whole capacity) is the room: text
+    // written again into the buffer of an earlier text of about its size needs no fresh memory
+    // and no zero-filling.
+    struct Reuse {};
+    JsonWriter(std::string buffer, Reuse);
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 

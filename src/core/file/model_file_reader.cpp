@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -109,6 +110,30 @@ Error line_fault(std::size_t number, const std::string& fault) {
     return fail("ongeldige regel " + std::to_string(number) + ": " + fault);
 }
 
+// How many lines of each kind the text seems to hold, from the "type" the writer puts first
+// on every line: a hint for reserving the lists, so that they are not copied as they grow.
+// Lines written otherwise are not counted; reading does not rely on the count.
+std::array<std::size_t, kLineTags.size()> count_line_kinds(std::string_view text, std::size_t pos) {
+    static constexpr std::string_view kStart = R"({"type":")";
+    std::array<std::size_t, kLineTags.size()> counts{};
+    while (pos < text.size()) {
+        const void* lf = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        if (line.substr(0, kStart.size()) == kStart) {
+            const std::string_view rest = line.substr(kStart.size());
+            for (std::size_t k = 0; k < kLineTags.size(); ++k)
+                if (rest.size() > kLineTags[k].size() && rest[kLineTags[k].size()] == '"' &&
+                    rest.substr(0, kLineTags[k].size()) == kLineTags[k]) {
+                    ++counts[k];
+                    break;
+                }
+        }
+        pos = end + 1;
+    }
+    return counts;
+}
+
 // The record lines after the header, into a document.
 Result<Document> read_lines(JsonParser& parser, std::string_view text, std::size_t pos) {
     std::string name;
@@ -121,6 +146,18 @@ Result<Document> read_lines(JsonParser& parser, std::string_view text, std::size
     std::vector<ConnectionLine> connections;
     std::vector<ViewRefLine> view_refs;
     std::vector<NoteLine> notes;
+    {
+        const auto counts = count_line_kinds(text, pos);
+        auto count = [&](LineKind kind) { return counts[static_cast<std::size_t>(kind)]; };
+        folders.reserve(count(LineKind::Folder));
+        views.reserve(count(LineKind::View));
+        elements.reserve(count(LineKind::Element));
+        relationships.reserve(count(LineKind::Relationship));
+        nodes.reserve(count(LineKind::Node));
+        connections.reserve(count(LineKind::Connection));
+        view_refs.reserve(count(LineKind::ViewRef));
+        notes.reserve(count(LineKind::Note));
+    }
 
     std::size_t number = 1;
     while (pos < text.size()) {

@@ -98,8 +98,9 @@ Result<void> meet(bool& seen, std::string_view key) {
 
 }  // namespace
 
-std::string serialize_document(const Document& doc) {
-    JsonWriter w;
+namespace {
+
+void write_document(JsonWriter& w, const Document& doc) {
     w.reserve(estimated_size(doc));
     w.begin_object();
     write_string_field(w, "format", FORMAT_NAME);
@@ -110,7 +111,20 @@ std::string serialize_document(const Document& doc) {
     write_list_field(w, "diagrams", doc.diagrams, write_diagram_json);
     write_list_field(w, "folders", doc.folders, write_folder_object_json);
     w.end_object();
+}
+
+}  // namespace
+
+std::string serialize_document(const Document& doc) {
+    JsonWriter w;
+    write_document(w, doc);
     return std::move(w).take();
+}
+
+void serialize_document(const Document& doc, std::string& out) {
+    JsonWriter w(std::move(out), JsonWriter::Reuse{});
+    write_document(w, doc);
+    out = std::move(w).take();
 }
 
 void write_model_json(JsonWriter& w, const Model& model) {

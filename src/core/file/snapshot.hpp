@@ -29,6 +29,9 @@ struct ModelFile {
 // The whole-document text of the document: compact JSON, keys in their fixed order, lists in
 // their stored order, geometry exactly as held.
 std::string serialize_document(const Document& document);
+// The same text into `out`, in place of what it held, reusing its memory: serialising again
+// into the string of the last snapshot needs no fresh memory.
+void serialize_document(const Document& document, std::string& out);
 
 // Record writers; each appends one object.
 void write_model_json(JsonWriter& w, const Model& model);

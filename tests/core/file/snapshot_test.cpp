@@ -84,6 +84,20 @@ TEST(Snapshot, RandomDocumentsReadBackEqualAndGiveTheSameTextAgain) {
     }
 }
 
+// One buffer serialised into again and again, by documents larger and smaller than the one
+// before, holds exactly the text of the last of them.
+TEST(Snapshot, TextWrittenIntoAReusedBufferIsTheSameText) {
+    testing::RandomDocuments random(11);
+    std::string buffer = "left over from before";
+    for (int i = 0; i < 200; ++i) {
+        const Document doc = random.next();
+        serialize_document(doc, buffer);
+        ASSERT_EQ(buffer, serialize_document(doc));
+    }
+    serialize_document(Document{}, buffer);
+    EXPECT_EQ(buffer, serialize_document(Document{}));
+}
+
 TEST(Snapshot, CoordinateThatIsNotFiniteIsWrittenAsNullAndDoesNotReadBack) {
     Document doc = Document::new_default();
     doc.diagrams[0].notes.push_back(Note{Rect{{std::nanf(""), 0}, {10, 10}}, ""});
