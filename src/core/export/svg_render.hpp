@@ -55,6 +55,22 @@ Result<std::string> encode_png(const PixelImage& image);
 // JPEG at quality 92 of the image's red, green and blue (the white background makes every
 // exported pixel opaque); "JPG maken mislukt: {}".
 Result<std::string> encode_jpeg(const PixelImage& image);
+// How svg_to_png and svg_to_jpeg cut the picture: rows per band and worker threads; 0 lets
+// them choose (bands of 64 to 512 rows, a thread per processor).
+struct BandOptions {
+    std::uint32_t band_rows = 0;
+    unsigned threads = 0;
+};
+
+// The PNG of the pixels rasterize_svg makes, rendered and encoded in horizontal bands on
+// worker threads, each band from only the elements that can touch it (see svg_bands.hpp); the
+// whole image is never held. The rows are those cairo's encoder writes. Failures as of
+// rasterize_svg and encode_png.
+Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options = {});
+// The JPEG encode_jpeg makes of the same pixels, rendered in bands; failures as of
+// rasterize_svg and encode_jpeg.
+Result<std::string> svg_to_jpeg(std::string_view svg, const BandOptions& options = {});
+
 // One PDF page of the SVG's size in points, texts embedded as text in the embedded font,
 // compressed, with raster fallbacks at 1.5 times 72 dpi; "PDF maken mislukt: {}".
 Result<std::string> convert_svg_to_pdf(std::string_view svg);
