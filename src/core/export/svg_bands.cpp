@@ -1,6 +1,7 @@
 #include "core/export/svg_bands.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,44 +29,46 @@ struct Tag {
     std::size_t end = 0;  // just past the '>'
 };
 
-// The start tag at `pos` (a '<'); none when it is not a plain start tag.
-std::optional<Tag> read_start_tag(std::string_view s, std::size_t pos) {
-    Tag tag;
+// Reads the start tag at `pos` (a '<') into `tag`, whose attribute list is reused; false when
+// it is not a plain start tag.
+bool read_start_tag(std::string_view s, std::size_t pos, Tag& tag) {
+    tag.attrs.clear();
+    tag.self_closing = false;
     std::size_t i = pos + 1;
-    if (i >= s.size() || !is_name_start(s[i])) return std::nullopt;
+    if (i >= s.size() || !is_name_start(s[i])) return false;
     const std::size_t name_begin = i;
     while (i < s.size() && is_name_char(s[i])) ++i;
     tag.name = s.substr(name_begin, i - name_begin);
     while (true) {
         const std::size_t before_space = i;
         while (i < s.size() && is_space(s[i])) ++i;
-        if (i >= s.size()) return std::nullopt;
+        if (i >= s.size()) return false;
         if (s[i] == '>') {
             tag.end = i + 1;
-            return tag;
+            return true;
         }
         if (s[i] == '/') {
-            if (i + 1 >= s.size() || s[i + 1] != '>') return std::nullopt;
+            if (i + 1 >= s.size() || s[i + 1] != '>') return false;
             tag.self_closing = true;
             tag.end = i + 2;
-            return tag;
+            return true;
         }
-        if (i == before_space || !is_name_start(s[i])) return std::nullopt;  // attributes are apart
+        if (i == before_space || !is_name_start(s[i])) return false;  // attributes are apart
         const std::size_t attr_begin = i;
         while (i < s.size() && is_name_char(s[i])) ++i;
         const std::string_view name = s.substr(attr_begin, i - attr_begin);
         while (i < s.size() && is_space(s[i])) ++i;
-        if (i >= s.size() || s[i] != '=') return std::nullopt;
+        if (i >= s.size() || s[i] != '=') return false;
         ++i;
         while (i < s.size() && is_space(s[i])) ++i;
-        if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return std::nullopt;
+        if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return false;
         const char quote = s[i++];
         const std::size_t close = s.find(quote, i);
-        if (close == std::string_view::npos) return std::nullopt;
+        if (close == std::string_view::npos) return false;
         const std::string_view value = s.substr(i, close - i);
-        if (value.find('<') != std::string_view::npos) return std::nullopt;
+        if (value.find('<') != std::string_view::npos) return false;
         for (const Attr& a : tag.attrs)
-            if (a.name == name) return std::nullopt;  // a repeated attribute is an error
+            if (a.name == name) return false;  // a repeated attribute is an error
         tag.attrs.push_back({name, value});
         i = close + 1;
     }
@@ -260,39 +263,39 @@ struct Element {
 
 // The element at `pos` and the rows it can touch; none when the text leaves the writer's
 // form (the picture is then not cut at all).
-std::optional<Element> read_element(std::string_view s, std::size_t pos, int depth) {
-    if (depth > 64) return std::nullopt;
-    auto tag = read_start_tag(s, pos);
-    if (!tag) return std::nullopt;
+std::optional<Element> read_element(std::string_view s, std::size_t pos, int depth, Tag& tag) {
+    if (depth > 64 || !read_start_tag(s, pos, tag)) return std::nullopt;
     Element out;
-    out.end = tag->end;
-    if (is_one_of(tag->name, {"rect", "circle", "ellipse", "line", "path"})) {
-        if (!tag->self_closing) {  // only an end tag may follow
-            const std::string close = "</" + std::string(tag->name) + ">";
-            std::size_t i = tag->end;
+    out.end = tag.end;
+    if (is_one_of(tag.name, {"rect", "circle", "ellipse", "line", "path"})) {
+        if (!tag.self_closing) {  // only its end tag may follow
+            std::size_t i = tag.end;
             while (i < s.size() && is_space(s[i])) ++i;
-            if (s.compare(i, close.size(), close) != 0) return std::nullopt;
-            out.end = i + close.size();
+            if (s.compare(i, 2, "</") != 0 || s.compare(i + 2, tag.name.size(), tag.name) != 0 ||
+                s.compare(i + 2 + tag.name.size(), 1, ">") != 0)
+                return std::nullopt;
+            out.end = i + 3 + tag.name.size();
         }
-        const auto rows = shape_rows(*tag);
-        const auto reach = stroke_reach(*tag);
+        const auto rows = shape_rows(tag);
+        const auto reach = stroke_reach(tag);
         if (rows && reach) out.rows = Extent{rows->top - *reach, rows->bottom + *reach};
         return out;
     }
-    if (tag->name == "text") {
-        if (tag->self_closing) return out;  // an empty text draws nothing
-        const std::size_t close = s.find('<', tag->end);
+    if (tag.name == "text") {
+        if (tag.self_closing) return out;  // an empty text draws nothing
+        const std::size_t close = s.find('<', tag.end);
         if (close == std::string_view::npos || s.compare(close, 7, "</text>") != 0) return std::nullopt;
-        const auto rows = text_rows(*tag, s.substr(tag->end, close - tag->end));
+        const auto rows = text_rows(tag, s.substr(tag.end, close - tag.end));
         if (rows) out.rows = *rows;
         out.end = close + 7;
         return out;
     }
-    if (tag->name == "g") {
+    if (tag.name == "g") {
         // A group touches every row (its transform is not read); its children must still be
         // of the writer's form.
-        if (tag->self_closing) return out;
-        std::size_t i = tag->end;
+        if (tag.self_closing) return out;
+        std::size_t i = tag.end;
+        Tag child_tag;
         while (true) {
             while (i < s.size() && is_space(s[i])) ++i;
             if (i >= s.size() || s[i] != '<') return std::nullopt;
@@ -300,7 +303,7 @@ std::optional<Element> read_element(std::string_view s, std::size_t pos, int dep
                 out.end = i + 4;
                 return out;
             }
-            const auto child = read_element(s, i, depth + 1);
+            const auto child = read_element(s, i, depth + 1, child_tag);
             if (!child) return std::nullopt;
             i = child->end;
         }
@@ -308,17 +311,36 @@ std::optional<Element> read_element(std::string_view s, std::size_t pos, int dep
     return std::nullopt;  // any other element (style sheets, uses, definitions, ...)
 }
 
+// A rectangle of the root's whole size in one opaque colour, and nothing else.
+bool is_opaque_cover(std::string_view s, std::size_t pos) {
+    Tag tag;
+    if (!read_start_tag(s, pos, tag) || tag.name != "rect" || !tag.self_closing || tag.attrs.size() != 3) return false;
+    const Attr* w = find_attr(tag, "width");
+    const Attr* h = find_attr(tag, "height");
+    const Attr* fill = find_attr(tag, "fill");
+    if (!w || !h || !fill || w->value != "100%" || h->value != "100%") return false;
+    const std::string_view f = fill->value;
+    return f.size() == 7 && f[0] == '#' &&
+           std::all_of(f.begin() + 1, f.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Whole sides put the picture's edges on pixel edges, so that a cover leaves no pixel
+// partly drawn.
+bool covers_whole_sides(const SvgCut& cut) {
+    return cut.width == std::round(cut.width) && cut.height == std::round(cut.height);
+}
+
 }  // namespace
 
 std::optional<SvgCut> cut_svg(std::string_view s) {
     if (s.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     if (s.compare(0, 5, "<svg ") != 0) return std::nullopt;
-    const auto root = read_start_tag(s, 0);
-    if (!root || root->self_closing) return std::nullopt;
+    Tag root;
+    if (!read_start_tag(s, 0, root) || root.self_closing) return std::nullopt;
     SvgCut cut;
     std::optional<double> width, height;
     std::string_view box;
-    for (const Attr& a : root->attrs) {
+    for (const Attr& a : root.attrs) {
         if (a.name == "width") {
             width = plain_number(a.value);
         } else if (a.name == "height") {
@@ -346,14 +368,15 @@ std::optional<SvgCut> cut_svg(std::string_view s) {
     if (numbers[0] != 0 || numbers[1] != 0 || numbers[2] != *width || numbers[3] != *height) return std::nullopt;
     cut.width = *width;
     cut.height = *height;
-    cut.head = s.substr(0, root->end);
+    cut.head = s.substr(0, root.end);
 
-    std::size_t pos = root->end;
+    std::size_t pos = root.end;
+    Tag tag;
     while (true) {
         while (pos < s.size() && is_space(s[pos])) ++pos;
         if (pos >= s.size() || s[pos] != '<') return std::nullopt;
         if (s.compare(pos, 6, "</svg>") == 0) break;
-        const auto element = read_element(s, pos, 0);
+        const auto element = read_element(s, pos, 0, tag);
         if (!element) return std::nullopt;
         // Widened by a pixel at scale 2 for anti-aliasing, and as much again for safety.
         constexpr double kPad = 1;
@@ -363,6 +386,7 @@ std::optional<SvgCut> cut_svg(std::string_view s) {
     }
     cut.tail = s.substr(pos);
     if (!trim(cut.tail.substr(6)).empty()) return std::nullopt;
+    cut.opaque_background = !cut.parts.empty() && covers_whole_sides(cut) && is_opaque_cover(s, cut.parts.front().begin);
     return cut;
 }
 

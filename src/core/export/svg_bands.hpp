@@ -39,6 +39,9 @@ struct SvgCut {
     double width = 0;  // the root's size in SVG units
     double height = 0;
     std::vector<SvgPart> parts;  // the top-level elements in document order
+    // The first part is an opaque rectangle that covers every pixel of the image at scale 2
+    // (the writer's white background): a band needs no clearing before it is drawn.
+    bool opaque_background = false;
 };
 
 // The SVG's top-level elements and the rows each can touch; none when the text is not in

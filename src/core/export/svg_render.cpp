@@ -425,9 +425,11 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
                         }
                         handle = std::move(parsed->handle);
                     }
-                    cairo_surface_flush(surface);
-                    std::memset(data, 0, stride * rows);
-                    cairo_surface_mark_dirty(surface);
+                    if (!(source.cut && source.cut->opaque_background)) {
+                        cairo_surface_flush(surface);
+                        std::memset(data, 0, stride * rows);
+                        cairo_surface_mark_dirty(surface);
+                    }
                     cairo_t* cr = cairo_create(surface);
                     cairo_translate(cr, 0, -static_cast<double>(row0));
                     cairo_scale(cr, 2, 2);
@@ -492,8 +494,7 @@ Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options)
             return {};
         },
         [&](std::size_t band) {
-            writer.add(compressed[band], band + 1 == plan.bands);
-            compressed[band] = PngBand{};
+            writer.add(std::move(compressed[band]), band + 1 == plan.bands);
         });
     if (!drawn) return fail(drawn.error());
     return writer.finish();
