@@ -108,7 +108,7 @@ void PngWriter::add(PngBand band, bool last) {
         kept_.push_back(std::move(bytes));
         check = kept_.back();
     }
-    // Chunks of at most 1 MiB.
+    // Image data in chunks of at most 1 MiB, each with its own check.
     constexpr std::size_t kChunk = 1u << 20;
     std::string_view data = deflated;
     std::string_view prefix = head;
