@@ -468,7 +468,14 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
         changed.wait(g, [&] { return finished[band] || failure.has_value(); });
         if (failure) break;
         g.unlock();
-        done(band);
+        try {
+            done(band);
+        } catch (const std::bad_alloc&) {
+            g.lock();
+            if (!failure) failure = "afbeelding te groot";
+            stop = true;
+            break;
+        }
     }
     for (std::thread& t : workers) t.join();
     if (failure) return fail(*failure);
