@@ -1,10 +1,18 @@
 // View exports. Budgets: the SVG of a 2,000-node, 4,000-connection view ≤ 30 ms, its PNG
-// (twice the size) ≤ 1.5 s, and every view of an L model as SVG files ≤ 10 s; M and XL show
-// that the export of all views grows linearly.
+// (twice the size, 16,060 × 6,460 pixels) ≤ 1.5 s on a quiet 8-core machine, and every view
+// of an L model as SVG files ≤ 10 s; M and XL show that the export of all views grows
+// linearly.
+//
+// The PNG is rendered and compressed in bands on a thread per processor: its times are wall
+// times with the CPU time of every thread beside them, and the machine's load average at the
+// start. References in the same run: the same road on one thread, and the road of one
+// surface (the whole picture rendered at once and written by cairo's encoder).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "core/export/svg_render.hpp"
@@ -36,9 +44,16 @@ void BM_RenderViewSvg(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderViewSvg)->Unit(benchmark::kMillisecond);
 
-// The whole PNG road: SVG text, rendering at scale 2, encoding.
+void note_machine(benchmark::State& state) {
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["loadavg"] = load[0];
+    state.counters["processors"] = std::thread::hardware_concurrency();
+}
+
+// The whole PNG road: SVG text, rendering at scale 2 in bands, encoding.
 void BM_ViewPng(benchmark::State& state) {
     const auto large = bench::make_large_view(2000, 4000);
+    note_machine(state);
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto png = export_view(large.doc, 0, ExportFormat::Png, metrics());
@@ -54,7 +69,55 @@ void BM_ViewPng(benchmark::State& state) {
     state.counters["height_px"] = 2 * (*size)[1];
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ViewPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+
+// Reference: the same road on one worker thread.
+void BM_ViewPngOneThread(benchmark::State& state) {
+    const auto large = bench::make_large_view(2000, 4000);
+    note_machine(state);
+    for (auto _ : state) {
+        const auto svg = render_view_svg(large.doc, 0, metrics());
+        auto png = svg_to_png(*svg, BandOptions{0, 1});
+        if (!png) {
+            state.SkipWithError(png.error().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ViewPngOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+
+// Reference: the whole picture on one surface, written by cairo's encoder.
+void BM_ViewPngOneSurface(benchmark::State& state) {
+    const auto large = bench::make_large_view(2000, 4000);
+    note_machine(state);
+    for (auto _ : state) {
+        const auto svg = render_view_svg(large.doc, 0, metrics());
+        const auto image = rasterize_svg(*svg);
+        if (!image) {
+            state.SkipWithError(image.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(encode_png(*image));
+    }
+}
+BENCHMARK(BM_ViewPngOneSurface)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+
+// The JPG of the same view: rendered in bands, encoded on one thread.
+void BM_ViewJpg(benchmark::State& state) {
+    const auto large = bench::make_large_view(2000, 4000);
+    note_machine(state);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto jpg = export_view(large.doc, 0, ExportFormat::Jpg, metrics());
+        if (!jpg) {
+            state.SkipWithError(jpg.error().c_str());
+            return;
+        }
+        bytes = jpg->size();
+    }
+    state.counters["jpg_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ViewJpg)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_ExportAllViewsSvg(benchmark::State& state) {
     const bench::ModelShape shapes[] = {bench::kShapeM, bench::kShapeL, bench::kShapeXL};

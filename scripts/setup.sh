@@ -13,7 +13,7 @@ packages=(
   fonts-ubuntu fonts-dejavu-core
   xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3 chromium
   postgresql sqlite3
-  poppler-utils librsvg2-bin
+  poppler-utils librsvg2-bin pngcheck
 )
 
 missing=()

@@ -10,11 +10,21 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "core/export/png_stream.hpp"
+#include "core/export/svg_bands.hpp"
 #include "core/paint/fonts.hpp"
 
 namespace morvandel {
@@ -53,15 +63,16 @@ namespace {
 
 // The renderer's one font: the embedded Ubuntu Light, handed to fontconfig as an anonymous
 // in-memory file (fontconfig, FreeType and HarfBuzz all open fonts by path), in a
-// configuration that holds nothing else. Made once, on the first export, and kept: cairo
-// and pango cache faces by their path, so the file must outlive every font they loaded.
-struct ExportFonts {
-    PangoFontMap* map = nullptr;
+// configuration that holds nothing else. The file is made once, on the first export, and
+// kept, as are the font maps made over it: cairo and pango cache faces by their path, so the
+// file must outlive every font they loaded.
+struct ExportFontFile {
+    std::string path;
     std::string error;
 };
 
-ExportFonts make_export_fonts() {
-    ExportFonts out;
+ExportFontFile make_export_font_file() {
+    ExportFontFile out;
     const auto font = ubuntu_light_font();
     const int fd = memfd_create("morvandel-ubuntu-light.ttf", MFD_CLOEXEC);
     if (fd < 0) {
@@ -79,12 +90,32 @@ ExportFonts make_export_fonts() {
         }
         done += static_cast<std::size_t>(n);
     }
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    out.path = "/proc/self/fd/" + std::to_string(fd);
+    return out;
+}
+
+const ExportFontFile& export_font_file() {
+    static const ExportFontFile file = make_export_font_file();
+    return file;
+}
+
+struct ExportFonts {
+    PangoFontMap* map = nullptr;
+    std::string error;
+};
+
+// A font map that knows the export font only. A font map serves one thread at a time.
+ExportFonts make_export_fonts() {
+    ExportFonts out;
+    const ExportFontFile& file = export_font_file();
+    if (file.path.empty()) {
+        out.error = file.error;
+        return out;
+    }
     FcConfig* config = FcConfigCreate();
-    if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+    if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.path.c_str()))) {
         out.error = "het ingebouwde lettertype laadt niet";
         if (config) FcConfigDestroy(config);
-        close(fd);
         return out;
     }
     out.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -176,6 +207,26 @@ void append_jpeg(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// The red, green and blue of a row of premultiplied pixels, as they are over an opaque
+// background.
+void premultiplied_rgb_row(const unsigned char* row, std::uint32_t width, unsigned char* dst) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, row + std::size_t{x} * 4, 4);
+        *dst++ = static_cast<unsigned char>(word >> 16);
+        *dst++ = static_cast<unsigned char>(word >> 8);
+        *dst++ = static_cast<unsigned char>(word);
+    }
+}
+
+Result<std::string> jpeg_of_rgb(const std::vector<unsigned char>& rgb, std::uint32_t w, std::uint32_t h) {
+    std::string out;
+    if (!stbi_write_jpg_to_func(append_jpeg, &out, static_cast<int>(w), static_cast<int>(h), 3, rgb.data(), 92) ||
+        out.empty())
+        return fail("JPG maken mislukt: de encoder gaf geen beeld");
+    return out;
+}
+
 }  // namespace
 
 Result<std::array<std::uint32_t, 2>> raster_size(double svg_width, double svg_height) {
@@ -233,22 +284,251 @@ Result<std::string> encode_jpeg(const PixelImage& image) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
     std::vector<unsigned char> rgb(std::size_t{w} * h * 3);
-    unsigned char* dst = rgb.data();
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const unsigned char* row = data + y * stride;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            std::uint32_t word;
-            std::memcpy(&word, row + std::size_t{x} * 4, 4);
-            *dst++ = static_cast<unsigned char>(word >> 16);
-            *dst++ = static_cast<unsigned char>(word >> 8);
-            *dst++ = static_cast<unsigned char>(word);
+    for (std::uint32_t y = 0; y < h; ++y) premultiplied_rgb_row(data + y * stride, w, rgb.data() + y * std::size_t{w} * 3);
+    return jpeg_of_rgb(rgb, w, h);
+}
+
+namespace {
+
+// What the band workers render: the SVG cut into parts (or whole when it cannot be cut), the
+// size it is rendered at and the size of its pixel image.
+struct BandSource {
+    std::string_view svg;
+    std::optional<SvgCut> cut;
+    double svg_width = 0;
+    double svg_height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+Result<BandSource> plan_bands(std::string_view svg) {
+    BandSource source;
+    source.svg = svg;
+    source.cut = cut_svg(svg);
+    // The size is the renderer's own reading of the root: of the root alone when the picture
+    // is cut, which is quick, else of the whole picture.
+    std::string root;
+    if (source.cut) root = std::string(source.cut->head) + std::string(source.cut->tail);
+    auto parsed = parse_svg_tree(source.cut ? std::string_view(root) : svg);
+    if (!parsed) return fail(parsed.error());
+    source.svg_width = parsed->width;
+    source.svg_height = parsed->height;
+    const auto size = raster_size(parsed->width, parsed->height);
+    if (!size) return fail(size.error());
+    source.width = (*size)[0];
+    source.height = (*size)[1];
+    return source;
+}
+
+// The font maps of the band workers, one each, made on first use and kept (see
+// make_export_fonts). Only the holder of band_render_mutex() touches them.
+std::vector<PangoFontMap*>& worker_font_maps() {
+    static std::vector<PangoFontMap*> maps;
+    return maps;
+}
+
+std::mutex& band_render_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Called in a worker thread with the band's premultiplied ARGB32 rows.
+using BandSink = std::function<Result<void>(unsigned worker, std::size_t band, const std::uint8_t* pixels,
+                                            std::size_t stride, std::uint32_t rows)>;
+// Called in the calling thread, in band order, once a band and all above it are done.
+using BandDone = std::function<void(std::size_t band)>;
+
+struct BandPlan {
+    std::uint32_t rows_per_band = 0;
+    std::size_t bands = 0;
+    unsigned threads = 0;
+};
+
+BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
+    BandPlan plan;
+    plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Some bands per thread even out their different loads; much lower bands would repeat the
+    // elements they share with their neighbours too often.
+    const std::uint32_t want = (source.height + plan.threads * 6 - 1) / (plan.threads * 6);
+    plan.rows_per_band = options.band_rows > 0 ? options.band_rows : std::clamp<std::uint32_t>(want, 64, 512);
+    plan.bands = (source.height + plan.rows_per_band - 1) / plan.rows_per_band;
+    plan.threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.bands));
+    return plan;
+}
+
+// Renders the picture band by band in worker threads, each band into a surface of its own
+// translated to the band's rows, from an SVG of only the parts that touch the band. The
+// pixels are those of rasterize_svg: the same transform up to a whole number of rows, the
+// same shapes over each of its pixels.
+Result<void> render_bands(const BandSource& source, const BandPlan& plan, const BandSink& sink, const BandDone& done) {
+    const std::lock_guard<std::mutex> lock(band_render_mutex());
+    const auto [rows_per_band, bands, threads] = plan;
+
+    std::vector<PangoFontMap*>& maps = worker_font_maps();
+    while (maps.size() < threads) {
+        const ExportFonts fonts = make_export_fonts();
+        if (!fonts.map) return fail("SVG lezen mislukt: " + fonts.error);
+        maps.push_back(fonts.map);
+    }
+
+    std::mutex m;
+    std::condition_variable changed;
+    std::vector<char> finished(bands, 0);
+    std::optional<std::string> failure;  // the first failure; stops every worker
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    const RsvgRectangle viewport{0, 0, source.svg_width, source.svg_height};
+
+    auto work = [&](unsigned worker, PangoFontMap* map) {
+        auto fail_with = [&](std::string message) {
+            const std::lock_guard<std::mutex> g(m);
+            if (!failure) failure = std::move(message);
+            stop = true;
+            changed.notify_all();
+        };
+        // librsvg lays texts out through the thread's default font map.
+        pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(source.width), static_cast<int>(rows_per_band));
+        try {
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+                fail_with("afbeelding te groot");
+            } else {
+                unsigned char* data = cairo_image_surface_get_data(surface);
+                const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+                Handle handle;
+                std::vector<std::uint32_t> parts, handle_parts;
+                while (!stop) {
+                    const std::size_t band = next++;
+                    if (band >= bands) break;
+                    const std::uint32_t row0 = static_cast<std::uint32_t>(band) * rows_per_band;
+                    const std::uint32_t rows = std::min(rows_per_band, source.height - row0);
+                    // A worker keeps its parsed SVG while the next band needs the same parts.
+                    if (source.cut) {
+                        parts_touching(*source.cut, row0 / 2.0, (row0 + rows) / 2.0, parts);
+                        if (!handle || parts != handle_parts) {
+                            handle.reset();
+                            const std::string text = svg_of_parts(source.svg, *source.cut, parts);
+                            auto parsed = parse_svg_tree(text);
+                            if (!parsed) {
+                                fail_with(parsed.error());
+                                break;
+                            }
+                            handle = std::move(parsed->handle);
+                            handle_parts.swap(parts);
+                        }
+                    } else if (!handle) {
+                        auto parsed = parse_svg_tree(source.svg);
+                        if (!parsed) {
+                            fail_with(parsed.error());
+                            break;
+                        }
+                        handle = std::move(parsed->handle);
+                    }
+                    if (!(source.cut && source.cut->opaque_background)) {
+                        cairo_surface_flush(surface);
+                        std::memset(data, 0, stride * rows);
+                        cairo_surface_mark_dirty(surface);
+                    }
+                    cairo_t* cr = cairo_create(surface);
+                    cairo_translate(cr, 0, -static_cast<double>(row0));
+                    cairo_scale(cr, 2, 2);
+                    GError* error = nullptr;
+                    const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
+                    cairo_destroy(cr);
+                    if (!drawn) {
+                        fail_with("SVG lezen mislukt: " + take_message(error));
+                        break;
+                    }
+                    cairo_surface_flush(surface);
+                    if (auto r = sink(worker, band, data, stride, rows); !r) {
+                        fail_with(r.error());
+                        break;
+                    }
+                    const std::lock_guard<std::mutex> g(m);
+                    finished[band] = 1;
+                    changed.notify_all();
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            fail_with("afbeelding te groot");
+        }
+        cairo_surface_destroy(surface);
+        pango_cairo_font_map_set_default(nullptr);
+    };
+
+    std::vector<std::thread> workers;
+    try {
+        for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work, i, maps[i]);
+    } catch (const std::system_error&) {
+        if (workers.empty()) return fail("afbeelding te groot");  // no thread to render with
+    }
+    for (std::size_t band = 0; band < bands; ++band) {
+        std::unique_lock<std::mutex> g(m);
+        changed.wait(g, [&] { return finished[band] || failure.has_value(); });
+        if (failure) break;
+        g.unlock();
+        try {
+            done(band);
+        } catch (const std::bad_alloc&) {
+            g.lock();
+            if (!failure) failure = "afbeelding te groot";
+            stop = true;
+            break;
         }
     }
-    std::string out;
-    if (!stbi_write_jpg_to_func(append_jpeg, &out, static_cast<int>(w), static_cast<int>(h), 3, rgb.data(), 92) ||
-        out.empty())
-        return fail("JPG maken mislukt: de encoder gaf geen beeld");
-    return out;
+    for (std::thread& t : workers) t.join();
+    if (failure) return fail(*failure);
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options) {
+    auto source = plan_bands(svg);
+    if (!source) return fail(source.error());
+    const BandPlan plan = plan_rows(*source, options);
+    std::vector<PngBand> compressed(plan.bands);
+    std::vector<std::vector<std::uint8_t>> scratch(plan.threads);
+    PngWriter writer(source->width, source->height);
+    const auto drawn = render_bands(
+        *source, plan,
+        [&](unsigned worker, std::size_t band, const std::uint8_t* pixels, std::size_t stride,
+            std::uint32_t rows) -> Result<void> {
+            auto deflated = deflate_png_rows(pixels, stride, source->width, rows, band + 1 == plan.bands, scratch[worker]);
+            if (!deflated) return fail(deflated.error());
+            compressed[band] = std::move(*deflated);
+            return {};
+        },
+        [&](std::size_t band) {
+            writer.add(std::move(compressed[band]), band + 1 == plan.bands);
+        });
+    if (!drawn) return fail(drawn.error());
+    return writer.finish();
+}
+
+Result<std::string> svg_to_jpeg(std::string_view svg, const BandOptions& options) {
+    auto source = plan_bands(svg);
+    if (!source) return fail(source.error());
+    const BandPlan plan = plan_rows(*source, options);
+    const std::uint32_t w = source->width;
+    std::vector<unsigned char> rgb;
+    try {
+        rgb.resize(std::size_t{w} * source->height * 3);
+    } catch (const std::bad_alloc&) {
+        return fail("afbeelding te groot");
+    }
+    const auto drawn = render_bands(
+        *source, plan,
+        [&](unsigned, std::size_t band, const std::uint8_t* pixels, std::size_t stride,
+            std::uint32_t rows) -> Result<void> {
+            unsigned char* dst = rgb.data() + band * plan.rows_per_band * std::size_t{w} * 3;
+            for (std::uint32_t y = 0; y < rows; ++y) premultiplied_rgb_row(pixels + y * stride, w, dst + y * std::size_t{w} * 3);
+            return {};
+        },
+        [](std::size_t) {});
+    if (!drawn) return fail(drawn.error());
+    return jpeg_of_rgb(rgb, w, source->height);
 }
 
 Result<std::string> convert_svg_to_pdf(std::string_view svg) {

@@ -31,11 +31,8 @@ Result<std::string> export_picture(const Document& document, std::size_t view, E
         case ExportFormat::Svg:
             return std::move(*svg);
         case ExportFormat::Png:
-        case ExportFormat::Jpg: {
-            auto image = rasterize_svg(*svg);
-            if (!image) return fail(image.error());
-            return format == ExportFormat::Png ? encode_png(*image) : encode_jpeg(*image);
-        }
+        case ExportFormat::Jpg:
+            return format == ExportFormat::Png ? svg_to_png(*svg) : svg_to_jpeg(*svg);
         case ExportFormat::Pdf:
             return convert_svg_to_pdf(*svg);
         case ExportFormat::Html:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/export/svg_render.hpp"
+#include "core/export/svg_writer.hpp"
 #include "core/export/view_export.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "support/export_samples.hpp"
@@ -127,6 +128,38 @@ TEST(ViewExportOutside, PicturesAreTwiceTheSvgSizeWithWhiteCorners) {
             fs::copy_file(file, shots / ("export-" + std::string(names[v]) + "." + file.extension().string().substr(1)),
                               fs::copy_options::overwrite_existing);
         }
+    }
+}
+
+// The PNG, rendered and compressed in bands, is a sound file to pngcheck and to a decoder of
+// its own (tests/outside/export/png_pixels.py, zlib only), and holds exactly the pixels of the
+// picture rendered whole on one surface and written by cairo's encoder.
+TEST(ViewExportOutside, BandedPngIsSoundAndHoldsTheWholePicture) {
+    Exported e;
+    const std::string script = std::string(MORVANDEL_SOURCE_DIR) + "/tests/outside/export/png_pixels.py";
+    for (std::size_t v = 0; v < 5; ++v) {  // the views of every notation with pictures
+        SCOPED_TRACE(e.doc.diagrams[v].name);
+        const fs::path png = e.file(v, ExportFormat::Png);
+        const Command check = run("pngcheck -q " + q(png) + " 2>&1");
+        EXPECT_EQ(check.status, 0) << check.out;
+
+        const auto svg = render_view_svg(e.doc, v, metrics());
+        ASSERT_TRUE(svg);
+        const auto image = rasterize_svg(*svg);
+        ASSERT_TRUE(image) << image.error();
+        const auto reference = encode_png(*image);
+        ASSERT_TRUE(reference);
+        int w = 0, h = 0, channels = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> px(
+            stbi_load_from_memory(reinterpret_cast<const unsigned char*>(reference->data()),
+                                  static_cast<int>(reference->size()), &w, &h, &channels, 4),
+            stbi_image_free);
+        ASSERT_TRUE(px);
+        const fs::path pixels = e.dir / ("view" + std::to_string(v) + ".rgba");
+        write_file(pixels, std::string(reinterpret_cast<const char*>(px.get()), std::size_t(w) * h * 4));
+        const Command same = run(q(MORVANDEL_PYTHON3) + " " + q(script) + " " + q(png) + " " + q(pixels) + " 2>&1");
+        EXPECT_EQ(same.status, 0) << same.out;
+        EXPECT_EQ(same.out, "gelijk\n");
     }
 }
 
