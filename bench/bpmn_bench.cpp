@@ -1,7 +1,8 @@
 // BPMN views: the pool and lane layout that runs in every idle frame (budget well under 1 ms
 // for 50 pools of 6 lanes with 1,000 flow nodes; a view already in shape costs a scan), and
 // the BPMN 2.0 XML of a 2,000-node view (budget 20 ms), and of a view of sub-processes each
-// inside the one before (linear in the depth: 20,000 levels within 20 ms as well).
+// inside the one before (linear in the depth: 20,000 levels within 100 ms; walks up the
+// parents from every node took 12 s there).
 
 #include <benchmark/benchmark.h>
 
