@@ -1,6 +1,8 @@
 // BPMN views: the pool and lane layout that runs in every idle frame (budget well under 1 ms
 // for 50 pools of 6 lanes with 1,000 flow nodes; a view already in shape costs a scan), and
-// the BPMN 2.0 XML of a 2,000-node view (budget 20 ms).
+// the BPMN 2.0 XML of a 2,000-node view (budget 20 ms), and of a view of sub-processes each
+// inside the one before (linear in the depth: 20,000 levels within 100 ms; walks up the
+// parents from every node took 12 s there).
 
 #include <benchmark/benchmark.h>
 
@@ -103,5 +105,35 @@ void BM_WriteBpmnXml(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_WriteBpmnXml)->Arg(1940)->Unit(benchmark::kMillisecond);
+
+
+// `depth` sub-processes each inside the one before, the innermost with two tasks and a flow.
+void BM_WriteBpmnXmlDeepSubProcesses(benchmark::State& state) {
+    Document doc;
+    Diagram view = Diagram::make("Diep");
+    view.notation = Notation::Bpmn;
+    std::optional<Id> parent;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        const Id id = doc.model.add_element(ElementType::Process, "Sub " + std::to_string(i));
+        view.nodes.push_back(Node{id, Rect{{0, 0}, {600, 400}}, parent, {}, BpmnKind::SubProcess, {}});
+        parent = id;
+    }
+    const Id a = doc.model.add_element(ElementType::Process, "A");
+    const Id b = doc.model.add_element(ElementType::Process, "B");
+    view.nodes.push_back(Node{a, Rect{{10, 10}, {130, 80}}, parent, {}, BpmnKind::Task, {}});
+    view.nodes.push_back(Node{b, Rect{{200, 10}, {320, 80}}, parent, {}, BpmnKind::Task, {}});
+    view.connections.push_back(Connection{
+        doc.model.add_relationship(RelationshipType(RelationshipKind::Triggering), a, b).value(), Routing::Orthogonal, {}});
+    doc.diagrams.push_back(std::move(view));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto xml = write_bpmn_xml(doc, 0);
+        bytes = xml->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteBpmnXmlDeepSubProcesses)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

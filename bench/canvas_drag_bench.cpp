@@ -1,8 +1,12 @@
 // Moving a large multi-selection on the canvas: one frame of a drag of 2,000 selected nodes
 // in a view of 4,000 nodes and 8,000 connections (budget: a whole frame within 16 ms, painting
-// included, see bench/gui), and the drop that nests all 2,000 (budget: 100 ms once).
+// included, see bench/gui), and the drop that nests all 2,000 (budget: 100 ms once). Which
+// nodes of a selection move on their own, for a chain of nodes each inside the one before, all
+// selected: linear in the depth (50,000 within a few milliseconds).
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "core/canvas/canvas_frame.hpp"
 #include "core/canvas/move_ops.hpp"
@@ -65,5 +69,22 @@ void BM_DropNesting(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DropNesting)->Unit(benchmark::kMillisecond);
+
+
+void BM_TopLevelMovedDeepChain(benchmark::State& state) {
+    Diagram view = Diagram::make("Keten");
+    std::vector<Id> selected;
+    std::optional<Id> parent;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        const Id id = Id::new_random();
+        view.nodes.push_back(Node{id, Rect{{0, 0}, {40, 30}}, parent, {}, {}, {}});
+        selected.push_back(id);
+        parent = id;
+    }
+    std::reverse(selected.begin(), selected.end());  // the deepest first
+    for (auto _ : state) benchmark::DoNotOptimize(collect_top_level_moved(selected, view));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TopLevelMovedDeepChain)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

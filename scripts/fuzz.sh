@@ -16,7 +16,7 @@ if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVANDEL_FUZZ=ON -DMORVANDEL_GUI=OFF -DMORVANDEL_BENCH=OFF "${launcher[@]}" > /dev/null
+  -DMORVANDEL_FUZZ=ON -DMORVANDEL_GUI=ON -DMORVANDEL_BENCH=OFF "${launcher[@]}" > /dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

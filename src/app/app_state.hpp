@@ -32,6 +32,7 @@
 #include "ui/dock/dock_widget.hpp"
 #include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
+#include "ui/panes/move_to_menu.hpp"
 #include "ui/view_tabs.hpp"
 
 namespace morvandel {
@@ -97,6 +98,7 @@ public:
     std::optional<std::vector<CleanupCandidate>> cleanup_candidates;
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
+    MoveToMenuState move_to_menu;              // the Views pane's "Verplaats naar" list
     std::optional<Id> repository_anchor;
     RepositoryOrder repository_order;  // the Repository pane's groups, kept while nothing changes
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane

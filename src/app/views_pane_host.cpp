@@ -70,6 +70,7 @@ void AppState::show_views_pane() {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     ViewsPaneContext pane{document_for_widgets(),     notation,        open_views,   current_view,
                           canvas_fonts, renaming_folder, renaming_view};
+    pane.move_menu = &move_to_menu;
     show_views_pane_body(pane, action);
     ImGui::EndChild();
     if (action) carry_out(*this, *action, storage);

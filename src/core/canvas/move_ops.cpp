@@ -1,10 +1,13 @@
 // Moving works on whole multi-selections of thousands of nodes in every frame of a drag, so
 // membership tests go through hash sets and the subtrees of all moved nodes are collected in
-// one walk over one child table, with the results the per-node list searches would give.
+// one walk over one child table, with the results the per-node list searches would give;
+// whether a node lies under another moved node is found in one walk up per node, not per
+// moved node.
 
 #include "core/canvas/move_ops.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,27 +54,65 @@ std::vector<Id> collect_top_level_moved(const std::vector<Id>& ids, const Diagra
     if (ids.empty()) return out;
     const IdSet listed(ids.begin(), ids.end());
     // An id lies in the subtree of another listed id exactly when that id is one of its
-    // ancestors along the parent links; each walk is bounded by the number of nodes.
+    // ancestors along the parent links. Whether a node has a listed ancestor is worked out once
+    // per node: a walk up stops at a node already known and hands its answer down the nodes it
+    // passed; on a parent cycle every ancestor of a member is in the cycle, itself included.
+    const std::size_t count = view.nodes.size();
     std::unordered_map<Id, std::size_t, IdHash> position;
-    position.reserve(view.nodes.size());
-    for (std::size_t i = 0; i < view.nodes.size(); ++i) position.emplace(view.nodes[i].element, i);
+    position.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) position.emplace(view.nodes[i].element, i);
+    enum class Mark : std::uint8_t { Open, Walking, Done };
+    std::vector<Mark> marks(count, Mark::Open);
+    std::vector<char> nested(count, 0);  // a listed id is an ancestor
+    std::vector<std::size_t> path;
+    auto is_listed = [&](std::size_t at) { return listed.count(view.nodes[at].element) != 0; };
+    auto resolve = [&](std::size_t start) {
+        path.clear();
+        std::size_t at = start;
+        std::size_t known = 0;  // the positions of `path` before this one still need an answer
+        for (;;) {
+            marks[at] = Mark::Walking;
+            path.push_back(at);
+            known = path.size() - 1;
+            const std::optional<Id>& parent = view.nodes[at].parent;
+            if (!parent) break;
+            auto p = position.find(*parent);
+            if (p == position.end()) {
+                nested[at] = listed.count(*parent) != 0;
+                break;
+            }
+            if (marks[p->second] == Mark::Done) {
+                nested[at] = is_listed(p->second) || nested[p->second];
+                break;
+            }
+            if (marks[p->second] == Mark::Walking) {
+                const std::size_t first = static_cast<std::size_t>(
+                    std::find(path.begin(), path.end(), p->second) - path.begin());
+                std::size_t in_cycle = 0;
+                for (std::size_t i = first; i < path.size(); ++i) in_cycle += is_listed(path[i]);
+                for (std::size_t i = first; i < path.size(); ++i) {
+                    nested[path[i]] = in_cycle - (is_listed(path[i]) ? 1 : 0) > 0;
+                    marks[path[i]] = Mark::Done;
+                }
+                if (first == 0) return;
+                known = first - 1;
+                nested[path[known]] = is_listed(path[first]) || nested[path[first]];
+                break;
+            }
+            at = p->second;
+        }
+        marks[path[known]] = Mark::Done;
+        for (std::size_t i = known; i-- > 0;) {
+            nested[path[i]] = is_listed(path[i + 1]) || nested[path[i + 1]];
+            marks[path[i]] = Mark::Done;
+        }
+    };
     IdSet taken;
     for (const Id& id : ids) {
         auto at = position.find(id);
         if (at == position.end() || taken.count(id)) continue;
-        bool nested = false;
-        std::size_t steps = 0;
-        std::optional<Id> parent = view.nodes[at->second].parent;
-        while (parent && steps++ <= view.nodes.size()) {
-            if (*parent != id && listed.count(*parent)) {
-                nested = true;
-                break;
-            }
-            auto p = position.find(*parent);
-            if (p == position.end()) break;
-            parent = view.nodes[p->second].parent;
-        }
-        if (nested) continue;
+        if (marks[at->second] != Mark::Done) resolve(at->second);
+        if (nested[at->second]) continue;
         taken.insert(id);
         out.push_back(id);
     }

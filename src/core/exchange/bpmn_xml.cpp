@@ -1,12 +1,15 @@
 // The writer works from tables built once per call (the kind of each element, each node's
-// process and sub-process, the flows by node), so a view of thousands of nodes is written in
-// one pass per scope. Every walk up the node parents takes at most as many steps as the view
-// has nodes, so a parent cycle read from a file ends.
+// enclosing pool, sub-process and lane, the flows by node and by scope), so a view of
+// thousands of nodes is written in one pass, however deep its nodes nest. The ancestor tables
+// are filled in one walk over the parents that marks each node once, so a parent cycle read
+// from a file ends; sub-processes in sub-processes are written from a list of open scopes, not
+// by recursion, since a file decides how deep they nest.
 
 #include "core/exchange/bpmn_xml.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -107,6 +110,14 @@ public:
         for (std::size_t i = 0; i < view.nodes.size(); ++i) position_.emplace(view.nodes[i].element, i);
         for (const Node& n : view.nodes)
             if (kind(n.element) == BpmnKind::Pool) pools_.push_back(n.element);
+        pool_of_ = nearest_ancestors([&](const Id& a) { return kind(a) == BpmnKind::Pool; });
+        sub_process_of_ = nearest_ancestors([&](const Id& a) {
+            const auto k = kind(a);
+            return k == BpmnKind::Pool || k == BpmnKind::SubProcess;
+        });
+        for (auto& sub : sub_process_of_)
+            if (sub && kind(*sub) == BpmnKind::Pool) sub.reset();
+        lane_of_ = nearest_ancestors([&](const Id& a) { return kind(a) == BpmnKind::Lane; });
         collect_flows();
         scopes_.reserve(view.nodes.size());
         for (std::size_t i = 0; i < view.nodes.size(); ++i) {
@@ -137,6 +148,14 @@ public:
                 default:
                     break;
             }
+            if (f.kind == FlowKind::Sequence) {
+                if (auto it = scopes_.find(f.from); it != scopes_.end())
+                    sequence_flows_[it->second.key()].push_back(i);
+            } else if (f.kind == FlowKind::Association) {
+                const Id& end = kind(f.from) == BpmnKind::Message ? f.to : f.from;
+                auto it = scopes_.find(end);
+                associations_[it != scopes_.end() ? it->second.process : process_id(end)].push_back(i);
+            }
         }
     }
 
@@ -157,49 +176,57 @@ private:
         return e ? std::string_view(e->name) : std::string_view();
     }
 
-    // Calls `visit` with each ancestor of the element, nearest first, until it answers true;
-    // at most as many steps as the view has nodes.
-    template <class Visit>
-    void walk_up(const Id& element, Visit visit) const {
-        const Node* n = node(element);
-        for (std::size_t steps = 0; n && n->parent && steps < view_.nodes.size(); ++steps) {
-            const Id parent = *n->parent;
-            if (visit(parent)) return;
-            n = node(parent);
+    // For each node (the first one of its element), the nearest ancestor that `wanted` accepts,
+    // as a walk up the parents would find it, going round a parent cycle at most once. Each node
+    // is marked once: a walk stops at a node already known, and every node it passed gets the
+    // same answer (none of their parents was wanted, so each has its parent's answer).
+    template <class Wanted>
+    std::vector<std::optional<Id>> nearest_ancestors(Wanted wanted) const {
+        const std::size_t count = view_.nodes.size();
+        std::vector<std::optional<Id>> found(count);
+        enum class Mark : std::uint8_t { Open, Walking, Done };
+        std::vector<Mark> marks(count, Mark::Open);
+        std::vector<std::size_t> path;
+        for (std::size_t start = 0; start < count; ++start) {
+            if (marks[start] != Mark::Open || position_.at(view_.nodes[start].element) != start) continue;
+            std::optional<Id> answer;
+            std::size_t at = start;
+            path.clear();
+            for (;;) {
+                marks[at] = Mark::Walking;
+                path.push_back(at);
+                const std::optional<Id>& parent = view_.nodes[at].parent;
+                if (!parent) break;
+                if (wanted(*parent)) {
+                    answer = *parent;
+                    break;
+                }
+                auto next = position_.find(*parent);
+                if (next == position_.end() || marks[next->second] == Mark::Walking) break;
+                if (marks[next->second] == Mark::Done) {
+                    answer = found[next->second];
+                    break;
+                }
+                at = next->second;
+            }
+            for (std::size_t p : path) {
+                found[p] = answer;
+                marks[p] = Mark::Done;
+            }
         }
+        return found;
+    }
+    const std::optional<Id>& ancestor_in(const std::vector<std::optional<Id>>& table, const Id& element) const {
+        static const std::optional<Id> none;
+        auto it = position_.find(element);
+        return it == position_.end() ? none : table[it->second];
     }
 
-    std::optional<Id> enclosing_pool(const Id& element) const {
-        std::optional<Id> pool;
-        walk_up(element, [&](const Id& a) {
-            if (kind(a) != BpmnKind::Pool) return false;
-            pool = a;
-            return true;
-        });
-        return pool;
-    }
-
+    std::optional<Id> enclosing_pool(const Id& element) const { return ancestor_in(pool_of_, element); }
     std::optional<Id> enclosing_sub_process(const Id& element) const {
-        std::optional<Id> sub;
-        walk_up(element, [&](const Id& a) {
-            const auto k = kind(a);
-            if (k == BpmnKind::Pool) return true;
-            if (k != BpmnKind::SubProcess) return false;
-            sub = a;
-            return true;
-        });
-        return sub;
+        return ancestor_in(sub_process_of_, element);
     }
-
-    std::optional<Id> nearest_lane(const Id& element) const {
-        std::optional<Id> lane;
-        walk_up(element, [&](const Id& a) {
-            if (kind(a) != BpmnKind::Lane) return false;
-            lane = a;
-            return true;
-        });
-        return lane;
-    }
+    std::optional<Id> nearest_lane(const Id& element) const { return ancestor_in(lane_of_, element); }
 
     std::string process_id(const Id& element) const {
         const auto k = kind(element);
@@ -213,11 +240,13 @@ private:
         return "process_" + pools_.front().to_string();
     }
 
-    const std::vector<std::size_t>& members(const Scope& scope) const {
+    static const std::vector<std::size_t>& entry(
+        const std::unordered_map<std::string, std::vector<std::size_t>>& table, const std::string& key) {
         static const std::vector<std::size_t> none;
-        auto it = members_.find(scope.key());
-        return it == members_.end() ? none : it->second;
+        auto it = table.find(key);
+        return it == table.end() ? none : it->second;
     }
+    const std::vector<std::size_t>& members(const Scope& scope) const { return entry(members_, scope.key()); }
 
     void collect_flows();
     // Indentation grows with nesting up to a cap, so a deeply nested view stays linear in size.
@@ -262,8 +291,17 @@ private:
 
     void write_process(const std::string& id, const std::optional<Id>& pool, bool annotations);
     void write_lanes(const Id& parent, std::string_view tag, int level);
+    // A flow node written up to its children: where its start tag ends and its children begin,
+    // so closing it can turn a node without children into an empty element.
+    struct OpenNode {
+        std::string_view tag;
+        int level;
+        std::size_t opened, children;
+    };
     void write_flow_elements(const Scope& scope, int level);
-    void write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int level);
+    OpenNode open_flow_node(const Node& n, BpmnKind k, int level);
+    void close_flow_node(const OpenNode& node);
+    void write_scope_tail(const Scope& scope, int level);
     void write_shapes();
     void write_edges();
 
@@ -273,6 +311,11 @@ private:
     std::unordered_map<Id, std::size_t, IdHash> position_;
     std::unordered_map<Id, Scope, IdHash> scopes_;
     std::unordered_map<std::string, std::vector<std::size_t>> members_;  // node positions by scope key
+    std::unordered_map<std::string, std::vector<std::size_t>> sequence_flows_;  // flow positions by scope key
+    std::unordered_map<std::string, std::vector<std::size_t>> associations_;    // flow positions by process
+    // The nearest pool, sub-process (none where a pool is nearer) and lane above each node, by
+    // node position.
+    std::vector<std::optional<Id>> pool_of_, sub_process_of_, lane_of_;
     std::unordered_map<Id, std::vector<Id>, IdHash> lanes_of_;           // lanes by parent, in node order
     std::unordered_map<Id, std::vector<Id>, IdHash> lane_nodes_;         // flow nodes by nearest lane
     std::unordered_map<Id, NodeFlows, IdHash> node_flows_;
@@ -463,7 +506,7 @@ void Writer::write_lanes(const Id& parent, std::string_view tag, int level) {
     }
 }
 
-void Writer::write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int level) {
+Writer::OpenNode Writer::open_flow_node(const Node& n, BpmnKind k, int level) {
     const std::string_view tag = flow_node_tag(k);
     line(level);
     out_ += '<';
@@ -523,53 +566,82 @@ void Writer::write_flow_node(const Node& n, BpmnKind k, const Scope& scope, int 
             written_edges_.insert("rel_" + f.relationship->id.to_string() + "_out");
         }
     }
-    if (k == BpmnKind::SubProcess) write_flow_elements(Scope{scope.process, n.element}, level + 1);
-    if (out_.size() == children) {
-        out_.resize(opened);
+    return OpenNode{tag, level, opened, children};
+}
+
+void Writer::close_flow_node(const OpenNode& node) {
+    if (out_.size() == node.children) {
+        out_.resize(node.opened);
         out_ += "/>\n";
         return;
     }
-    line(level);
+    line(node.level);
     out_ += "</";
-    out_ += tag;
+    out_ += node.tag;
     out_ += ">\n";
 }
 
 // Flow elements first and artifacts after them, each in its own order: the schema wants
-// every flow element of a process or sub-process before its artifacts.
+// every flow element of a process or sub-process before its artifacts. A sub-process writes its
+// own scope inside its element; the scopes still open wait on a list.
 void Writer::write_flow_elements(const Scope& scope, int level) {
-    const std::vector<std::size_t>& mine = members(scope);
-    for (std::size_t i : mine) {
-        const Node& n = view_.nodes[i];
+    struct Open {
+        Scope scope;
+        int level;
+        const std::vector<std::size_t>* members;
+        std::size_t next = 0;
+        std::optional<OpenNode> sub_process;  // the element this scope is written in
+    };
+    std::vector<Open> open;
+    open.push_back(Open{scope, level, &members(scope)});
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.members->size()) {
+            write_scope_tail(top.scope, top.level);
+            const std::optional<OpenNode> sub_process = top.sub_process;
+            open.pop_back();
+            if (sub_process) close_flow_node(*sub_process);
+            continue;
+        }
+        const Node& n = view_.nodes[(*top.members)[top.next++]];
         const BpmnKind k = *kind(n.element);
         const std::string uuid = n.element.to_string();
         if (k == BpmnKind::DataObject) {
-            line(level);
+            line(top.level);
             out_ += "<dataObject id=\"dataObject_" + uuid + "\"/>\n";
-            line(level);
+            line(top.level);
             out_ += "<dataObjectReference id=\"el_" + uuid + "\"";
             name_attribute(name_of(n.element));
             out_ += " dataObjectRef=\"dataObject_" + uuid + "\"/>\n";
             written_.insert(n.element);
         } else if (k == BpmnKind::DataStore) {
-            line(level);
+            line(top.level);
             out_ += "<dataStoreReference id=\"el_" + uuid + "\"";
             name_attribute(name_of(n.element));
             out_ += " dataStoreRef=\"dataStore_" + uuid + "\"/>\n";
             written_.insert(n.element);
         } else if (is_flow_node(k)) {
-            write_flow_node(n, k, scope, level);
+            const OpenNode node = open_flow_node(n, k, top.level);
+            if (k != BpmnKind::SubProcess) {
+                close_flow_node(node);
+                continue;
+            }
+            Scope inner{top.scope.process, n.element};
+            const std::vector<std::size_t>* inner_members = &members(inner);
+            const int inner_level = top.level + 1;
+            open.push_back(Open{std::move(inner), inner_level, inner_members, 0, node});  // `top` dangles now
         }
     }
-    for (const FlowEntry& f : flows_) {
-        if (f.kind != FlowKind::Sequence) continue;
-        auto it = scopes_.find(f.from);
-        if (it == scopes_.end() || !(it->second == scope)) continue;
-        line(level);
-        edge("sequenceFlow", f, true);
-    }
+}
 
-    for (std::size_t i : mine) {
+// What follows the flow nodes of a scope: its sequence flows, its groups and, for a process,
+// its associations.
+void Writer::write_scope_tail(const Scope& scope, int level) {
+    for (std::size_t i : entry(sequence_flows_, scope.key())) {
+        line(level);
+        edge("sequenceFlow", flows_[i], true);
+    }
+    for (std::size_t i : members(scope)) {
         const Node& n = view_.nodes[i];
         if (kind(n.element) != BpmnKind::Group) continue;
         const std::string uuid = n.element.to_string();
@@ -578,14 +650,9 @@ void Writer::write_flow_elements(const Scope& scope, int level) {
         written_.insert(n.element);
     }
     if (scope.sub_process) return;
-    for (const FlowEntry& f : flows_) {
-        if (f.kind != FlowKind::Association) continue;
-        const Id& end = kind(f.from) == BpmnKind::Message ? f.to : f.from;
-        auto it = scopes_.find(end);
-        const std::string process = it != scopes_.end() ? it->second.process : process_id(end);
-        if (process != scope.process) continue;
+    for (std::size_t i : entry(associations_, scope.process)) {
         line(level);
-        edge("association", f, false);
+        edge("association", flows_[i], false);
     }
 }
 

@@ -41,7 +41,8 @@ public:
         } else {
             map_.clear();
             map_.reserve(list.size());
-            for (std::size_t j = 0; j < list.size(); ++j) map_[key_of(list[j])] = j;
+            // The first item of a repeated key, as the scan finds it.
+            for (std::size_t j = 0; j < list.size(); ++j) map_.try_emplace(key_of(list[j]), j);
         }
         return found;
     }

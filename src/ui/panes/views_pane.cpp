@@ -10,6 +10,7 @@
 #include "core/text/unicode.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/panes/move_to_menu.hpp"
 #include "ui/panes/repository_pane.hpp"
 #include "ui/widgets.hpp"
 
@@ -377,8 +378,10 @@ void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_fo
                        const std::optional<Id>& current, std::optional<ViewsPaneAction>& action,
                        const Id& moved) {
     if (!ui::begin_menu("Verplaats naar")) return;
-    std::vector<MoveTarget> targets = list_move_targets(pane.document.folders, moved_folder);
-    sort_move_targets(targets);
+    MoveToMenuState local;  // a pane without a kept state builds the list in every frame
+    const std::vector<MoveTarget>& targets =
+        move_to_menu_targets(pane.move_menu ? *pane.move_menu : local, pane.document.folders, moved_folder,
+                             moved, ImGui::IsWindowAppearing());
     auto report = [&](const std::optional<Id>& target) {
         action = moved_folder ? ViewsPaneAction::move_folder(moved, target)
                               : ViewsPaneAction::move_view(moved, target);

@@ -17,6 +17,7 @@
 #include "core/model/id.hpp"
 #include "core/model/view_tree.hpp"
 #include "ui/canvas_fonts.hpp"
+#include "ui/panes/move_to_menu.hpp"
 
 namespace morvandel {
 
@@ -29,6 +30,7 @@ struct ViewsPaneContext {
     const CanvasFonts& fonts;
     std::optional<Id>& renaming_folder;
     std::optional<std::size_t>& renaming_view;
+    MoveToMenuState* move_menu = nullptr;  // the list of "Verplaats naar" while it is open
 };
 
 // What the Views pane asked for in one frame.

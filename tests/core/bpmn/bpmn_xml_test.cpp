@@ -230,5 +230,31 @@ TEST(BpmnXml, LanesNestedDeeplyAreWrittenInsideEachOtherAtBoundedIndentation) {
     EXPECT_LT(xml.size(), static_cast<std::size_t>(kDepth) * 1000);
 }
 
+// Sub-processes each inside the one before, as deep as a file may make them: written inside
+// each other without running out of stack, the innermost with its own tasks and flow, at
+// bounded indentation.
+TEST(BpmnXml, SubProcessesNestedDeeplyAreWrittenInsideEachOther) {
+    BpmnFixtures f;
+    const std::size_t v = f.b.view("Diep", Notation::Bpmn);
+    constexpr int kDepth = 20000;
+    std::vector<Id> subs;
+    for (int i = 0; i < kDepth; ++i)
+        subs.push_back(f.shape(v, BpmnKind::SubProcess, ElementType::Process, "S" + std::to_string(i),
+                               BpmnFixtures::at(0, 0, 600, 400), i == 0 ? std::nullopt : std::optional<Id>(subs.back())));
+    const Id a = f.shape(v, BpmnKind::Task, ElementType::Process, "A", BpmnFixtures::at(0, 0, 120, 70), subs.back());
+    const Id b = f.shape(v, BpmnKind::Task, ElementType::Process, "B", BpmnFixtures::at(0, 0, 120, 70), subs.back());
+    f.flow(v, RelationshipType(RelationshipKind::Triggering), a, b, "verder");
+    const std::string xml = written(f.b.doc, v);
+    EXPECT_EQ(count(xml, "<subProcess "), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(count(xml, "</subProcess>"), static_cast<std::size_t>(kDepth));
+    // All open before the first one closes, the tasks and their flow in the innermost.
+    const std::size_t first_close = xml.find("</subProcess>");
+    EXPECT_LT(xml.find("name=\"S" + std::to_string(kDepth - 1) + "\""), first_close);
+    EXPECT_LT(xml.find("<sequenceFlow "), first_close);
+    EXPECT_GT(xml.find("<sequenceFlow "), xml.find("name=\"B\""));
+    EXPECT_EQ(count(xml, "<bpmndi:BPMNShape "), static_cast<std::size_t>(kDepth + 2));
+    EXPECT_LT(xml.size(), static_cast<std::size_t>(kDepth) * 1000);
+}
+
 }  // namespace
 }  // namespace morvandel

@@ -27,6 +27,58 @@ TEST(MoveLists, TopLevelMovedSkipsNestedDuplicateAndMissingIds) {
     EXPECT_EQ(collect_top_level_moved({outer, deep, alone}, f.view()), (std::vector<Id>{alone}));
 }
 
+// Parent cycles read from a file, and chains reaching them: an id is left out exactly when
+// another listed id lies on its way up, the id itself on its own cycle not counting.
+TEST(MoveLists, TopLevelMovedFollowsCyclesAndTheChainsIntoThem) {
+    ViewFixture f;
+    const Id a = f.add(ElementType::Process, box(0, 0, 40, 30));
+    const Id b = f.add(ElementType::Process, box(0, 0, 40, 30));
+    const Id c = f.add(ElementType::Process, box(0, 0, 40, 30));
+    const Id d = f.add(ElementType::Process, box(0, 0, 40, 30));
+    const Id self = f.add(ElementType::Process, box(0, 0, 40, 30));
+    f.nest(a, b);  // a -> b -> c -> b: a hangs below the cycle of b and c
+    f.nest(b, c);
+    f.nest(c, b);
+    f.nest(self, self);
+    const Id gone = Id::new_random();
+    f.nest(d, gone);  // the parent has no node in the view
+    struct Case {
+        std::vector<Id> listed, top;
+    };
+    const std::vector<Case> cases = {
+        {{a, b}, {b}},
+        {{b}, {b}},
+        {{b, c}, {}},
+        {{a, c}, {c}},
+        {{a}, {a}},
+        {{self, a}, {self, a}},
+        {{d, gone}, {}},
+        {{d}, {d}},
+        {{c, a, b, self, d}, {self, d}},
+    };
+    for (const Case& t : cases) EXPECT_EQ(collect_top_level_moved(t.listed, f.view()), t.top);
+}
+
+// A chain of nodes each inside the one before, all selected: only the top one moves, in one
+// walk over the chain (a walk up from every node would take seconds).
+TEST(MoveLists, TopLevelMovedOfADeepChainIsItsTop) {
+    ViewFixture f;
+    constexpr std::size_t kDepth = 100000;
+    std::vector<Id> chain;
+    Diagram& v = f.view();
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        Node n;
+        n.element = f.doc.model.add_element(ElementType::Process, "");
+        n.rect = box(0, 0, 40, 30);
+        if (!chain.empty()) n.parent = chain.back();
+        v.nodes.push_back(n);
+        chain.push_back(n.element);
+    }
+    std::vector<Id> bottom_up(chain.rbegin(), chain.rend());
+    EXPECT_EQ(collect_top_level_moved(bottom_up, v), std::vector<Id>{chain.front()});
+    EXPECT_EQ(collect_top_level_moved({chain.back(), chain[kDepth / 2]}, v), std::vector<Id>{chain[kDepth / 2]});
+}
+
 TEST(MoveLists, UniqueSubtreesAndNodesInARect) {
     ViewFixture f;
     const Id a = f.add(ElementType::Grouping, box(0, 0, 300, 200));

@@ -91,6 +91,20 @@ TEST(DiagramIndex, LearnsThroughLookupsOnly) {
     EXPECT_EQ(d.node(late)->element, late);
 }
 
+// Two nodes of one element (a file may hold them): every lookup answers the first, before and
+// after the index is filled.
+TEST(DiagramIndex, ARepeatedIdAnswersTheFirstItemAlways) {
+    Diagram d = Diagram::make("v");
+    auto list = elements(2);
+    d.nodes.push_back(Node{list[0].id, Rect{{0, 0}, {1, 1}}, {}, {}, {}, {}});
+    d.nodes.push_back(Node{list[1].id, {}, {}, {}, {}, {}});
+    d.nodes.push_back(Node{list[0].id, Rect{{5, 5}, {6, 6}}, {}, {}, {}, {}});
+    EXPECT_EQ(d.node_position(list[0].id), 0u);  // the scan, which fills the index
+    EXPECT_EQ(d.node_index().entry_count(), 2u);
+    EXPECT_EQ(d.node_position(list[0].id), 0u);  // through the index
+    EXPECT_EQ(d.node(list[0].id)->rect.max.x, 1.0f);
+}
+
 TEST(IdIndex, RandomisedAgainstLinearScan) {
     std::mt19937 rng(12345);
     Model m = Model::make("m");

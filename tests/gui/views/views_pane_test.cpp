@@ -386,6 +386,38 @@ TEST(ViewsPane, MenusHoldTheirEntriesAndDeleteAtOnce) {
     EXPECT_EQ(app.edit_document().diagrams[0].name, "View 1");
 }
 
+// "Verplaats naar" builds its list when it opens and keeps it while it stays open; a change
+// to the folders while it is open, or the menu of another view, shows in the list at once.
+TEST(ViewsPane, TheMoveToListIsBuiltWhenTheMenuOpensAndWhenTheFoldersChange) {
+    GuiHarness h;
+    Builder b;
+    const Id klanten = b.folder("Klanten");
+    b.folder("Archief", klanten);
+    b.view("Los");
+    b.view("Ander");
+    load(h, std::move(b.doc));
+    AppState& app = h.app();
+
+    secondary_click(h, centre(row(h, "Los")));
+    open_move_to(h);
+    EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Klanten", "Klanten / Archief"}));
+    const MoveTarget* kept = app.move_to_menu.targets.data();
+    h.frames(3);
+    EXPECT_EQ(app.move_to_menu.targets.data(), kept) << "the open menu's list is kept, not built again";
+    EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Klanten", "Klanten / Archief"}));
+
+    app.document.folders[0].name = "Relaties";
+    h.frame();
+    EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Relaties", "Relaties / Archief"}));
+    dismiss(h);
+
+    // Another folder's menu lists what that folder may move into.
+    secondary_click(h, centre(row(h, "Archief")));
+    open_move_to(h);
+    EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Relaties"}));
+    dismiss(h);
+}
+
 TEST(ViewsPane, DragsMoveViewsAndFoldersButNeverAFolderIntoItself) {
     GuiHarness h;
     Builder b;
