@@ -331,11 +331,13 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         const Connection& conn = view.connections[i];
         const Relationship* rel = relationships[i];
         if (!rel || !router.route(conn, *rel, kind, route)) continue;
+        // The box never holds a NaN, so a NaN point is passed over as std::fmin would, with
+        // plain comparisons instead of library calls.
         Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
         for (Point& q : route) {
             q = transform.apply(q);
-            box.min = {std::fmin(box.min.x, q.x), std::fmin(box.min.y, q.y)};
-            box.max = {std::fmax(box.max.x, q.x), std::fmax(box.max.y, q.y)};
+            box.min = {q.x < box.min.x ? q.x : box.min.x, q.y < box.min.y ? q.y : box.min.y};
+            box.max = {q.x > box.max.x ? q.x : box.max.x, q.y > box.max.y ? q.y : box.max.y};
         }
         if (culled(box, clip, margin)) continue;
         const bool selected = selection.relationship == conn.relationship;
