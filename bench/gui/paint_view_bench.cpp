@@ -6,6 +6,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "gui/headless_context.hpp"
 #include "core/paint/view_painter.hpp"
@@ -60,6 +62,47 @@ void BM_CanvasFrame(benchmark::State& state) {
     state.counters["vertices"] = vertices;
 }
 BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMillisecond);
+
+// The reference for BM_CanvasFrame on a loaded machine: copying the bytes the frame with the
+// search highlight leaves in the draw list (its vertices and indices) with memcpy, measured
+// in the same run. The ratio of the two moves far less with the machine's load than either.
+void BM_CanvasFrameMemcpyReference(benchmark::State& state) {
+    const auto large = bench::make_large_view(2000, 4000);
+    const Diagram& view = large.doc.diagrams[0];
+    const bench::HeadlessContext gui;
+    ImGuiIO& io = ImGui::GetIO();
+    const float zoom = std::clamp(std::min(1900.f / large.width, 1060.f / large.height), 0.2f, 4.f);
+    std::vector<Id> highlight;
+    for (std::size_t i = 0; i < large.doc.model.elements.size(); i += 3)
+        highlight.push_back(large.doc.model.elements[i].id);
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    {
+        ImDrawListPainter back(list, gui.fonts());
+        PaintSelection selection;
+        selection.element = large.doc.model.elements[10].id;
+        selection.highlight = std::span<const Id>(highlight);
+        paint_view(back.painter(Rect{{0, 0}, {1920, 1080}}), large.doc.model, view, {},
+                   ViewTransform{zoom, {10, 10}}, theme_paint_style(ImGui::GetStyle(), zoom), selection);
+    }
+    const std::size_t vtx_bytes = static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert);
+    const std::size_t idx_bytes = static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx);
+    std::vector<char> vtx(vtx_bytes), idx(idx_bytes);
+    for (auto _ : state) {
+        std::memcpy(vtx.data(), list.VtxBuffer.Data, vtx_bytes);
+        std::memcpy(idx.data(), list.IdxBuffer.Data, idx_bytes);
+        benchmark::DoNotOptimize(vtx.data());
+        benchmark::DoNotOptimize(idx.data());
+        benchmark::ClobberMemory();
+    }
+    ImGui::End();
+    ImGui::Render();
+    state.counters["bytes"] = static_cast<double>(vtx_bytes + idx_bytes);
+}
+BENCHMARK(BM_CanvasFrameMemcpyReference)->Unit(benchmark::kMillisecond);
 
 // One connection with 300,000 bendpoints zig-zagging over a band 30,000 units wide, seen at
 // zoom 1 in a 1920 × 1080 canvas (range 0: the view's left end, mostly visible parts;

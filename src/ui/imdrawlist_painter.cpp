@@ -170,13 +170,19 @@ void ImDrawListPainter::segment(ImVec2 a, ImVec2 b, ImU32 color, float thickness
     const float outer = inner + fringe;
     const ImU32 clear = color & ~IM_COL32_A_MASK;
     list_->PrimReserve(18, 8);
+    // Written through local pointers: the draw list's own write helpers store a vertex colour
+    // and then reload the list's counters, which the compiler must assume it may alias.
+    ImDrawVert* v = list_->_VtxWritePtr;
+    ImDrawIdx* ix = list_->_IdxWritePtr;
     const auto i1 = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
     const auto i2 = static_cast<ImDrawIdx>(i1 + 4);
+    const ImVec2 uv = white_uv_;
     for (const ImVec2 p : {a, b}) {
-        list_->PrimWriteVtx(ImVec2(p.x + n.x * outer, p.y + n.y * outer), white_uv_, clear);
-        list_->PrimWriteVtx(ImVec2(p.x + n.x * inner, p.y + n.y * inner), white_uv_, color);
-        list_->PrimWriteVtx(ImVec2(p.x - n.x * inner, p.y - n.y * inner), white_uv_, color);
-        list_->PrimWriteVtx(ImVec2(p.x - n.x * outer, p.y - n.y * outer), white_uv_, clear);
+        v[0] = ImDrawVert{ImVec2(p.x + n.x * outer, p.y + n.y * outer), uv, clear};
+        v[1] = ImDrawVert{ImVec2(p.x + n.x * inner, p.y + n.y * inner), uv, color};
+        v[2] = ImDrawVert{ImVec2(p.x - n.x * inner, p.y - n.y * inner), uv, color};
+        v[3] = ImDrawVert{ImVec2(p.x - n.x * outer, p.y - n.y * outer), uv, clear};
+        v += 4;
     }
     const ImDrawIdx idx[18] = {
         static_cast<ImDrawIdx>(i2 + 1), static_cast<ImDrawIdx>(i1 + 1), static_cast<ImDrawIdx>(i1 + 2),
@@ -186,7 +192,10 @@ void ImDrawListPainter::segment(ImVec2 a, ImVec2 b, ImU32 color, float thickness
         static_cast<ImDrawIdx>(i2 + 2), static_cast<ImDrawIdx>(i1 + 2), static_cast<ImDrawIdx>(i1 + 3),
         static_cast<ImDrawIdx>(i1 + 3), static_cast<ImDrawIdx>(i2 + 3), static_cast<ImDrawIdx>(i2 + 2),
     };
-    for (ImDrawIdx i : idx) list_->PrimWriteIdx(i);
+    for (int k = 0; k < 18; ++k) ix[k] = idx[k];
+    list_->_VtxWritePtr = v;
+    list_->_IdxWritePtr = ix + 18;
+    list_->_VtxCurrentIdx += 8;
 }
 
 void ImDrawListPainter::path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,

@@ -22,10 +22,19 @@ struct Color {
 
     constexpr bool is_transparent() const { return a == 0; }
     // The same colour with its alpha multiplied by `factor` (0..1), rounded.
+    // Every dimmed shape of a frame passes through here, so the rounding is done inline: half
+    // away from zero as std::round, which is a library call on the baseline x86-64 target.
     Color multiplied(float factor) const {
-        const float v = std::round(static_cast<float>(a) * factor);
+        const float v = static_cast<float>(a) * factor;
         Color c = *this;
-        c.a = v <= 0.f || std::isnan(v) ? 0 : v >= 255.f ? 255 : static_cast<std::uint8_t>(v);
+        if (!(v > 0.f)) {  // also NaN
+            c.a = 0;
+        } else if (v >= 255.f) {
+            c.a = 255;
+        } else {
+            const auto whole = static_cast<std::uint8_t>(v);
+            c.a = v - static_cast<float>(whole) >= 0.5f ? static_cast<std::uint8_t>(whole + 1) : whole;
+        }
         return c;
     }
     // The channels multiplied by alpha, as premultiplied consumers want them.

@@ -110,14 +110,37 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
     }
     const Rect clip = painter.clip_rect().widened(std::max(0.f, stroke.width));
     const float period = dash + gap;
-    std::vector<Point> cur;
+    // The stroke is faded once and each dash handed straight to the back end, as
+    // `Painter::polyline` would hand it. Most dashes have two or three points: they are
+    // gathered without a heap allocation.
+    PaintTarget& target = painter.target();
+    const Rect& target_clip = painter.clip_rect();
+    const Stroke faded = painter.fade(stroke);
+    constexpr std::size_t kInline = 16;
+    std::array<Point, kInline> inline_points;
+    std::vector<Point> spill;
+    std::size_t count = 0;
+    auto cur_push = [&](Point p) {
+        if (count < kInline) {
+            inline_points[count++] = p;
+            return;
+        }
+        if (count == kInline) spill.assign(inline_points.begin(), inline_points.end());
+        spill.push_back(p);
+        ++count;
+    };
     bool on = true;
     float left = dash;  // length left in the current dash or gap
     long transitions = 0;
 
     auto emit = [&] {
-        if (cur.size() >= 2) painter.polyline(cur, stroke);
-        cur.clear();
+        if (count >= 2) {
+            const std::span<const Point> pts =
+                count <= kInline ? std::span<const Point>(inline_points.data(), count) : std::span<const Point>(spill);
+            target.path(target_clip, pts, false, Color::transparent(), faded);
+        }
+        count = 0;
+        spill.clear();
     };
     auto flip = [&] {
         on = !on;
@@ -147,7 +170,7 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
         const float len = pm::length(d);
         if (!(len > 0) || !std::isfinite(len)) continue;
         auto at = [&](float t) { return t >= len ? b : pm::add(a, pm::mul(d, t / len)); };
-        if (on && cur.empty()) cur.push_back(a);
+        if (on && count == 0) cur_push(a);
 
         float t0 = 0, t1 = 0;
         if (!clip_segment(a, d, len, clip, t0, t1)) {
@@ -160,27 +183,27 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
             if (on) emit();
             advance(t0);
             t = t0;
-            if (on) cur.push_back(at(t0));
+            if (on) cur_push(at(t0));
         }
         while (t1 - t > left && transitions < kMaxDashTransitions) {
             t += left;
             const Point p = at(t);
             if (on) {
-                cur.push_back(p);
+                cur_push(p);
                 emit();
             }
             flip();
-            if (on) cur.push_back(p);
+            if (on) cur_push(p);
         }
         left -= t1 - t;
         if (t1 < len) {
             if (on) {
-                cur.push_back(at(t1));
+                cur_push(at(t1));
                 emit();
             }
             advance(len - t1);
         } else if (on) {
-            cur.push_back(b);
+            cur_push(b);
         }
     }
     if (on) emit();

@@ -132,9 +132,11 @@ public:
     void cubic_bezier(const std::array<Point, 4>& points, bool closed, Color fill, Stroke stroke) const;
     void text(Point anchor, const TextLayout& layout, Color color, float angle = 0) const;
 
-private:
+    // The colour or stroke as this painter hands it to the back end (times its opacity).
     Color fade(Color c) const { return opacity_ == 1.f ? c : c.multiplied(opacity_); }
     Stroke fade(Stroke s) const { return Stroke{s.width, fade(s.color)}; }
+
+private:
 
     PaintTarget* target_;
     Rect clip_;

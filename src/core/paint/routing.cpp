@@ -173,12 +173,16 @@ bool ViewRouter::route(const Connection& connection, RelationshipType& kind, std
                        const Relationship** relationship) const {
     const Relationship* rel = model_.relationship(connection.relationship);
     if (relationship) *relationship = rel;
-    if (!rel) return false;
-    const Node* source = node(rel->source);
-    const Node* target = node(rel->target);
+    return rel && route(connection, *rel, kind, out);
+}
+
+bool ViewRouter::route(const Connection& connection, const Relationship& rel, RelationshipType& kind,
+                       std::vector<Point>& out) const {
+    const Node* source = node(rel.source);
+    const Node* target = node(rel.target);
     if (!source || !target) return false;
-    kind = rel->kind;
-    route_found(model_, view_, *rel, connection, *source, *target, out);
+    kind = rel.kind;
+    route_found(model_, view_, rel, connection, *source, *target, out);
     return true;
 }
 

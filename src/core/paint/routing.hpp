@@ -49,6 +49,9 @@ public:
     // either end is missing. `relationship`, when given, receives the relationship.
     bool route(const Connection& connection, RelationshipType& kind, std::vector<Point>& out,
                const Relationship** relationship = nullptr) const;
+    // The same for a connection whose relationship the caller looked up already.
+    bool route(const Connection& connection, const Relationship& relationship, RelationshipType& kind,
+               std::vector<Point>& out) const;
     // The view's node of an element, or null.
     const Node* node(const Id& element) const;
 

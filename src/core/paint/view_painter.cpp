@@ -255,10 +255,17 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
     const ViewRouter router(model, view);
     auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
 
-    // Nodes, enclosing nodes first.
-    for (const Id& id : view.draw_order()) {
-        const Node* node = router.node(id);
-        const Element* element = node ? model.element(id) : nullptr;
+    // Nodes, enclosing nodes first. Their nodes and elements are looked up in a pass of their
+    // own: the lookups miss the cache, and with nothing else between them the misses overlap.
+    const std::vector<Id> order = view.draw_order();
+    std::vector<std::pair<const Node*, const Element*>> found(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Node* node = router.node(order[i]);
+        found[i] = {node, node ? model.element(order[i]) : nullptr};
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Id& id = order[i];
+        const auto [node, element] = found[i];
         if (!node || !element) continue;
         const Rect r = transform.apply(node->rect);
         if (culled(r, clip, margin)) continue;
@@ -311,17 +318,26 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         if (node.nesting) nesting.push_back(*node.nesting);
     const FlatIdSet nested(nesting);
 
+    // The relationships in a pass of their own, as the nodes' elements above.
+    std::vector<const Relationship*> relationships(view.connections.size());
+    for (std::size_t i = 0; i < view.connections.size(); ++i) {
+        const Id& id = view.connections[i].relationship;
+        relationships[i] = nested.contains(id) ? nullptr : model.relationship(id);
+    }
+
     RelationshipType kind;
     std::vector<Point> route;
-    const Relationship* rel = nullptr;
-    for (const Connection& conn : view.connections) {
-        if (nested.contains(conn.relationship)) continue;
-        if (!router.route(conn, kind, route, &rel)) continue;
+    for (std::size_t i = 0; i < view.connections.size(); ++i) {
+        const Connection& conn = view.connections[i];
+        const Relationship* rel = relationships[i];
+        if (!rel || !router.route(conn, *rel, kind, route)) continue;
+        // The box never holds a NaN, so a NaN point is passed over as std::fmin would, with
+        // plain comparisons instead of library calls.
         Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
         for (Point& q : route) {
             q = transform.apply(q);
-            box.min = {std::fmin(box.min.x, q.x), std::fmin(box.min.y, q.y)};
-            box.max = {std::fmax(box.max.x, q.x), std::fmax(box.max.y, q.y)};
+            box.min = {q.x < box.min.x ? q.x : box.min.x, q.y < box.min.y ? q.y : box.min.y};
+            box.max = {q.x > box.max.x ? q.x : box.max.x, q.y > box.max.y ? q.y : box.max.y};
         }
         if (culled(box, clip, margin)) continue;
         const bool selected = selection.relationship == conn.relationship;
