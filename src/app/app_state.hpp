@@ -32,6 +32,7 @@
 #include "ui/dock/dock_widget.hpp"
 #include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
+#include "ui/panes/element_facts_cache.hpp"
 #include "ui/view_tabs.hpp"
 
 namespace morvandel {
@@ -100,6 +101,7 @@ public:
     std::optional<Id> repository_anchor;
     RepositoryOrder repository_order;  // the Repository pane's groups, kept while nothing changes
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
+    ElementFactsCache element_facts;  // the Eigenschappen pane's whole-model facts of the element
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;
     PendingSqlOutput sql_output;  // ERD SQL for the clipboard or a file, carried out after the dock
