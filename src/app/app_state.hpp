@@ -33,6 +33,7 @@
 #include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/panes/element_facts_cache.hpp"
+#include "ui/panes/view_tree_cache.hpp"
 #include "ui/view_tabs.hpp"
 
 namespace morvandel {
@@ -98,6 +99,7 @@ public:
     std::optional<std::vector<CleanupCandidate>> cleanup_candidates;
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
+    ViewTreeCache view_tree;                   // the Views pane's sorted folder tree
     std::optional<Id> repository_anchor;
     RepositoryOrder repository_order;  // the Repository pane's groups, kept while nothing changes
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
