@@ -90,9 +90,9 @@ void AppState::install_document(Document doc, std::optional<std::filesystem::pat
     file_path = std::move(path);
     current_view = 0;
     open_views.clear();
-    if (!edit_document().diagrams.empty()) {
-        open_views.push_back(edit_document().diagrams.front().id);
-        notation = edit_document().diagrams.front().notation;
+    if (!document().diagrams.empty()) {
+        open_views.push_back(document().diagrams.front().id);
+        notation = document().diagrams.front().notation;
     }
     canvas.clear_selection();
     canvas.status.reset();

@@ -33,6 +33,8 @@
 #include "ui/erd/erd_section.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/panes/move_to_menu.hpp"
+#include "ui/panes/element_facts_cache.hpp"
+#include "ui/panes/view_tree_cache.hpp"
 #include "ui/view_tabs.hpp"
 
 namespace morvandel {
@@ -99,9 +101,11 @@ public:
     std::optional<Id> renaming_folder;
     std::optional<std::size_t> renaming_view;  // the view whose name the Views pane edits
     MoveToMenuState move_to_menu;              // the Views pane's "Verplaats naar" list
+    ViewTreeCache view_tree;                   // the Views pane's sorted folder tree
     std::optional<Id> repository_anchor;
     RepositoryOrder repository_order;  // the Repository pane's groups, kept while nothing changes
     CostEditBuffer cost_edit;  // the cost field of the Eigenschappen pane
+    ElementFactsCache element_facts;  // the Eigenschappen pane's whole-model facts of the element
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;
     PendingSqlOutput sql_output;  // ERD SQL for the clipboard or a file, carried out after the dock

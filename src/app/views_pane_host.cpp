@@ -68,8 +68,10 @@ void AppState::show_views_pane() {
     ImGui::Separator();
     ImGui::BeginChild("views-boom", ImVec2(0, 0), false);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
+    // The revision before the pane may edit: what it keeps is made again after its edits.
+    const std::uint64_t revision = document_revision_;
     ViewsPaneContext pane{document_for_widgets(),     notation,        open_views,   current_view,
-                          canvas_fonts, renaming_folder, renaming_view};
+                          canvas_fonts, renaming_folder, renaming_view, &view_tree, revision};
     pane.move_menu = &move_to_menu;
     show_views_pane_body(pane, action);
     ImGui::EndChild();

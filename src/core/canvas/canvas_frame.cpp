@@ -230,8 +230,14 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     if (view_index >= document.diagrams.size()) return out;
     Model& model = document.model;
     Diagram& view = document.diagrams[view_index];
-    out.view_names = collect_view_names(document.diagrams);
-    out.kept = collect_relationship_ids_in_other_views(document, view_index);
+    CanvasDocumentLists& lists = state.lists;
+    if (!state.document_revision || lists.revision != state.document_revision || lists.view_index != view_index) {
+        lists.revision = state.document_revision;
+        lists.view_index = view_index;
+        lists.kept = collect_relationship_ids_in_other_views(document, view_index);
+        lists.view_names = collect_view_names(document.diagrams);
+    }
+    const std::vector<Id>& kept = lists.kept;
     const Point canvas_min = input.canvas.min;
 
     // Whose press it is, under the geometry the user saw when pressing.
@@ -239,6 +245,12 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     const PointerFrame ptr = advance_pointer(
         state.press, input, [&](Point p) { return canvas_item_at(state, model, view, before, p); });
     const ItemResponse on_canvas = ptr.of(CanvasItem::canvas());
+    // Moving, resizing and bending happen only in a drag, a double click or a bendpoint drag.
+    if (ptr.item && ptr.item->kind != CanvasItemKind::Canvas) {
+        const ItemResponse& r = ptr.response;
+        out.changed = out.changed || r.drag_started || r.dragged || r.drag_stopped || r.double_clicked;
+    }
+    out.changed = out.changed || state.bend_drag.has_value();
 
     // Panning and zooming.
     if (state.tool.tag == CanvasTool::Tag::Pan && on_canvas.dragged) {
@@ -319,7 +331,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     if (input.any_released || !input.any_down) state.bend_drag.reset();
 
     // Nesting where moved nodes were dropped.
-    if (dropped && pointer) drop_nodes(state, model, view, *dropped, *pointer, out.kept);
+    if (dropped && pointer) drop_nodes(state, model, view, *dropped, *pointer, kept);
 
     // The rubber band.
     if (!select_tool) {
@@ -351,6 +363,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
         const bool inside = input.pointer && input.canvas.contains(*input.pointer);
         const std::optional<Id> target = inside ? view.topmost_node_at({}, *pointer) : std::nullopt;
         if (target) {
+            out.changed = true;
             const Id source = state.connect_source;
             switch (state.tool.tag) {
                 case CanvasTool::Tag::Connect:
@@ -366,7 +379,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                     show_made_connection(state, view, add_drd_requirement(model, state.tool.drd, source, *target), Routing::Straight);
                     break;
                 case CanvasTool::Tag::ConnectOrganigram:
-                    connect_org_line(state, model, view, source, *target, out.kept);
+                    connect_org_line(state, model, view, source, *target, kept);
                     break;
                 case CanvasTool::Tag::ConnectErd:
                     show_made_connection(state, view, create_erd_relationship(model, state.tool.erd, source, *target), Routing::Orthogonal);
@@ -380,24 +393,25 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     // A click with a placing tool, on the empty canvas or on a node.
     if (pointer && !select_tool && (on_canvas.clicked || node_clicked)) {
         const bool placing = bulk_capable(state.tool.tag) || state.tool.tag == CanvasTool::Tag::PlaceExisting;
+        out.changed = true;
         switch (state.tool.tag) {
             case CanvasTool::Tag::PlaceElement:
                 place_archimate_element(state, model, view, state.tool.element_type, *pointer);
                 break;
             case CanvasTool::Tag::PlaceExisting:
-                place_existing_element(state, model, view, state.tool.element, out.kept, *pointer);
+                place_existing_element(state, model, view, state.tool.element, kept, *pointer);
                 break;
             case CanvasTool::Tag::PlaceDmn:
-                place_dmn_element(state, model, view, state.tool.dmn, out.kept, *pointer);
+                place_dmn_element(state, model, view, state.tool.dmn, kept, *pointer);
                 break;
             case CanvasTool::Tag::PlaceOrganigram:
-                place_organigram_element(state, model, view, state.tool.flag, out.kept, *pointer);
+                place_organigram_element(state, model, view, state.tool.flag, kept, *pointer);
                 break;
             case CanvasTool::Tag::PlaceBpmn:
-                place_bpmn_element(state, model, view, state.tool.bpmn, out.kept, *pointer);
+                place_bpmn_element(state, model, view, state.tool.bpmn, kept, *pointer);
                 break;
             case CanvasTool::Tag::PlaceErd:
-                place_erd_element(state, model, view, state.tool.flag, out.kept, *pointer);
+                place_erd_element(state, model, view, state.tool.flag, kept, *pointer);
                 break;
             default:
                 break;
@@ -417,21 +431,30 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     // Keys, unless a text field takes them. An open rename counts as one from the frame it
     // opens, before the GUI has given it the focus.
     if (!(input.text_focused || state.rename || state.view_rename)) {
-        const bool renaming = input.key_f2 && state.start_rename(model, view, out.view_names);
+        const bool renaming = input.key_f2 && state.start_rename(model, view, lists.view_names);
         if (!renaming) {
             if (input.key_escape) {
                 state.tool = CanvasTool::select();
                 state.connect_drag = false;
                 state.status.reset();
             }
-            if (input.key_delete) state.remove_selection_from_view(model, view, out.kept);
+            if (input.key_delete) {
+                state.remove_selection_from_view(model, view, kept);
+                out.changed = true;
+            }
         }
     }
 
     // Notation upkeep between drags: it also repairs what undo, paste or a command left.
-    if (!input.any_down && view.notation == Notation::Bpmn) relayout_bpmn_pools(view, state.selection);
-    // Notation upkeep while no button is down: table cards keep the size of their columns.
-    if (view.notation == Notation::Erd && !input.any_down) fit_table_nodes(model, view);
+    // It changes the document only when the view's nodes or lines come out different.
+    if (!input.any_down && (view.notation == Notation::Bpmn || view.notation == Notation::Erd)) {
+        const std::vector<Node> nodes_before = view.nodes;
+        const std::vector<Connection> connections_before = view.connections;
+        if (view.notation == Notation::Bpmn) relayout_bpmn_pools(view, state.selection);
+        // Table cards keep the size of their columns.
+        if (view.notation == Notation::Erd) fit_table_nodes(model, view);
+        out.changed = out.changed || view.nodes != nodes_before || view.connections != connections_before;
+    }
 
     if (input.hovered && input.pointer) {
         const CanvasItem under = canvas_item_at(state, model, view, t, *input.pointer);

@@ -21,8 +21,9 @@ struct CanvasFrameReport {
     std::optional<CanvasItem> hovered;  // the item under the pointer (none while another holds the press)
     std::optional<CanvasItem> menu;     // the item a secondary click asked a context menu for
     bool panning = false;               // the Pan tool is dragging the canvas
-    std::vector<Id> kept;               // relationships shown in views other than this one
-    std::vector<ViewName> view_names;   // (view id, name) of every view
+    // The frame may have changed the document (false only when it surely did not). The
+    // relationships shown in other views and the view names are in `state.lists`.
+    bool changed = false;
 };
 
 // The ids of the relationships with a connection in any view but the one at `view_index`, in

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/canvas/canvas_item.hpp"
+#include "core/canvas/canvas_lists.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
 #include "core/model/types.hpp"
@@ -161,6 +162,10 @@ struct CanvasState {
     CanvasTool tool;
     bool bulk = false;
     Rect canvas_rect = empty_rect();  // screen, of the latest frame
+    // The document's revision as its owner counts it, set before each frame (none: unknown, so
+    // the lists below are made every frame), and the lists of the latest frame.
+    std::optional<std::uint64_t> document_revision;
+    CanvasDocumentLists lists;
     std::optional<Rect> drag_origin;  // view units
     Point drag_accum;                 // view units
     std::optional<std::pair<Point, Point>> rubber_band;

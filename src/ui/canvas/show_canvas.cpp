@@ -141,15 +141,15 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
     } else if (held.bpmn) {
-        place_bpmn_element(state, document.model, view, *held.bpmn, report.kept, at);
+        place_bpmn_element(state, document.model, view, *held.bpmn, state.lists.kept, at);
     } else if (held.dmn) {
-        place_dmn_element(state, document.model, view, *held.dmn, report.kept, at);
+        place_dmn_element(state, document.model, view, *held.dmn, state.lists.kept, at);
     } else if (held.organigram) {
-        place_organigram_element(state, document.model, view, *held.organigram, report.kept, at);
+        place_organigram_element(state, document.model, view, *held.organigram, state.lists.kept, at);
     } else if (held.erd_table) {
-        place_erd_element(state, document.model, view, *held.erd_table, report.kept, at);
+        place_erd_element(state, document.model, view, *held.erd_table, state.lists.kept, at);
     } else if (held.elements) {
-        drop_elements_on_view(state, document.model, view, *held.elements, report.kept, at);
+        drop_elements_on_view(state, document.model, view, *held.elements, state.lists.kept, at);
     } else if (held.view) {
         if (*held.view == view.id) {
             state.status = "Een view kan niet naar zichzelf verwijzen";
@@ -208,8 +208,29 @@ CanvasInput read_canvas_input(const Rect& canvas, bool hovered) {
     return in;
 }
 
-void show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts) {
-    if (view_index >= document.diagrams.size()) return;
+namespace {
+
+// Some button, key or typed text this frame.
+bool any_input() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.InputQueueCharacters.empty()) return true;
+    for (bool down : io.KeysDown)
+        if (down) return true;
+    for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
+        if (io.MouseDown[b] || io.MouseClicked[b] || io.MouseReleased[b]) return true;
+    return false;
+}
+
+// The canvas's popups that may edit the document: the chooser, the renames and the context menu.
+bool edit_popup_open(const CanvasState& state) {
+    return state.chooser || state.rename || state.view_rename || state.context_menu;
+}
+
+}  // namespace
+
+bool show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts) {
+    if (view_index >= document.diagrams.size()) return false;
+    const bool popup_before = edit_popup_open(state);
     ImGui::PushID("tekencanvas");
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImVec2 size = ImGui::GetContentRegionAvail();
@@ -226,11 +247,15 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
 
     // Drag and drop from the palette, the Repository and the Views pane.
     const HeldPayload held = held_payload();
+    bool changed = report.changed;
     const bool hovering = held.any() && report.pointer && ImGui::IsMousePosValid() &&
                           canvas.contains(Point{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y});
     bool released = false;
     for (bool r : ImGui::GetIO().MouseReleased) released = released || r;
-    if (hovering && released) drop_payload(state, document, view_index, held, report);
+    if (hovering && released) {
+        drop_payload(state, document, view_index, held, report);
+        changed = true;
+    }
 
     {
         ImDrawListPainter back(*ImGui::GetWindowDrawList(), fonts);
@@ -239,7 +264,7 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         if (view.notation == Notation::Bpmn) style.line_color = kBpmnCanvasLineColor;
         const Color grid = to_color(ImGui::GetStyle().Colors[ImGuiCol_Border]);
         paint_canvas_background(painter, canvas, state, style.background, grid);
-        paint_view(painter, document.model, view, report.view_names, report.transform, style,
+        paint_view(painter, document.model, view, state.lists.view_names, report.transform, style,
                    paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
         if (hovering && !released) paint_drop_hover(painter, view, state, report, held.ghost_size());
@@ -264,13 +289,16 @@ void show_canvas(CanvasState& state, Document& document, std::size_t view_index,
     }
     if (state.context_menu) {
         if (ImGui::BeginPopup("canvas-menu")) {
-            show_context_menu(state, view, report.view_names);
+            show_context_menu(state, view, state.lists.view_names);
             ImGui::EndPopup();
         } else {
             state.context_menu.reset();
         }
     }
     ImGui::PopID();
+    // A popup edits with input, and may have done so in the frame it closed.
+    const bool popup_after = edit_popup_open(state);
+    return changed || ((popup_before || popup_after) && (any_input() || popup_before != popup_after));
 }
 
 }  // namespace morvandel

@@ -15,8 +15,9 @@
 namespace morvandel {
 
 // Draws and edits the view at `view_index`; an index out of range draws nothing and takes no
-// room. All effects are on `state`, the document and the screen.
-void show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts);
+// room. All effects are on `state`, the document and the screen. Answers whether the document
+// may have changed (false only when it surely did not).
+bool show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts);
 
 // This frame's ImGui input as the canvas sees it, for the canvas at `canvas` (screen) whose
 // item hover state is `hovered`.

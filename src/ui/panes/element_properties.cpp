@@ -70,9 +70,18 @@ void show_nesting_block(PropertiesPaneContext& context, const Id& element) {
 void show_element_properties(PropertiesPaneContext& context, PropertiesPaneRequests& requests,
                              const Id& element) {
     Document& document = context.document;
-    const std::string shown_in = join_names(names_of_views_showing(document.diagrams, element));
     Element* e = document.model.element_mut(element);
     if (!e) return;
+    ElementFactsCache made;
+    ElementFactsCache& facts = context.facts ? *context.facts : made;
+    if (!context.facts || facts.revision != context.revision || facts.element != element) {
+        facts.revision = context.revision;
+        facts.element = element;
+        facts.shown_in = join_names(names_of_views_showing(document.diagrams, element));
+        facts.known_owners = sorted_known_owners(document.model.elements);
+        facts.inherited = find_inherited_criticality(document.model, element, ImpactSettings{});
+    }
+    const std::string& shown_in = facts.shown_in;
 
     const std::string id_text = element.to_string();
     ImGui::PushID(id_text.c_str());
@@ -84,9 +93,8 @@ void show_element_properties(PropertiesPaneContext& context, PropertiesPaneReque
         "##documentatie", &e->documentation,
         ImVec2(0, ImGui::GetTextLineHeight() * 4 + ImGui::GetStyle().FramePadding.y * 2));
 
-    const std::vector<std::string> known_owners = sorted_known_owners(document.model.elements);
-    const std::optional<InheritedCriticality> inherited =
-        find_inherited_criticality(document.model, element, ImpactSettings{});
+    const std::vector<std::string>& known_owners = facts.known_owners;
+    const std::optional<InheritedCriticality>& inherited = facts.inherited;
 
     CostEditBuffer& cost = context.cost_edit;
     if (!(cost.active && cost.element == element)) {

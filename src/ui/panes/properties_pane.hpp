@@ -12,6 +12,7 @@
 #include "core/model/document.hpp"
 #include "core/model/element_properties.hpp"
 #include "ui/canvas_fonts.hpp"
+#include "ui/panes/element_facts_cache.hpp"
 
 namespace morvandel {
 
@@ -24,6 +25,11 @@ struct PropertiesPaneContext {
     CostEditBuffer& cost_edit;
     std::map<std::string, std::string, std::less<>>& linked_row_texts;
     const CanvasFonts& fonts;
+    // The whole-model facts of the selected element, kept while the document's revision (as it
+    // was before the pane could edit this frame) stays the same; without one they are made
+    // every frame.
+    ElementFactsCache* facts = nullptr;
+    std::uint64_t revision = 0;
 };
 
 // What the shell carries out after the pane was drawn.

@@ -276,8 +276,14 @@ void show_views_pane_header(std::optional<ViewsPaneAction>& action) {
 }
 
 void show_views_pane_body(ViewsPaneContext& pane, std::optional<ViewsPaneAction>& action) {
-    const ViewTree tree(pane.document, pane.notation);
-    show_views_tree(pane, tree, std::nullopt, action);
+    ViewTreeCache made;
+    ViewTreeCache& cache = pane.tree_cache ? *pane.tree_cache : made;
+    if (!cache.tree || !pane.tree_cache || cache.revision != pane.revision || cache.notation != pane.notation) {
+        cache.tree.emplace(pane.document, pane.notation);
+        cache.revision = pane.revision;
+        cache.notation = pane.notation;
+    }
+    show_views_tree(pane, *cache.tree, std::nullopt, action);
 
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 size(std::max(avail.x, 1.0f), std::clamp(avail.y, 24.0f, 400.0f));

@@ -18,6 +18,7 @@
 #include "core/model/view_tree.hpp"
 #include "ui/canvas_fonts.hpp"
 #include "ui/panes/move_to_menu.hpp"
+#include "ui/panes/view_tree_cache.hpp"
 
 namespace morvandel {
 
@@ -30,6 +31,10 @@ struct ViewsPaneContext {
     const CanvasFonts& fonts;
     std::optional<Id>& renaming_folder;
     std::optional<std::size_t>& renaming_view;
+    // The tree kept while the document's revision (as it was before the pane could edit this
+    // frame) and the notation stay the same; without a cache it is made every frame.
+    ViewTreeCache* tree_cache = nullptr;
+    std::uint64_t revision = 0;
     MoveToMenuState* move_menu = nullptr;  // the list of "Verplaats naar" while it is open
 };
 

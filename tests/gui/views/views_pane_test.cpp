@@ -406,7 +406,7 @@ TEST(ViewsPane, TheMoveToListIsBuiltWhenTheMenuOpensAndWhenTheFoldersChange) {
     EXPECT_EQ(app.move_to_menu.targets.data(), kept) << "the open menu's list is kept, not built again";
     EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Klanten", "Klanten / Archief"}));
 
-    app.document.folders[0].name = "Relaties";
+    app.edit_document().folders[0].name = "Relaties";
     h.frame();
     EXPECT_EQ(menu_entries(h, "##Menu"), (Names{"(bovenaan)", "Relaties", "Relaties / Archief"}));
     dismiss(h);

@@ -1,0 +1,23 @@
+#pragma once
+// What the canvas frame takes from the whole document rather than from its view: the
+// relationships shown in the other views and the names of all views. Made again only when the
+// document's revision or the view changes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/model/id.hpp"
+#include "core/paint/view_painter.hpp"
+
+namespace morvandel {
+
+struct CanvasDocumentLists {
+    std::optional<std::uint64_t> revision;  // of the document they were made from; none: make them again
+    std::size_t view_index = 0;
+    std::vector<Id> kept;              // relationships with a connection in a view other than `view_index`
+    std::vector<ViewName> view_names;  // (view id, name) of every view
+};
+
+}  // namespace morvandel
