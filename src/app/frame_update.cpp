@@ -10,6 +10,7 @@
 #include "app/app_state.hpp"
 #include "app/dock_area.hpp"
 #include "core/canvas/tool_hints.hpp"
+#include "core/file/snapshot.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/widgets.hpp"
 
@@ -110,10 +111,15 @@ void AppState::check_snapshot(const FrameEvents& events) {
 #endif
         return;
     }
-    std::string text = current_snapshot_text();
+    // Written into the memory of a given-up text when the history has one.
+    std::string text = std::exchange(history.spare, std::string());
+    const bool recycled = !text.empty();
+    serialize_document(document_, text);
     if (!(text == history.current)) {
         history.push(std::exchange(history.current, SnapshotText(std::move(text))));
         history.redo.clear();
+    } else if (recycled) {
+        history.spare = std::move(text);
     }
     mark_current_checked();
 }

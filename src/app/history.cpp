@@ -6,8 +6,8 @@ namespace morvandel {
 
 namespace {
 
-const std::shared_ptr<const std::string>& empty_text() {
-    static const auto empty = std::make_shared<const std::string>();
+const std::shared_ptr<std::string>& empty_text() {
+    static const auto empty = std::make_shared<std::string>();
     return empty;
 }
 
@@ -15,7 +15,14 @@ const std::shared_ptr<const std::string>& empty_text() {
 
 SnapshotText::SnapshotText() : text_(empty_text()) {}
 
-SnapshotText::SnapshotText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+SnapshotText::SnapshotText(std::string text) : text_(std::make_shared<std::string>(std::move(text))) {}
+
+std::string SnapshotText::release() {
+    std::string bytes;
+    if (text_ != empty_text() && text_.use_count() == 1) bytes = std::move(*text_);
+    text_ = empty_text();
+    return bytes;
+}
 
 std::ostream& operator<<(std::ostream& out, const SnapshotText& text) { return out << text.str(); }
 
@@ -24,6 +31,10 @@ void UndoHistory::push(SnapshotText text) {
     undo.push_back(std::move(text));
     while (undo.size() > 1 && (undo.size() > kUndoMaxSteps || undo_bytes > kUndoMaxBytes)) {
         undo_bytes -= undo.front().size();
+        // The oldest text's memory is written again by the next check (warm memory is far
+        // cheaper than fresh); one such buffer is kept.
+        std::string bytes = undo.front().release();
+        if (bytes.capacity() > spare.capacity()) spare = std::move(bytes);
         undo.pop_front();
     }
 }

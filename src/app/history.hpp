@@ -19,9 +19,11 @@ struct UndoHistory {
     std::vector<SnapshotText> redo;  // the next one to redo last
     SnapshotText current;            // the document's text at the last check, undo, redo or change
     std::uint64_t undo_bytes = 0;    // sum of the byte lengths of `undo`
+    std::string spare;               // memory of a given-up text, for the next check to write into
 
     // Appends a text to `undo`, then gives up the oldest texts while more than 200 are kept or
-    // they hold more than 256 MiB together; the newest always stays.
+    // they hold more than 256 MiB together; the newest always stays. The largest given-up text
+    // that nothing else held becomes `spare`.
     void push(SnapshotText text);
 };
 

@@ -25,6 +25,10 @@ public:
     // The same held text (not only the same bytes).
     bool shares(const SnapshotText& other) const { return text_ == other.text_; }
 
+    // The held bytes, when nothing else holds them, for their memory to be written again;
+    // the text becomes empty either way.
+    std::string release();
+
     friend bool operator==(const SnapshotText& a, const SnapshotText& b) {
         return a.text_ == b.text_ || *a.text_ == *b.text_;
     }
@@ -33,7 +37,7 @@ public:
     friend bool operator==(const SnapshotText& a, const char* b) { return *a.text_ == b; }
 
 private:
-    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<std::string> text_;  // never changed while it is shared
 };
 
 std::ostream& operator<<(std::ostream& out, const SnapshotText& text);

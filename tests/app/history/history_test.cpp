@@ -26,5 +26,20 @@ TEST(UndoHistory, TheByteCapDropsOldTextsButKeepsTheNewestWhateverItsSize) {
     EXPECT_EQ(h.undo_bytes, kUndoMaxBytes + 1);
 }
 
+TEST(UndoHistory, AGivenUpTextLendsItsMemoryOnlyWhenNothingElseHoldsIt) {
+    UndoHistory h;
+    const std::string big(1000, 'a');
+    SnapshotText saved(big + "1");  // also held elsewhere, as the text at the last save is
+    h.push(saved);
+    for (int i = 2; i <= 201; ++i) h.push(big + std::to_string(i));
+    EXPECT_TRUE(h.spare.empty()) << "a text the save still holds is not taken";
+    EXPECT_EQ(saved, big + "1");
+
+    h.push(big + "202");  // gives up "...2", held by nothing else
+    EXPECT_EQ(h.spare, big + "2");
+    ASSERT_EQ(h.undo.size(), 200u);
+    EXPECT_EQ(h.undo.front(), big + "3");
+}
+
 }  // namespace
 }  // namespace morvandel
