@@ -86,6 +86,28 @@ void BM_ViewPngOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewPngOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 
+// The same road on a given number of worker threads and rows per band.
+void BM_ViewPngThreads(benchmark::State& state) {
+    const auto large = bench::make_large_view(2000, 4000);
+    note_machine(state);
+    const BandOptions options{static_cast<std::uint32_t>(state.range(1)), static_cast<unsigned>(state.range(0))};
+    for (auto _ : state) {
+        const auto svg = render_view_svg(large.doc, 0, metrics());
+        auto png = svg_to_png(*svg, options);
+        if (!png) {
+            state.SkipWithError(png.error().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ViewPngThreads)
+    ->ArgsProduct({{2, 4, 6, 8}, {0, 128, 512}})
+    ->ArgNames({"threads", "band_rows"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // Reference: the whole picture on one surface, written by cairo's encoder.
 void BM_ViewPngOneSurface(benchmark::State& state) {
     const auto large = bench::make_large_view(2000, 4000);

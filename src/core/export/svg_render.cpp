@@ -346,7 +346,10 @@ struct BandPlan {
 
 BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
     BandPlan plan;
-    plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    // A thread for every two processors: the workers share locks inside the font and drawing
+    // libraries and the processors' own execution units, and beyond that more threads made the
+    // picture slower (see BM_ViewPngThreads).
+    plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency() / 2);
     // Some bands per thread even out their different loads; much lower bands would repeat the
     // elements they share with their neighbours too often.
     const std::uint32_t want = (source.height + plan.threads * 6 - 1) / (plan.threads * 6);

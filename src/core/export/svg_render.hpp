@@ -66,7 +66,7 @@ Result<std::string> encode_jpeg(const PixelImage& image);
 // The pictures of the exports, rendered in horizontal bands.
 //
 // How svg_to_png and svg_to_jpeg cut the picture: rows per band and worker threads; 0 lets
-// them choose (bands of 64 to 512 rows, a thread per processor).
+// them choose (bands of 64 to 512 rows, a thread for every two processors).
 struct BandOptions {
     std::uint32_t band_rows = 0;
     unsigned threads = 0;
