@@ -31,7 +31,7 @@ void BM_MoveToMenuOpens(benchmark::State& state) {
     const std::vector<Folder> folders = folder_chain(kDepth);
     const Id view = Id::new_random();
     MoveToMenuState menu;
-    for (auto _ : state) benchmark::DoNotOptimize(move_to_menu_targets(menu, folders, std::nullopt, view, true).data());
+    for (auto _ : state) benchmark::DoNotOptimize(move_to_menu_targets(menu, folders, 1, std::nullopt, view, true).data());
 }
 BENCHMARK(BM_MoveToMenuOpens)->Unit(benchmark::kMillisecond);
 
@@ -40,8 +40,8 @@ void BM_MoveToMenuKept(benchmark::State& state) {
     const std::vector<Folder> folders = folder_chain(kDepth);
     const Id view = Id::new_random();
     MoveToMenuState menu;
-    move_to_menu_targets(menu, folders, std::nullopt, view, true);
-    for (auto _ : state) benchmark::DoNotOptimize(move_to_menu_targets(menu, folders, std::nullopt, view, false).data());
+    move_to_menu_targets(menu, folders, 1, std::nullopt, view, true);
+    for (auto _ : state) benchmark::DoNotOptimize(move_to_menu_targets(menu, folders, 1, std::nullopt, view, false).data());
 }
 BENCHMARK(BM_MoveToMenuKept)->Unit(benchmark::kMicrosecond);
 

@@ -386,8 +386,8 @@ void show_move_to_menu(ViewsPaneContext& pane, const std::optional<Id>& moved_fo
     if (!ui::begin_menu("Verplaats naar")) return;
     MoveToMenuState local;  // a pane without a kept state builds the list in every frame
     const std::vector<MoveTarget>& targets =
-        move_to_menu_targets(pane.move_menu ? *pane.move_menu : local, pane.document.folders, moved_folder,
-                             moved, ImGui::IsWindowAppearing());
+        move_to_menu_targets(pane.move_menu ? *pane.move_menu : local, pane.document.folders, pane.revision,
+                             moved_folder, moved, ImGui::IsWindowAppearing());
     auto report = [&](const std::optional<Id>& target) {
         action = moved_folder ? ViewsPaneAction::move_folder(moved, target)
                               : ViewsPaneAction::move_view(moved, target);
