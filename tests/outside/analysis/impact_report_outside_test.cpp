@@ -14,28 +14,13 @@
 
 #include "core/analysis/impact_report.hpp"
 #include "core/analysis/report_fixture.hpp"
+#include "support/shell_command.hpp"
 
 using namespace morvandel;
 using namespace morvandel::test_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Command {
-    int status = -1;
-    std::string out;
-};
-
-Command run(const std::string& command) {
-    Command r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    r.status = pclose(p);
-    return r;
-}
 
 std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
