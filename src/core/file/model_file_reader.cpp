@@ -22,6 +22,7 @@
 #include "core/file/model_file_format.hpp"
 #include "core/file/model_file_lines.hpp"
 #include "core/file/snapshot.hpp"
+#include "core/file/snapshot_reader.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -263,16 +264,8 @@ Result<Document> read_whole_document(JsonParser& parser, std::string_view text) 
     return std::move(file->document);
 }
 
-}  // namespace
-
-Result<Document> parse_model_file(std::string_view text) {
-    JsonParser parser;
-    std::size_t first_end = 0;
-    const std::optional<Header> header = read_header_line(parser, text, first_end);
-    if (header)
-        if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
-    Result<Document> read =
-        header ? read_lines(parser, text, first_end + 1) : read_whole_document(parser, text);
+// The checks every read ends with.
+Result<Document> finish_read(Result<Document> read) {
     if (!read) return read;
     Document& doc = *read;
     if (auto checked = doc.model.check_relationships(); !checked)
@@ -280,6 +273,23 @@ Result<Document> parse_model_file(std::string_view text) {
     if (doc.diagrams.empty()) doc.diagrams = Document::new_default().diagrams;
     doc.normalize();
     return read;
+}
+
+}  // namespace
+
+Result<Document> parse_model_file(std::string_view text) {
+    if (std::optional<Document> written = read_written_document(text))
+        return finish_read(std::move(*written));
+    return parse_model_file_generally(text);
+}
+
+Result<Document> parse_model_file_generally(std::string_view text) {
+    JsonParser parser;
+    std::size_t first_end = 0;
+    const std::optional<Header> header = read_header_line(parser, text, first_end);
+    if (header)
+        if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
+    return finish_read(header ? read_lines(parser, text, first_end + 1) : read_whole_document(parser, text));
 }
 
 Result<Document> open_model_file(const std::filesystem::path& path) {
