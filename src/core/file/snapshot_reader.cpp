@@ -1,5 +1,6 @@
 #include "core/file/snapshot_reader.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/file/id_text.hpp"
 #include "core/file/model_file_format.hpp"
 #include "core/text/unicode.hpp"
 
@@ -30,6 +30,17 @@ inline bool word_may_end_run(std::uint64_t w) {
     const std::uint64_t is_backslash = (backslash - ones) & ~backslash;
     return ((below_space | is_quote | is_backslash) & highs) != 0;
 }
+
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        t['a' + c] = static_cast<std::int8_t>(10 + c);
+        t['A' + c] = static_cast<std::int8_t>(10 + c);
+    }
+    return t;
+}();
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -118,10 +129,12 @@ private:
         return false;
     }
 
-    // Any string, decoded.
+    // Any string, decoded. Runs without escapes are copied whole.
     bool string(std::string& out) {
         if (!lit("\"")) return false;
         const char* const start = p_;
+        const char* run = p_;
+        bool escaped = false;
         std::uint64_t high = 0;
         for (;;) {
             while (end_ - p_ >= 8) {
@@ -134,65 +147,57 @@ private:
             if (p_ == end_) return false;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') break;
-            if (c == '\\') return escaped_string(out, start, high);
             if (c < 0x20) return false;
+            if (c == '\\') {
+                if (!escaped) out.clear();
+                escaped = true;
+                out.append(run, p_);
+                if (!escape(out)) return false;
+                run = p_;
+                continue;
+            }
             high |= c;
             ++p_;
         }
         const std::string_view raw(start, static_cast<std::size_t>(p_ - start));
         if ((high & 0x8080808080808080ull) && first_invalid_utf8(raw) < raw.size()) return false;
-        out.assign(raw);
+        if (escaped)
+            out.append(run, p_);
+        else
+            out.assign(run, p_);
         ++p_;
         return true;
     }
 
-    // The rest of a string from its first escape (at p_) on.
-    bool escaped_string(std::string& out, const char* start, std::uint64_t high) {
-        out.assign(start, p_);
-        while (p_ < end_) {
-            const unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                const std::string_view raw(start, static_cast<std::size_t>(p_ - start));
-                if ((high & 0x8080808080808080ull) && first_invalid_utf8(raw) < raw.size()) return false;
-                ++p_;
+    // One escape (at p_), decoded onto `out`.
+    bool escape(std::string& out) {
+        if (end_ - p_ < 2) return false;
+        const char e = p_[1];
+        p_ += 2;
+        switch (e) {
+            case '"': out += '"'; return true;
+            case '\\': out += '\\'; return true;
+            case '/': out += '/'; return true;
+            case 'b': out += '\b'; return true;
+            case 'f': out += '\f'; return true;
+            case 'n': out += '\n'; return true;
+            case 'r': out += '\r'; return true;
+            case 't': out += '\t'; return true;
+            case 'u': {
+                std::uint32_t cp;
+                if (!hex4(cp)) return false;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a lone low surrogate
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    std::uint32_t low;
+                    if (!lit("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                append_utf8(out, cp);
                 return true;
             }
-            if (c < 0x20) return false;
-            if (c != '\\') {
-                high |= c;
-                out += static_cast<char>(c);
-                ++p_;
-                continue;
-            }
-            if (end_ - p_ < 2) return false;
-            const char e = p_[1];
-            p_ += 2;
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    std::uint32_t cp;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a lone low surrogate
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        std::uint32_t low;
-                        if (!lit("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    append_utf8(out, cp);
-                    break;
-                }
-                default:
-                    return false;
-            }
+            default:
+                return false;
         }
-        return false;
     }
 
     bool hex4(std::uint32_t& out) {
@@ -281,13 +286,21 @@ private:
         return lit("false");
     }
 
+    // The 36-character lower- or upper-case text with its hyphens, as `parse_id_text` reads it.
     bool id(Id& out) {
-        std::string_view s;
-        if (!plain_string(s) || s.size() != 36) return false;
-        auto parsed = parse_id_text(s);
-        if (!parsed) return false;
-        out = *parsed;
-        return true;
+        if (end_ - p_ < 38 || p_[0] != '"' || p_[37] != '"') return false;
+        const char* t = p_ + 1;
+        if (t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') return false;
+        static constexpr std::uint8_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+        int bad = 0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const int h = kHexValues[static_cast<unsigned char>(t[starts[i]])];
+            const int l = kHexValues[static_cast<unsigned char>(t[starts[i] + 1])];
+            bad |= h | l;
+            out.bytes[i] = static_cast<std::uint8_t>((h << 4) | (l & 0xF));
+        }
+        p_ += 38;
+        return bad >= 0;
     }
 
     bool optional_id(std::optional<Id>& out) {

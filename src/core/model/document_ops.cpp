@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/model/document.hpp"
+#include "core/model/flat_id_map.hpp"
 #include "core/model/relationship_rules.hpp"
 #include "core/model/view_tree.hpp"
 #include "core/text/unicode.hpp"
@@ -259,23 +260,21 @@ Expected<void, RelationshipError> Document::set_raci(const Id& performer, const 
 
 void Document::normalize() {
     // View ids: nil or repeated ids are replaced.
-    IdSet view_ids;
+    FlatIdSet view_ids(diagrams.size());
     for (Diagram& d : diagrams) {
-        if (d.id.is_nil() || view_ids.count(d.id)) d.id = Id::new_random();
+        if (d.id.is_nil() || view_ids.contains(d.id)) d.id = Id::new_random();
         view_ids.insert(d.id);
     }
 
     // Views in folders that do not exist move to the top level.
-    IdSet folder_ids;
-    folder_ids.reserve(folders.size());
+    FlatIdSet folder_ids(folders.size());
     for (const Folder& f : folders) folder_ids.insert(f.id);
     for (Diagram& d : diagrams)
-        if (d.folder && !folder_ids.count(*d.folder)) d.folder.reset();
+        if (d.folder && !folder_ids.contains(*d.folder)) d.folder.reset();
 
     // Folder ids: nil or repeated ids are replaced, as for views (a repeated id could only
     // ever name the first folder that has it).
-    std::unordered_map<Id, std::size_t, IdHash> folder_at;
-    folder_at.reserve(folders.size());
+    FlatIdMap<std::size_t> folder_at(folders.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {
         Folder& f = folders[i];
         if (f.id.is_nil() || !folder_at.emplace(f.id, i).second) {
@@ -288,7 +287,7 @@ void Document::normalize() {
     // cycle only the first in list order loses its parent. Each folder is walked over once:
     // a walk stops at a folder an earlier walk has finished.
     for (Folder& f : folders)
-        if (f.parent && !folder_at.count(*f.parent)) f.parent.reset();
+        if (f.parent && !folder_at.contains(*f.parent)) f.parent.reset();
     enum : char { kUnseen, kOnWalk, kDone };
     std::vector<char> state(folders.size(), kUnseen);
     std::vector<std::size_t> walk;
@@ -300,7 +299,7 @@ void Document::normalize() {
             state[at] = kOnWalk;
             walk.push_back(at);
             if (!folders[at].parent) break;
-            const std::size_t up = folder_at.at(*folders[at].parent);
+            const std::size_t up = *folder_at.find(*folders[at].parent);
             if (state[up] == kDone) break;
             if (state[up] == kOnWalk) {
                 // The walk came back to `up`: the folders from `up` on form a cycle.
@@ -315,37 +314,36 @@ void Document::normalize() {
 
     // References to views that do not exist.
     for (Diagram& d : diagrams)
-        std::erase_if(d.view_refs, [&](const ViewRef& r) { return !view_ids.count(r.view); });
+        std::erase_if(d.view_refs, [&](const ViewRef& r) { return !view_ids.contains(r.view); });
 
     // Nodes, nestings and connections against the repository.
-    IdSet elements;
+    FlatIdSet elements(model.elements.size());
     for (const Element& e : model.elements) elements.insert(e.id);
-    std::unordered_map<Id, std::pair<Id, Id>, IdHash> ends;
+    FlatIdMap<std::pair<Id, Id>> ends(model.relationships.size());
     for (const Relationship& r : model.relationships) ends.emplace(r.id, std::pair{r.source, r.target});
     for (Diagram& d : diagrams) {
-        std::erase_if(d.nodes, [&](const Node& n) { return !elements.count(n.element); });
-        IdSet shown;
+        std::erase_if(d.nodes, [&](const Node& n) { return !elements.contains(n.element); });
+        FlatIdSet shown(d.nodes.size());
         for (const Node& n : d.nodes) shown.insert(n.element);
         for (Node& n : d.nodes) {
-            if (n.parent && !shown.count(*n.parent)) {
+            if (n.parent && !shown.contains(*n.parent)) {
                 n.parent.reset();
                 n.nesting.reset();
             }
         }
-        std::erase_if(d.connections, [&](const Connection& c) { return !ends.count(c.relationship); });
+        std::erase_if(d.connections, [&](const Connection& c) { return !ends.contains(c.relationship); });
         for (Node& n : d.nodes) {
-            if (n.nesting && !ends.count(*n.nesting)) {
+            if (n.nesting && !ends.contains(*n.nesting)) {
                 n.nesting.reset();
                 n.parent.reset();
             }
         }
         std::vector<Id> invalid;
         for (const Connection& c : d.connections) {
-            const auto it = ends.find(c.relationship);
-            if (it == ends.end() || !shown.count(it->second.first) || !shown.count(it->second.second))
-                invalid.push_back(c.relationship);
+            const std::pair<Id, Id>* e = ends.find(c.relationship);
+            if (!e || !shown.contains(e->first) || !shown.contains(e->second)) invalid.push_back(c.relationship);
         }
-        d.remove_connections(invalid);
+        if (!invalid.empty()) d.remove_connections(invalid);
     }
 }
 
