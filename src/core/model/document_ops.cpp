@@ -319,8 +319,9 @@ void Document::normalize() {
     // Nodes, nestings and connections against the repository.
     FlatIdSet elements(model.elements.size());
     for (const Element& e : model.elements) elements.insert(e.id);
-    FlatIdMap<std::pair<Id, Id>> ends(model.relationships.size());
-    for (const Relationship& r : model.relationships) ends.emplace(r.id, std::pair{r.source, r.target});
+    // The first relationship of each id, by its position.
+    FlatIdMap<std::size_t> ends(model.relationships.size());
+    for (std::size_t i = 0; i < model.relationships.size(); ++i) ends.emplace(model.relationships[i].id, i);
     for (Diagram& d : diagrams) {
         std::erase_if(d.nodes, [&](const Node& n) { return !elements.contains(n.element); });
         FlatIdSet shown(d.nodes.size());
@@ -340,8 +341,10 @@ void Document::normalize() {
         }
         std::vector<Id> invalid;
         for (const Connection& c : d.connections) {
-            const std::pair<Id, Id>* e = ends.find(c.relationship);
-            if (!e || !shown.contains(e->first) || !shown.contains(e->second)) invalid.push_back(c.relationship);
+            const std::size_t* at = ends.find(c.relationship);
+            if (!at || !shown.contains(model.relationships[*at].source) ||
+                !shown.contains(model.relationships[*at].target))
+                invalid.push_back(c.relationship);
         }
         if (!invalid.empty()) d.remove_connections(invalid);
     }
