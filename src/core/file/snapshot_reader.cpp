@@ -297,7 +297,7 @@ private:
             const int h = kHexValues[static_cast<unsigned char>(t[starts[i]])];
             const int l = kHexValues[static_cast<unsigned char>(t[starts[i] + 1])];
             bad |= h | l;
-            out.bytes[i] = static_cast<std::uint8_t>((h << 4) | (l & 0xF));
+            out.bytes[i] = static_cast<std::uint8_t>(((h & 0xF) << 4) | (l & 0xF));
         }
         p_ += 38;
         return bad >= 0;
