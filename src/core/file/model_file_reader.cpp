@@ -135,8 +135,9 @@ std::array<std::size_t, kLineTags.size()> count_line_kinds(std::string_view text
     return counts;
 }
 
-// The record lines after the header, into a document.
-Result<Document> read_lines(JsonParser& parser, std::string_view text, std::size_t pos) {
+// The record lines after the header, into a document. `direct`: lines in the written form are
+// read without the JSON parser.
+Result<Document> read_lines(JsonParser& parser, std::string_view text, std::size_t pos, bool direct) {
     std::string name;
     std::vector<Folder> folders;
     std::vector<Diagram> views;
@@ -167,10 +168,15 @@ Result<Document> read_lines(JsonParser& parser, std::string_view text, std::size
         pos = end + 1;
         ++number;
         if (is_blank(line)) continue;
-        auto value = parser.parse(line);
-        if (!value) return line_fault(number, value.error());
-        auto read = read_line(*value);
-        if (!read) return line_fault(number, read.error());
+        std::optional<Line> read;
+        if (direct) read = read_written_line(line);
+        if (!read) {
+            auto value = parser.parse(line);
+            if (!value) return line_fault(number, value.error());
+            auto decoded = read_line(*value);
+            if (!decoded) return line_fault(number, decoded.error());
+            read.emplace(std::move(decoded).value());
+        }
         Line& l = *read;
         switch (static_cast<LineKind>(l.index())) {
             case LineKind::Model:
@@ -275,22 +281,23 @@ Result<Document> finish_read(Result<Document> read) {
     return read;
 }
 
-}  // namespace
-
-Result<Document> parse_model_file(std::string_view text) {
-    if (std::optional<Document> written = read_written_document(text))
-        return finish_read(std::move(*written));
-    return parse_model_file_generally(text);
-}
-
-Result<Document> parse_model_file_generally(std::string_view text) {
+// `direct`: texts and lines in the written form are read without the JSON parser.
+Result<Document> read_model_text(std::string_view text, bool direct) {
+    if (direct)
+        if (std::optional<Document> written = read_written_document(text)) return finish_read(std::move(*written));
     JsonParser parser;
     std::size_t first_end = 0;
     const std::optional<Header> header = read_header_line(parser, text, first_end);
     if (header)
         if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
-    return finish_read(header ? read_lines(parser, text, first_end + 1) : read_whole_document(parser, text));
+    return finish_read(header ? read_lines(parser, text, first_end + 1, direct) : read_whole_document(parser, text));
 }
+
+}  // namespace
+
+Result<Document> parse_model_file(std::string_view text) { return read_model_text(text, true); }
+
+Result<Document> parse_model_file_generally(std::string_view text) { return read_model_text(text, false); }
 
 Result<Document> open_model_file(const std::filesystem::path& path) {
     auto failure = [&](const std::string& why) {

@@ -23,8 +23,8 @@ namespace morvandel {
 //   "ongeldig bestand: {}"                  the text is no whole-document form either
 //   "ongeldig model: {}"                    a relationship the rules do not allow
 Result<Document> parse_model_file(std::string_view text);
-// The same read without the direct reader of the written whole-document form: every text
-// through the general JSON reader. `parse_model_file` gives the same result for every text.
+// The same read without the direct reader of the written forms: every text and line through
+// the general JSON reader. `parse_model_file` gives the same result for every text.
 Result<Document> parse_model_file_generally(std::string_view text);
 
 // Reads the file whole and parses it; the file is closed again before parsing.

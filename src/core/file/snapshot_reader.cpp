@@ -332,8 +332,10 @@ private:
 
     // ---- records
 
-    bool element(Element& e) {
-        if (!lit(R"({"id":)") || !id(e.id)) return false;
+    bool element(Element& e) { return lit("{") && element_fields(e) && lit("}"); }
+
+    bool element_fields(Element& e) {
+        if (!lit(R"("id":)") || !id(e.id)) return false;
         if (!lit(R"(,"kind":)") || !enumeration(e.kind)) return false;
         if (!lit(R"(,"name":)") || !string(e.name)) return false;
         if (!lit(R"(,"documentation":)") || !string(e.documentation)) return false;
@@ -350,7 +352,7 @@ private:
         if (lit(R"(,"decision_table":)") && !lit("null")) {
             if (!decision_table(e.decision_table.emplace())) return false;
         }
-        return lit("}");
+        return true;
     }
 
     bool column(Column& c) {
@@ -402,8 +404,10 @@ private:
         return true;
     }
 
-    bool relationship(Relationship& r) {
-        if (!lit(R"({"id":)") || !id(r.id)) return false;
+    bool relationship(Relationship& r) { return lit("{") && relationship_fields(r) && lit("}"); }
+
+    bool relationship_fields(Relationship& r) {
+        if (!lit(R"("id":)") || !id(r.id)) return false;
         if (!lit(R"(,"kind":)") || !relationship_type(r.kind)) return false;
         if (!lit(R"(,"source":)") || !id(r.source)) return false;
         if (!lit(R"(,"target":)") || !id(r.target)) return false;
@@ -415,7 +419,7 @@ private:
                 !enumeration(c.target) || !lit("}"))
                 return false;
         }
-        return lit("}");
+        return true;
     }
 
     bool point(Point& pt) {
@@ -462,16 +466,99 @@ private:
         return lit("}");
     }
 
-    bool folder(Folder& f) {
-        return lit(R"({"id":)") && id(f.id) && lit(R"(,"name":)") && string(f.name) && lit(R"(,"parent":)") &&
-               optional_id(f.parent) && lit("}");
+    bool folder(Folder& f) { return lit("{") && folder_fields(f) && lit("}"); }
+
+    bool folder_fields(Folder& f) {
+        return lit(R"("id":)") && id(f.id) && lit(R"(,"name":)") && string(f.name) && lit(R"(,"parent":)") &&
+               optional_id(f.parent);
     }
+
+    // ---- the record lines of a model file
+
+    bool i32(std::int32_t& out) {
+        std::string_view t;
+        bool whole;
+        if (!number_text(t, whole) || !whole) return false;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+        return r.ec == std::errc() && r.ptr == t.data() + t.size();
+    }
+
+    bool line_rect(LineRect& r) {
+        return lit(R"(,"x":)") && i32(r.x) && lit(R"(,"y":)") && i32(r.y) && lit(R"(,"width":)") && i32(r.width) &&
+               lit(R"(,"height":)") && i32(r.height);
+    }
+
+    bool grid_point(std::array<std::int32_t, 2>& p) {
+        return lit("[") && i32(p[0]) && lit(",") && i32(p[1]) && lit("]");
+    }
+
+    bool view_line(ViewLine& v) {
+        if (!lit(R"("id":)") || !id(v.id) || !lit(R"(,"name":)") || !string(v.name)) return false;
+        if (lit(R"(,"folder":)") && !optional_id(v.folder)) return false;
+        return lit(R"(,"notation":)") && enumeration(v.notation);
+    }
+
+    bool node_line(NodeLine& n) {
+        if (!lit(R"("view":)") || !id(n.view) || !lit(R"(,"element":)") || !id(n.element) || !line_rect(n.rect))
+            return false;
+        if (lit(R"(,"parent":)") && !optional_id(n.parent)) return false;
+        if (lit(R"(,"nesting":)") && !optional_id(n.nesting)) return false;
+        if (lit(R"(,"bpmn":)") && !optional_enumeration(n.bpmn)) return false;
+        if (lit(R"(,"dmn":)") && !optional_enumeration(n.dmn)) return false;
+        return true;
+    }
+
+    bool connection_line(ConnectionLine& c) {
+        if (!lit(R"("view":)") || !id(c.view) || !lit(R"(,"relationship":)") || !id(c.relationship) ||
+            !lit(R"(,"routing":)") || !enumeration(c.routing))
+            return false;
+        return !lit(R"(,"bendpoints":)") || list(c.bendpoints, &WrittenFormReader::grid_point);
+    }
+
+    bool view_ref_line(ViewRefLine& r) {
+        return lit(R"("view":)") && id(r.view) && lit(R"(,"target":)") && id(r.target) && line_rect(r.rect);
+    }
+
+    bool note_line(NoteLine& n) {
+        return lit(R"("view":)") && id(n.view) && line_rect(n.rect) && lit(R"(,"text":)") && string(n.text);
+    }
+
+    // The record of the kind, after its "type" member, and the end of the line.
+    template <class R>
+    std::optional<Line> line_record(bool (WrittenFormReader::*fields)(R&)) {
+        R record{};
+        if (!(this->*fields)(record) || !lit("}") || p_ != end_) return std::nullopt;
+        return Line(std::move(record));
+    }
+
+public:
+    std::optional<Line> line() {
+        if (!lit(R"({"type":")")) return std::nullopt;
+        if (lit(R"(node",)")) return line_record(&WrittenFormReader::node_line);
+        if (lit(R"(connection",)")) return line_record(&WrittenFormReader::connection_line);
+        if (lit(R"(element",)")) return line_record(&WrittenFormReader::element_fields);
+        if (lit(R"(relationship",)")) return line_record(&WrittenFormReader::relationship_fields);
+        if (lit(R"(view",)")) return line_record(&WrittenFormReader::view_line);
+        if (lit(R"(view_ref",)")) return line_record(&WrittenFormReader::view_ref_line);
+        if (lit(R"(note",)")) return line_record(&WrittenFormReader::note_line);
+        if (lit(R"(folder",)")) return line_record(&WrittenFormReader::folder_fields);
+        if (lit(R"(model","name":)")) {
+            ModelLine m;
+            if (!string(m.name) || !lit("}") || p_ != end_) return std::nullopt;
+            return Line(std::move(m));
+        }
+        return std::nullopt;
+    }
+
+private:
 
     const char* p_;
     const char* const end_;
 };
 
 }  // namespace
+
+std::optional<Line> read_written_line(std::string_view line) { return WrittenFormReader(line).line(); }
 
 std::optional<Document> read_written_document(std::string_view text) {
     Document doc;

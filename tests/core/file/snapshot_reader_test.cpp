@@ -1,6 +1,6 @@
-// The direct reader of the written whole-document form against the general reader: for every
-// text both give the same document (compared by its snapshot text) or the same message, and
-// the written texts themselves are read directly.
+// The direct reader of the written forms (the whole-document text, the lines of a model file)
+// against the general reader: for every text both give the same document (compared by its
+// snapshot text) or the same message, and the written texts themselves are read directly.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "core/file/id_text.hpp"
 #include "core/file/model_file_reader.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "core/file/snapshot.hpp"
 #include "core/file/snapshot_reader.hpp"
 #include "core/model/relationship_rules.hpp"
@@ -51,6 +52,30 @@ void expect_same_reading(const std::string& text, const std::string& label) {
     const std::size_t from = at > 80 ? at - 80 : 0;
     ADD_FAILURE() << label << "\nfirst difference at " << at << "\ndirect:  " << direct.substr(from, 200)
                   << "\ngeneral: " << general.substr(from, 200) << "\ntext: " << text;
+}
+
+// Every start of the text, and the text with a few bytes changed, removed or added at random.
+void expect_same_reading_when_changed(const std::string& text) {
+    for (std::size_t n = 0; n < text.size(); ++n) expect_same_reading(text.substr(0, n), "start");
+    std::mt19937 rng(3);
+    const std::string bytes = "\"\\{}[],:0123456789.-eE+ntfu \n\xc3\xed";
+    for (int i = 0; i < 3000; ++i) {
+        std::string changed = text;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k) {
+            const std::size_t at = rng() % changed.size();
+            switch (rng() % 3) {
+                case 0:
+                    changed[at] = bytes[rng() % bytes.size()];
+                    break;
+                case 1:
+                    changed.erase(at, 1);
+                    break;
+                default:
+                    changed.insert(at, 1, bytes[rng() % bytes.size()]);
+            }
+        }
+        expect_same_reading(changed, "changed bytes");
+    }
 }
 
 // A small document with a value for every optional key the writer writes.
@@ -114,7 +139,9 @@ TEST(SnapshotReader, WrittenTextsAreReadDirectlyToTheSameDocument) {
         const std::string text = serialize_document(docs[i]);
         const std::optional<Document> read = read_written_document(text);
         // Extreme numbers (beyond the reach of the direct reader) leave some to the general reader.
-        if (i < 62) EXPECT_TRUE(read.has_value()) << i << "\n" << text;
+        if (i < 62) {
+            EXPECT_TRUE(read.has_value()) << i << "\n" << text;
+        }
         if (read) {
             ++direct;
             EXPECT_TRUE(*read == docs[i]) << i;
@@ -218,27 +245,53 @@ TEST(SnapshotReader, ChangedTextsReadAsTheGeneralReaderReadsThem) {
     }
     for (const std::string& end : {std::string(" \n"), std::string("x"), std::string("{}"), std::string("\0", 1)})
         expect_same_reading(text + end, "after the text");
-    // Every start of the text, and bytes changed at random.
-    for (std::size_t n = 0; n < text.size(); ++n) expect_same_reading(text.substr(0, n), "start");
-    std::mt19937 rng(3);
-    const std::string bytes = "\"\\{}[],:0123456789.-eE+ntfu \xc3\xed";
-    for (int i = 0; i < 3000; ++i) {
-        std::string changed = text;
-        for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k) {
-            const std::size_t at = rng() % changed.size();
-            switch (rng() % 3) {
-                case 0:
-                    changed[at] = bytes[rng() % bytes.size()];
-                    break;
-                case 1:
-                    changed.erase(at, 1);
-                    break;
-                default:
-                    changed.insert(at, 1, bytes[rng() % bytes.size()]);
-            }
-        }
-        expect_same_reading(changed, "changed bytes");
+    expect_same_reading_when_changed(text);
+}
+
+TEST(SnapshotReader, ModelFileLinesAreReadDirectlyAsTheGeneralReaderReadsThem) {
+    std::vector<Document> docs = {Document::new_default(), full_document()};
+    testing::RandomDocuments plain(13, {5000.0f, false});
+    testing::RandomDocuments extreme(17);
+    for (int i = 0; i < 40; ++i) docs.push_back(plain.next());
+    for (int i = 0; i < 40; ++i) docs.push_back(extreme.next());
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        const std::string text = model_file_text(docs[i]);
+        // Every record line the writer writes is read directly, but for numbers beyond the
+        // reach of the direct reader.
+        std::size_t from = text.find('\n') + 1;
+        for (std::size_t to; i < 42 && (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+            EXPECT_TRUE(read_written_line(std::string_view(text).substr(from, to - from)).has_value())
+                << text.substr(from, to - from);
+        expect_same_reading(text, "model file " + std::to_string(i));
     }
+    const std::string text = model_file_text(full_document());
+    const struct {
+        std::string find, replace;
+    } cases[] = {
+        {R"({"type":"node","view")", R"({"view")"},
+        {R"({"type":"node",)", R"({"type":"node","type":"node",)"},
+        {R"({"type":"node",)", R"({"type":"Node",)"},
+        {R"("x":300,)", R"("x":300.0,)"},
+        {R"("x":300,)", R"("x":-0,)"},
+        {R"("x":300,)", R"("x":3000000000,)"},
+        {R"("x":300,)", R"("x":3e2,)"},
+        {R"("routing":"Manual",)", R"("routing":"Manual","bendpoints":[],)"},
+        {R"("bendpoints":[[)", R"("bendpoints":[[0,0,0],[)"},
+        {R"("bendpoints":[[)", R"("bendpoints":null,"x":[[)"},
+        {R"(,"folder":")", R"(,"folder":null,"x":")"},
+        {R"("notation":"Bpmn")", R"("notation":"Bpmn","folder":null)"},
+        {"\n{\"type\":\"note\"", "\r\n \u00a0\n\n{\"type\":\"note\""},
+        {"\n{\"type\":\"note\"", "\n\xEF\xBB\xBF{\"type\":\"note\""},
+        {"\n{\"type\":\"note\"", "\n[\"note\""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find;
+        std::string changed = text;
+        changed.replace(at, c.find.size(), c.replace);
+        expect_same_reading(changed, c.find + " -> " + c.replace);
+    }
+    expect_same_reading_when_changed(text);
 }
 
 TEST(SnapshotReader, SampleFilesReadAsTheGeneralReaderReadsThem) {
