@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes through both readers of a model file, the one that reads the
-// written whole-document form directly and the general one. They must agree: the same message,
+// written forms (the whole-document text, the record lines) directly and the general one. They must agree: the same message,
 // or documents with the same snapshot text (ids made afresh for views and folders without a
 // usable id are random, so they are compared by their order).
 
