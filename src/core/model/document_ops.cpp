@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "core/model/document.hpp"
-#include "core/model/flat_id_map.hpp"
+#include "core/model/open_id_table.hpp"
 #include "core/model/relationship_rules.hpp"
 #include "core/model/view_tree.hpp"
 #include "core/text/unicode.hpp"
@@ -260,21 +260,21 @@ Expected<void, RelationshipError> Document::set_raci(const Id& performer, const 
 
 void Document::normalize() {
     // View ids: nil or repeated ids are replaced.
-    FlatIdSet view_ids(diagrams.size());
+    OpenIdSet view_ids(diagrams.size());
     for (Diagram& d : diagrams) {
         if (d.id.is_nil() || view_ids.contains(d.id)) d.id = Id::new_random();
         view_ids.insert(d.id);
     }
 
     // Views in folders that do not exist move to the top level.
-    FlatIdSet folder_ids(folders.size());
+    OpenIdSet folder_ids(folders.size());
     for (const Folder& f : folders) folder_ids.insert(f.id);
     for (Diagram& d : diagrams)
         if (d.folder && !folder_ids.contains(*d.folder)) d.folder.reset();
 
     // Folder ids: nil or repeated ids are replaced, as for views (a repeated id could only
     // ever name the first folder that has it).
-    FlatIdMap<std::size_t> folder_at(folders.size());
+    OpenIdTable<std::size_t> folder_at(folders.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {
         Folder& f = folders[i];
         if (f.id.is_nil() || !folder_at.emplace(f.id, i).second) {
@@ -317,14 +317,14 @@ void Document::normalize() {
         std::erase_if(d.view_refs, [&](const ViewRef& r) { return !view_ids.contains(r.view); });
 
     // Nodes, nestings and connections against the repository.
-    FlatIdSet elements(model.elements.size());
+    OpenIdSet elements(model.elements.size());
     for (const Element& e : model.elements) elements.insert(e.id);
     // The first relationship of each id, by its position.
-    FlatIdMap<std::size_t> ends(model.relationships.size());
+    OpenIdTable<std::size_t> ends(model.relationships.size());
     for (std::size_t i = 0; i < model.relationships.size(); ++i) ends.emplace(model.relationships[i].id, i);
     for (Diagram& d : diagrams) {
         std::erase_if(d.nodes, [&](const Node& n) { return !elements.contains(n.element); });
-        FlatIdSet shown(d.nodes.size());
+        OpenIdSet shown(d.nodes.size());
         for (const Node& n : d.nodes) shown.insert(n.element);
         for (Node& n : d.nodes) {
             if (n.parent && !shown.contains(*n.parent)) {

@@ -1,7 +1,8 @@
 #pragma once
-// A table from ids to small values for one pass over a document (normalising, checking): open
-// addressing in one block of memory, so filling it with tens of thousands of ids costs no
-// allocation per id. Entries are never removed; the size is known before filling.
+// A table from ids to small values for one pass over a document (normalising): open addressing
+// in one block of memory, so filling it with tens of thousands of ids costs no allocation per
+// id. Entries are never removed; the size is known before filling. (The painters have their own
+// table of positions, `FlatIdMap` in core/paint.)
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,10 @@
 namespace morvandel {
 
 template <class V>
-class FlatIdMap {
+class OpenIdTable {
 public:
     // Room for `expected` ids at most half full.
-    explicit FlatIdMap(std::size_t expected) {
+    explicit OpenIdTable(std::size_t expected) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected) capacity *= 2;
         mask_ = capacity - 1;
@@ -26,7 +27,7 @@ public:
     // Enters the pair unless the id is in the table; the value of the id either way, and
     // whether it was entered now.
     std::pair<V*, bool> emplace(const Id& id, V value) {
-        Slot* s = slot_of(id);
+        Slot* s = &slots_[slot_of(id)];
         if (s->used) return {&s->value, false};
         s->used = true;
         s->id = id;
@@ -34,15 +35,15 @@ public:
         ++size_;
         if (2 * size_ > slots_.size()) {
             grow();
-            return {&slot_of(id)->value, true};
+            return {&slots_[slot_of(id)].value, true};
         }
         return {&s->value, true};
     }
     bool insert(const Id& id) { return emplace(id, V{}).second; }
 
     const V* find(const Id& id) const {
-        const Slot* s = const_cast<FlatIdMap*>(this)->slot_of(id);
-        return s->used ? &s->value : nullptr;
+        const Slot& s = slots_[slot_of(id)];
+        return s.used ? &s.value : nullptr;
     }
     bool contains(const Id& id) const { return find(id) != nullptr; }
     std::size_t size() const { return size_; }
@@ -55,10 +56,10 @@ private:
     };
 
     // The slot of the id, or the free slot where it would go.
-    Slot* slot_of(const Id& id) {
+    std::size_t slot_of(const Id& id) const {
         std::size_t i = IdHash{}(id) & mask_;
         while (slots_[i].used && !(slots_[i].id == id)) i = (i + 1) & mask_;
-        return &slots_[i];
+        return i;
     }
 
     void grow() {
@@ -66,7 +67,7 @@ private:
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         for (Slot& s : old)
-            if (s.used) *slot_of(s.id) = std::move(s);
+            if (s.used) slots_[slot_of(s.id)] = std::move(s);
     }
 
     std::vector<Slot> slots_;
@@ -75,15 +76,15 @@ private:
 };
 
 // A set of ids of the same kind.
-class FlatIdSet {
+class OpenIdSet {
 public:
-    explicit FlatIdSet(std::size_t expected) : map_(expected) {}
+    explicit OpenIdSet(std::size_t expected) : map_(expected) {}
     // Whether the id was not in the set before.
     bool insert(const Id& id) { return map_.insert(id); }
     bool contains(const Id& id) const { return map_.contains(id); }
 
 private:
-    FlatIdMap<std::uint8_t> map_;
+    OpenIdTable<std::uint8_t> map_;
 };
 
 }  // namespace morvandel
