@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/file/large_buffer.hpp"
+
 namespace morvandel {
 namespace {
 
@@ -90,8 +92,10 @@ PngWriter::PngWriter(std::uint32_t width, std::uint32_t height) {
     put_u32(header, height);
     header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, no interlace
     // Room for a quarter of the rows' bytes, which an exported view stays well within: the
-    // file then grows without being copied, and untouched room costs no memory.
+    // file then grows without being copied, untouched room costs no memory, and the room is
+    // asked for on huge pages (see large_buffer.hpp).
     out_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{width} * 4 * height / 4, 1ull << 30)));
+    if (out_.capacity() >= kLargeBufferBytes) advise_huge_pages(out_.data(), out_.capacity());
     out_.append("\x89PNG\r\n\x1a\n", 8);
     chunk("IHDR", {header});
     chunk("bKGD", {std::string_view("\x00\xff\x00\xff\x00\xff", 6)});  // white, as cairo writes it

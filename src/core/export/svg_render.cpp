@@ -7,12 +7,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <stb_image_write.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +25,7 @@
 
 #include "core/export/png_stream.hpp"
 #include "core/export/svg_bands.hpp"
+#include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
 
 namespace morvandel {
@@ -370,21 +366,23 @@ BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
 // same shapes over each of its pixels. The parsed SVG is kept while the next band needs the
 // same parts. Serves one thread, whose default font map must be a font map of its own.
 //
-// With `reading`, SVG texts are read and their parsed trees freed only while holding it: the
-// reader's lock of the whole process (see the band processes below) makes threads that read
-// at once spin and yield for it, and the time they burn so is taken from the threads that
-// draw and compress.
+// The surface's memory is asked for on huge pages: a band surface of a large view takes some
+// ten megabytes, and touching them page by page for the first time cost more than drawing
+// into them (see large_buffer.hpp).
 class BandRenderer {
 public:
-    BandRenderer(const BandSource& source, const BandPlan& plan, std::mutex* reading = nullptr)
-        : source_(source), plan_(plan), reading_(reading) {
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(source.width),
-                                              static_cast<int>(plan.rows_per_band));
+    BandRenderer(const BandSource& source, const BandPlan& plan) : source_(source), plan_(plan) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, static_cast<int>(source.width));
+        if (stride > 0) memory_ = allocate_buffer(static_cast<std::size_t>(stride) * plan.rows_per_band);
+        if (!memory_) throw std::bad_alloc();
+        surface_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory_), CAIRO_FORMAT_ARGB32,
+                                                       static_cast<int>(source.width),
+                                                       static_cast<int>(plan.rows_per_band), stride);
     }
     ~BandRenderer() {
-        cairo_surface_destroy(surface_);
-        const auto lock = reading_lock();
         handle_.reset();
+        cairo_surface_destroy(surface_);
+        free_buffer(memory_);
     }
     BandRenderer(const BandRenderer&) = delete;
     BandRenderer& operator=(const BandRenderer&) = delete;
@@ -397,16 +395,14 @@ public:
         if (source_.cut) {
             parts_touching(*source_.cut, row0 / 2.0, (row0 + rows_) / 2.0, parts_);
             if (!handle_ || parts_ != handle_parts_) {
-                const std::string text = svg_of_parts(source_.svg, *source_.cut, parts_);
-                const auto lock = reading_lock();
                 handle_.reset();
+                const std::string text = svg_of_parts(source_.svg, *source_.cut, parts_);
                 auto parsed = parse_svg_tree(text);
                 if (!parsed) return fail(parsed.error());
                 handle_ = std::move(parsed->handle);
                 handle_parts_.swap(parts_);
             }
         } else if (!handle_) {
-            const auto lock = reading_lock();
             auto parsed = parse_svg_tree(source_.svg);
             if (!parsed) return fail(parsed.error());
             handle_ = std::move(parsed->handle);
@@ -433,12 +429,9 @@ public:
     std::uint32_t rows() const { return rows_; }
 
 private:
-    std::unique_lock<std::mutex> reading_lock() {
-        return reading_ ? std::unique_lock<std::mutex>(*reading_) : std::unique_lock<std::mutex>();
-    }
     const BandSource& source_;
     const BandPlan& plan_;
-    std::mutex* reading_;
+    void* memory_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     Handle handle_;
     std::vector<std::uint32_t> parts_, handle_parts_;
@@ -463,7 +456,6 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
     std::optional<std::string> failure;  // the first failure; stops every worker
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
-    std::mutex reading;
 
     auto work = [&](unsigned worker, PangoFontMap* map) {
         auto fail_with = [&](std::string message) {
@@ -475,7 +467,7 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
         // librsvg lays texts out through the thread's default font map.
         pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
         try {
-            BandRenderer renderer(source, plan, &reading);
+            BandRenderer renderer(source, plan);
             while (!stop) {
                 const std::size_t band = next++;
                 if (band >= bands) break;
@@ -522,230 +514,12 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
     return {};
 }
 
-// The band processes of the PNG road. librsvg's SVG reader takes a lock of the whole process
-// several times for every element it reads (for names and attribute texts it keeps in one
-// table), so threads in one process read their bands' SVG one at a time however many there
-// are; processes have a table each. A child process is a copy of this one made by fork: it
-// renders and compresses bands, takes the next band number from a counter in memory shared
-// with the parent, and sends each band through a pipe of its own; the parent joins the bands
-// in order as they come.
-
-// What a band process sends for a band, before the band's deflated data; or, with the band
-// number kFailureRecord, before the text of the failure that stopped it.
-struct BandRecord {
-    std::uint64_t band = 0;
-    std::uint64_t length = 0;  // byte count of the band's PNG rows
-    std::uint64_t size = 0;    // bytes that follow the record
-    std::uint32_t adler = 1;
-    std::uint32_t unused = 0;
-};
-constexpr std::uint64_t kFailureRecord = ~std::uint64_t{0};
-
-// A parent that hears nothing from any band process for this long takes them to be stuck.
-constexpr int kSilenceMs = 60'000;
-
-struct SharedControl {
-    std::atomic<std::uint64_t> next{0};  // the next band to render
-    std::atomic<bool> stop{false};
-};
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the counter is shared between processes");
-
-bool write_all(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// 1 when all `size` bytes were read, 0 at the end of the pipe before any byte, -1 otherwise.
-int read_all(int fd, void* data, std::size_t size) {
-    char* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = read(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) return done == 0 ? 0 : -1;
-        done += static_cast<std::size_t>(n);
-    }
-    return 1;
-}
-
-// The body of a band process; never returns.
-[[noreturn]] void run_band_process(const BandSource& source, const BandPlan& plan, SharedControl& control, int out,
-                                   PangoFontMap* map) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // no band process outlives its parent
-    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
-    auto send_failure = [&](const std::string& message) {
-        const BandRecord head{kFailureRecord, 0, message.size(), 0, 0};
-        if (write_all(out, &head, sizeof head)) write_all(out, message.data(), message.size());
-    };
-    int status = 0;
-    try {
-        BandRenderer renderer(source, plan);
-        std::vector<std::uint8_t> scratch;
-        while (!control.stop) {
-            const std::uint64_t band = control.next++;
-            if (band >= plan.bands) break;
-            if (auto r = renderer.render(band); !r) {
-                send_failure(r.error());
-                status = 1;
-                break;
-            }
-            auto deflated = deflate_png_rows(renderer.pixels(), renderer.stride(), source.width, renderer.rows(),
-                                             band + 1 == plan.bands, scratch);
-            if (!deflated) {
-                send_failure(deflated.error());
-                status = 1;
-                break;
-            }
-            const BandRecord head{band, deflated->length, deflated->deflated.size(), deflated->adler, 0};
-            if (!write_all(out, &head, sizeof head) ||
-                !write_all(out, deflated->deflated.data(), deflated->deflated.size())) {
-                status = 1;
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        send_failure("afbeelding te groot");
-        status = 1;
-    }
-    _exit(status);  // no exit handlers: they belong to the parent
-}
-
-using BandAdd = std::function<void(std::size_t band, const PngBand& compressed)>;
-
-// Renders and compresses the bands in plan.threads band processes and hands them to `add` in
-// band order. A failure a process reports is the result; none when the processes could not
-// make the picture (none started, one ended without a word, or all fell silent): the caller
-// then renders it on threads.
-std::optional<Result<void>> png_bands_in_processes(const BandSource& source, const BandPlan& plan, const BandAdd& add) {
-    const std::lock_guard<std::mutex> lock(band_render_mutex());
-    std::vector<PangoFontMap*>& maps = worker_font_maps();
-    if (maps.empty()) {
-        const ExportFonts fonts = make_export_fonts();
-        if (!fonts.map) return Result<void>(fail("SVG lezen mislukt: " + fonts.error));
-        maps.push_back(fonts.map);
-    }
-    void* page = mmap(nullptr, sizeof(SharedControl), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (page == MAP_FAILED) return std::nullopt;
-    SharedControl& control = *new (page) SharedControl;
-
-    struct Child {
-        pid_t pid = -1;
-        int fd = -1;  // the reading end of its pipe
-        bool open = true;
-    };
-    std::vector<Child> children;
-    children.reserve(plan.threads);
-    for (unsigned i = 0; i < plan.threads; ++i) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) break;
-        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // fewer wake-ups; the default size works as well
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            for (const Child& c : children) close(c.fd);
-            run_band_process(source, plan, control, fds[1], maps[0]);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            break;
-        }
-        children.push_back(Child{pid, fds[0], true});
-    }
-
-    std::vector<std::optional<PngBand>> waiting(plan.bands);
-    std::size_t next_to_add = 0;
-    std::optional<std::string> failure;
-    bool lost = children.empty();
-    std::vector<pollfd> polls;
-    try {
-        while (next_to_add < plan.bands && !failure && !lost) {
-            polls.clear();
-            for (const Child& c : children)
-                if (c.open) polls.push_back(pollfd{c.fd, POLLIN, 0});
-            if (polls.empty()) {  // every process has ended and bands are missing
-                lost = true;
-                break;
-            }
-            const int ready = poll(polls.data(), polls.size(), kSilenceMs);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) {
-                lost = true;
-                break;
-            }
-            for (const pollfd& p : polls) {
-                if (p.revents == 0) continue;
-                Child& child = *std::find_if(children.begin(), children.end(), [&](const Child& c) { return c.fd == p.fd; });
-                // A process writes a record and its data at once: the rest follows the first byte.
-                BandRecord head;
-                const int got = read_all(child.fd, &head, sizeof head);
-                if (got == 0) {
-                    child.open = false;
-                    continue;
-                }
-                if (got < 0 || (head.band != kFailureRecord && (head.band >= plan.bands || head.band < next_to_add ||
-                                                                waiting[head.band]))) {
-                    lost = true;
-                    break;
-                }
-                std::string data(head.size, '\0');
-                if (read_all(child.fd, data.data(), data.size()) != 1) {
-                    lost = true;
-                    break;
-                }
-                if (head.band == kFailureRecord) {
-                    failure = std::move(data);
-                    break;
-                }
-                waiting[head.band] = PngBand{std::move(data), head.adler, head.length};
-                for (; next_to_add < plan.bands && waiting[next_to_add]; ++next_to_add) {
-                    add(next_to_add, *waiting[next_to_add]);
-                    waiting[next_to_add].reset();
-                }
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        failure = "afbeelding te groot";
-    }
-    control.stop = true;
-    const bool finished = next_to_add == plan.bands && !failure;
-    for (const Child& c : children) {
-        if (!finished) kill(c.pid, SIGKILL);  // it may be waiting for a pipe no one reads
-        close(c.fd);
-        while (waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    munmap(page, sizeof(SharedControl));
-    if (failure) return Result<void>(fail(*failure));
-    if (!finished) return std::nullopt;
-    return Result<void>();
-}
-
 }  // namespace
 
 Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options) {
     auto source = plan_bands(svg);
     if (!source) return fail(source.error());
     const BandPlan plan = plan_rows(*source, options);
-    if (options.processes) {
-        PngWriter writer(source->width, source->height);
-        const auto drawn = png_bands_in_processes(*source, plan, [&](std::size_t band, const PngBand& compressed) {
-            writer.add(compressed, band + 1 == plan.bands);
-        });
-        if (drawn) {
-            if (!*drawn) return fail(drawn->error());
-            return writer.finish();
-        }
-    }
     std::vector<PngBand> compressed(plan.bands);
     std::vector<std::vector<std::uint8_t>> scratch(plan.threads);
     PngWriter writer(source->width, source->height);

@@ -70,9 +70,6 @@ Result<std::string> encode_jpeg(const PixelImage& image);
 struct BandOptions {
     std::uint32_t band_rows = 0;
     unsigned threads = 0;
-    // svg_to_png: the workers are child processes (see svg_render.cpp), or threads when false
-    // or when no process can be started.
-    bool processes = true;
 };
 
 // The PNG of the pixels rasterize_svg makes, rendered and encoded in horizontal bands on

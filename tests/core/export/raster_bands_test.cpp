@@ -1,6 +1,6 @@
-// The pictures rendered in bands by worker processes and threads against the picture rendered
-// on one surface: the same pixels, whatever the band height and worker count, for shapes and
-// texts that cross band edges; and the cut of the SVG into the parts each band needs.
+// The pictures rendered in bands on worker threads against the picture rendered on one
+// surface: the same pixels, whatever the band height and thread count, for shapes and texts
+// that cross band edges; and the cut of the SVG into the parts each band needs.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -77,15 +77,12 @@ void expect_bands_match_single_surface(const std::string& svg, std::initializer_
     const Decoded reference = decode(*png);
     ASSERT_FALSE(reference.rgba.empty());
     for (const BandOptions& o : options) {
-        SCOPED_TRACE("rows " + std::to_string(o.band_rows) + ", workers " + std::to_string(o.threads));
-        for (const bool processes : {true, false}) {
-            SCOPED_TRACE(processes ? "processes" : "threads");
-            const auto banded = svg_to_png(svg, BandOptions{o.band_rows, o.threads, processes});
-            ASSERT_TRUE(banded) << banded.error();
-            const Decoded got = decode(*banded);
-            ASSERT_FALSE(got.rgba.empty()) << stbi_failure_reason();
-            EXPECT_EQ(first_difference(got, reference), "");
-        }
+        SCOPED_TRACE("rows " + std::to_string(o.band_rows) + ", threads " + std::to_string(o.threads));
+        const auto banded = svg_to_png(svg, o);
+        ASSERT_TRUE(banded) << banded.error();
+        const Decoded got = decode(*banded);
+        ASSERT_FALSE(got.rgba.empty()) << stbi_failure_reason();
+        EXPECT_EQ(first_difference(got, reference), "");
         const auto banded_jpg = svg_to_jpeg(svg, o);
         ASSERT_TRUE(banded_jpg) << banded_jpg.error();
         EXPECT_TRUE(*banded_jpg == *jpg);
@@ -122,17 +119,16 @@ TEST(RasterBands, FailuresAreThoseOfOneSurface) {
     const auto bad = svg_to_png("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().rfind("SVG lezen mislukt: ", 0), 0u) << bad.error();
-    // A part the cut takes but the reader refuses fails in the worker that reads its band,
-    // and that failure is the answer, not a picture without the band.
+    // A part the cut takes but the reader refuses fails in the worker thread that reads its
+    // band, and that failure is the answer, not a picture without the band.
     const std::string bad_part =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">"
         "<rect x=\"0\" y=\"0\" width=\"40\" height=\"5\" fill=\"#ff0000\"/>"
         "<rect x=\"0\" y=\"30\" width=\"40\" height=\"5\" fill=\"&nothing;\"/></svg>\n";
     ASSERT_TRUE(cut_svg(bad_part));
     ASSERT_FALSE(rasterize_svg(bad_part));
-    for (const bool processes : {true, false}) {
-        const auto r = svg_to_png(bad_part, BandOptions{8, 2, processes});
-        ASSERT_FALSE(r) << (processes ? "processes" : "threads");
+    for (const auto& r : {svg_to_png(bad_part, BandOptions{8, 2}), svg_to_jpeg(bad_part, BandOptions{8, 2})}) {
+        ASSERT_FALSE(r);
         EXPECT_EQ(r.error().rfind("SVG lezen mislukt: ", 0), 0u) << r.error();
     }
     const std::string wide =
