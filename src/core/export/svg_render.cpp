@@ -347,9 +347,13 @@ struct BandPlan {
 
 BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
     BandPlan plan;
-    // A thread for every two processors: the workers share locks inside the font and drawing
-    // libraries and the processors' own execution units, and beyond that more threads made the
-    // picture slower (see BM_ViewPngThreads).
+    // A thread for every two processors. librsvg's SVG reader takes one lock of the whole
+    // process several times for every element it reads or frees (its table of names and
+    // attribute texts), so threads read their bands' SVG largely in turn, and the more of them
+    // read at once, the more processor time they spend spinning and yielding for that lock;
+    // beyond this count more threads made the picture slower (see BM_ViewPngThreads). Reading
+    // strictly in turn behind a lock of our own was slower still on a busy machine: a reader
+    // that loses its processor stops every other.
     plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency() / 2);
     // Some bands per thread even out their different loads; much lower bands would repeat the
     // elements they share with their neighbours too often.
