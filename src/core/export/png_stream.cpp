@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "core/file/large_buffer.hpp"
 
 namespace morvandel {
 namespace {
@@ -88,67 +91,52 @@ PngWriter::PngWriter(std::uint32_t width, std::uint32_t height) {
     put_u32(header, width);
     put_u32(header, height);
     header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, no interlace
-    order_.push_back(std::string_view("\x89PNG\r\n\x1a\n", 8));
-    kept_.push_back(std::move(header));
-    chunk("IHDR", {kept_.back()});
+    // Room for a quarter of the rows' bytes, which an exported view stays well within: the
+    // file then grows without being copied, untouched room costs no memory, and the room is
+    // asked for on huge pages (see large_buffer.hpp).
+    out_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{width} * 4 * height / 4, 1ull << 30)));
+    if (out_.capacity() >= kLargeBufferBytes) advise_huge_pages(out_.data(), out_.capacity());
+    out_.append("\x89PNG\r\n\x1a\n", 8);
+    chunk("IHDR", {header});
     chunk("bKGD", {std::string_view("\x00\xff\x00\xff\x00\xff", 6)});  // white, as cairo writes it
 }
 
-void PngWriter::add(PngBand band, bool last) {
+void PngWriter::add(const PngBand& band, bool last) {
     const std::string_view head = started_ ? std::string_view() : std::string_view("\x78\x01", 2);
     adler_ = started_ ? static_cast<std::uint32_t>(adler32_combine(adler_, band.adler, static_cast<z_off_t>(band.length)))
                       : band.adler;
     started_ = true;
-    kept_.push_back(std::move(band.deflated));
-    const std::string& deflated = kept_.back();
-    std::string_view check;
-    if (last) {
-        std::string bytes;
-        put_u32(bytes, adler_);
-        kept_.push_back(std::move(bytes));
-        check = kept_.back();
-    }
+    std::string check;
+    if (last) put_u32(check, adler_);
     // Image data in chunks of at most 1 MiB, each with its own check.
     constexpr std::size_t kChunk = 1u << 20;
-    std::string_view data = deflated;
+    std::string_view data = band.deflated;
     std::string_view prefix = head;
     do {
         const std::string_view piece = data.substr(0, kChunk);
         data.remove_prefix(piece.size());
-        chunk("IDAT", {prefix, piece, data.empty() ? check : std::string_view()});
+        chunk("IDAT", {prefix, piece, data.empty() ? std::string_view(check) : std::string_view()});
         prefix = {};
     } while (!data.empty());
 }
 
 std::string PngWriter::finish() {
     chunk("IEND", {});
-    std::size_t size = 0;
-    for (std::string_view piece : order_) size += piece.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string_view piece : order_) out.append(piece);
-    kept_.clear();
-    order_.clear();
-    return out;
+    return std::move(out_);
 }
 
 void PngWriter::chunk(const char (&type)[5], std::initializer_list<std::string_view> data) {
     std::size_t length = 0;
     for (std::string_view d : data) length += d.size();
-    std::string head;
-    put_u32(head, static_cast<std::uint32_t>(length));
-    head.append(type, 4);
+    put_u32(out_, static_cast<std::uint32_t>(length));
+    out_.append(type, 4);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    for (std::string_view d : data)  // zlib starts over on a null pointer: empty pieces are left out
-        if (!d.empty()) crc = crc32(crc, reinterpret_cast<const Bytef*>(d.data()), static_cast<uInt>(d.size()));
-    std::string check;
-    put_u32(check, static_cast<std::uint32_t>(crc));
-    kept_.push_back(std::move(head));
-    order_.push_back(kept_.back());
-    for (std::string_view d : data)
-        if (!d.empty()) order_.push_back(d);
-    kept_.push_back(std::move(check));
-    order_.push_back(kept_.back());
+    for (std::string_view d : data) {  // zlib starts over on a null pointer: empty pieces are left out
+        if (d.empty()) continue;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(d.data()), static_cast<uInt>(d.size()));
+        out_.append(d);
+    }
+    put_u32(out_, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace morvandel

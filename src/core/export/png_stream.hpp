@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,18 +36,17 @@ class PngWriter {
 public:
     // Starts the file: signature, header (8-bit RGBA) and white background colour.
     PngWriter(std::uint32_t width, std::uint32_t height);
-    // The next band, top to bottom; the last one must say so. The band's data is kept until
-    // finish, which copies everything into the file once.
-    void add(PngBand band, bool last);
+    // The next band, top to bottom; the last one must say so. The band goes into the file at
+    // once, so that the file grows while later bands are still being made.
+    void add(const PngBand& band, bool last);
     // The whole file; call once, after the last band.
     std::string finish();
 
 private:
     // The chunk's length and type before its data, its check after it; the data are pieces of
-    // kept text.
+    // text.
     void chunk(const char (&type)[5], std::initializer_list<std::string_view> data);
-    std::deque<std::string> kept_;         // band data and chunk framing (a deque keeps them in place)
-    std::vector<std::string_view> order_;  // the file, piece by piece
+    std::string out_;  // the file so far
     std::uint32_t adler_ = 1;
     bool started_ = false;
 };

@@ -25,6 +25,7 @@
 
 #include "core/export/png_stream.hpp"
 #include "core/export/svg_bands.hpp"
+#include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
 
 namespace morvandel {
@@ -346,9 +347,13 @@ struct BandPlan {
 
 BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
     BandPlan plan;
-    // A thread for every two processors: the workers share locks inside the font and drawing
-    // libraries and the processors' own execution units, and beyond that more threads made the
-    // picture slower (see BM_ViewPngThreads).
+    // A thread for every two processors. librsvg's SVG reader takes one lock of the whole
+    // process several times for every element it reads or frees (its table of names and
+    // attribute texts), so threads read their bands' SVG largely in turn, and the more of them
+    // read at once, the more processor time they spend spinning and yielding for that lock;
+    // beyond this count more threads made the picture slower (see BM_ViewPngThreads). Reading
+    // strictly in turn behind a lock of our own was slower still on a busy machine: a reader
+    // that loses its processor stops every other.
     plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency() / 2);
     // Some bands per thread even out their different loads; much lower bands would repeat the
     // elements they share with their neighbours too often.
@@ -359,10 +364,85 @@ BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
     return plan;
 }
 
-// Renders the picture band by band in worker threads, each band into a surface of its own
+// Renders bands of the picture, one after another, into a surface of a band's height
 // translated to the band's rows, from an SVG of only the parts that touch the band. The
 // pixels are those of rasterize_svg: the same transform up to a whole number of rows, the
-// same shapes over each of its pixels.
+// same shapes over each of its pixels. The parsed SVG is kept while the next band needs the
+// same parts. Serves one thread, whose default font map must be a font map of its own.
+//
+// The surface's memory is asked for on huge pages: a band surface of a large view takes some
+// ten megabytes, and touching them page by page for the first time cost more than drawing
+// into them (see large_buffer.hpp).
+class BandRenderer {
+public:
+    BandRenderer(const BandSource& source, const BandPlan& plan) : source_(source), plan_(plan) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, static_cast<int>(source.width));
+        if (stride > 0) memory_ = allocate_buffer(static_cast<std::size_t>(stride) * plan.rows_per_band);
+        if (!memory_) throw std::bad_alloc();
+        surface_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory_), CAIRO_FORMAT_ARGB32,
+                                                       static_cast<int>(source.width),
+                                                       static_cast<int>(plan.rows_per_band), stride);
+    }
+    ~BandRenderer() {
+        handle_.reset();
+        cairo_surface_destroy(surface_);
+        free_buffer(memory_);
+    }
+    BandRenderer(const BandRenderer&) = delete;
+    BandRenderer& operator=(const BandRenderer&) = delete;
+
+    // The band's rows, premultiplied ARGB32, at pixels() with stride() bytes between rows.
+    Result<void> render(std::size_t band) {
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return fail(std::string("afbeelding te groot"));
+        const std::uint32_t row0 = static_cast<std::uint32_t>(band) * plan_.rows_per_band;
+        rows_ = std::min(plan_.rows_per_band, source_.height - row0);
+        if (source_.cut) {
+            parts_touching(*source_.cut, row0 / 2.0, (row0 + rows_) / 2.0, parts_);
+            if (!handle_ || parts_ != handle_parts_) {
+                handle_.reset();
+                const std::string text = svg_of_parts(source_.svg, *source_.cut, parts_);
+                auto parsed = parse_svg_tree(text);
+                if (!parsed) return fail(parsed.error());
+                handle_ = std::move(parsed->handle);
+                handle_parts_.swap(parts_);
+            }
+        } else if (!handle_) {
+            auto parsed = parse_svg_tree(source_.svg);
+            if (!parsed) return fail(parsed.error());
+            handle_ = std::move(parsed->handle);
+        }
+        unsigned char* data = cairo_image_surface_get_data(surface_);
+        if (!(source_.cut && source_.cut->opaque_background)) {
+            cairo_surface_flush(surface_);
+            std::memset(data, 0, stride() * rows_);
+            cairo_surface_mark_dirty(surface_);
+        }
+        cairo_t* cr = cairo_create(surface_);
+        cairo_translate(cr, 0, -static_cast<double>(row0));
+        cairo_scale(cr, 2, 2);
+        const RsvgRectangle viewport{0, 0, source_.svg_width, source_.svg_height};
+        GError* error = nullptr;
+        const bool drawn = rsvg_handle_render_document(handle_.get(), cr, &viewport, &error);
+        cairo_destroy(cr);
+        if (!drawn) return fail("SVG lezen mislukt: " + take_message(error));
+        cairo_surface_flush(surface_);
+        return {};
+    }
+    const std::uint8_t* pixels() const { return cairo_image_surface_get_data(surface_); }
+    std::size_t stride() const { return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)); }
+    std::uint32_t rows() const { return rows_; }
+
+private:
+    const BandSource& source_;
+    const BandPlan& plan_;
+    void* memory_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;
+    Handle handle_;
+    std::vector<std::uint32_t> parts_, handle_parts_;
+    std::uint32_t rows_ = 0;
+};
+
+// Renders the picture band by band in worker threads, each with a BandRenderer of its own.
 Result<void> render_bands(const BandSource& source, const BandPlan& plan, const BandSink& sink, const BandDone& done) {
     const std::lock_guard<std::mutex> lock(band_render_mutex());
     const auto [rows_per_band, bands, threads] = plan;
@@ -380,7 +460,6 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
     std::optional<std::string> failure;  // the first failure; stops every worker
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
-    const RsvgRectangle viewport{0, 0, source.svg_width, source.svg_height};
 
     auto work = [&](unsigned worker, PangoFontMap* map) {
         auto fail_with = [&](std::string message) {
@@ -391,72 +470,26 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
         };
         // librsvg lays texts out through the thread's default font map.
         pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(source.width), static_cast<int>(rows_per_band));
         try {
-            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-                fail_with("afbeelding te groot");
-            } else {
-                unsigned char* data = cairo_image_surface_get_data(surface);
-                const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-                Handle handle;
-                std::vector<std::uint32_t> parts, handle_parts;
-                while (!stop) {
-                    const std::size_t band = next++;
-                    if (band >= bands) break;
-                    const std::uint32_t row0 = static_cast<std::uint32_t>(band) * rows_per_band;
-                    const std::uint32_t rows = std::min(rows_per_band, source.height - row0);
-                    // A worker keeps its parsed SVG while the next band needs the same parts.
-                    if (source.cut) {
-                        parts_touching(*source.cut, row0 / 2.0, (row0 + rows) / 2.0, parts);
-                        if (!handle || parts != handle_parts) {
-                            handle.reset();
-                            const std::string text = svg_of_parts(source.svg, *source.cut, parts);
-                            auto parsed = parse_svg_tree(text);
-                            if (!parsed) {
-                                fail_with(parsed.error());
-                                break;
-                            }
-                            handle = std::move(parsed->handle);
-                            handle_parts.swap(parts);
-                        }
-                    } else if (!handle) {
-                        auto parsed = parse_svg_tree(source.svg);
-                        if (!parsed) {
-                            fail_with(parsed.error());
-                            break;
-                        }
-                        handle = std::move(parsed->handle);
-                    }
-                    if (!(source.cut && source.cut->opaque_background)) {
-                        cairo_surface_flush(surface);
-                        std::memset(data, 0, stride * rows);
-                        cairo_surface_mark_dirty(surface);
-                    }
-                    cairo_t* cr = cairo_create(surface);
-                    cairo_translate(cr, 0, -static_cast<double>(row0));
-                    cairo_scale(cr, 2, 2);
-                    GError* error = nullptr;
-                    const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
-                    cairo_destroy(cr);
-                    if (!drawn) {
-                        fail_with("SVG lezen mislukt: " + take_message(error));
-                        break;
-                    }
-                    cairo_surface_flush(surface);
-                    if (auto r = sink(worker, band, data, stride, rows); !r) {
-                        fail_with(r.error());
-                        break;
-                    }
-                    const std::lock_guard<std::mutex> g(m);
-                    finished[band] = 1;
-                    changed.notify_all();
+            BandRenderer renderer(source, plan);
+            while (!stop) {
+                const std::size_t band = next++;
+                if (band >= bands) break;
+                if (auto r = renderer.render(band); !r) {
+                    fail_with(r.error());
+                    break;
                 }
+                if (auto r = sink(worker, band, renderer.pixels(), renderer.stride(), renderer.rows()); !r) {
+                    fail_with(r.error());
+                    break;
+                }
+                const std::lock_guard<std::mutex> g(m);
+                finished[band] = 1;
+                changed.notify_all();
             }
         } catch (const std::bad_alloc&) {
             fail_with("afbeelding te groot");
         }
-        cairo_surface_destroy(surface);
         pango_cairo_font_map_set_default(nullptr);
     };
 
@@ -504,7 +537,8 @@ Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options)
             return {};
         },
         [&](std::size_t band) {
-            writer.add(std::move(compressed[band]), band + 1 == plan.bands);
+            writer.add(compressed[band], band + 1 == plan.bands);
+            compressed[band] = PngBand{};
         });
     if (!drawn) return fail(drawn.error());
     return writer.finish();

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/exchange/xml_escape.hpp"
+#include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
 #include "core/paint/view_bounds.hpp"
 #include "core/paint/view_painter.hpp"
@@ -303,8 +304,12 @@ std::optional<std::string> render_view_svg(const Document& document, std::size_t
 
     const float width = std::ceil(bounds->max.x - bounds->min.x + 40.f);
     const float height = std::ceil(bounds->max.y - bounds->min.y + 40.f);
+    // Room for what a large view takes per shape, dashed connections included, on huge pages
+    // when large: the text then grows in place, and untouched room costs no memory (see
+    // large_buffer.hpp).
     std::string out;
-    out.reserve(4096 + (diagram.nodes.size() + diagram.connections.size()) * 400);
+    out.reserve(4096 + (diagram.nodes.size() + diagram.connections.size()) * 2560);
+    if (out.capacity() >= kLargeBufferBytes) advise_huge_pages(out.data(), out.capacity());
     out.append("<svg xmlns=\"");
     out.append(kSvgNamespace);
     out.push_back('"');

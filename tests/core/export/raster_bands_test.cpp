@@ -119,6 +119,18 @@ TEST(RasterBands, FailuresAreThoseOfOneSurface) {
     const auto bad = svg_to_png("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().rfind("SVG lezen mislukt: ", 0), 0u) << bad.error();
+    // A part the cut takes but the reader refuses fails in the worker thread that reads its
+    // band, and that failure is the answer, not a picture without the band.
+    const std::string bad_part =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">"
+        "<rect x=\"0\" y=\"0\" width=\"40\" height=\"5\" fill=\"#ff0000\"/>"
+        "<rect x=\"0\" y=\"30\" width=\"40\" height=\"5\" fill=\"&nothing;\"/></svg>\n";
+    ASSERT_TRUE(cut_svg(bad_part));
+    ASSERT_FALSE(rasterize_svg(bad_part));
+    for (const auto& r : {svg_to_png(bad_part, BandOptions{8, 2}), svg_to_jpeg(bad_part, BandOptions{8, 2})}) {
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().rfind("SVG lezen mislukt: ", 0), 0u) << r.error();
+    }
     const std::string wide =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"10\" viewBox=\"0 0 20000 10\">"
         "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/></svg>\n";
