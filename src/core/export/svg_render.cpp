@@ -445,7 +445,8 @@ private:
 // Renders the picture band by band in worker threads, each with a BandRenderer of its own.
 Result<void> render_bands(const BandSource& source, const BandPlan& plan, const BandSink& sink, const BandDone& done) {
     const std::lock_guard<std::mutex> lock(band_render_mutex());
-    const auto [rows_per_band, bands, threads] = plan;
+    const std::size_t bands = plan.bands;  // named, not bound: the workers capture it
+    const unsigned threads = plan.threads;
 
     std::vector<PangoFontMap*>& maps = worker_font_maps();
     while (maps.size() < threads) {
