@@ -121,19 +121,12 @@ void AppState::restore_snapshot(const std::string& text) {
 }
 
 void AppState::undo() {
-    if (history.undo.empty()) return;
-    SnapshotText text = std::move(history.undo.back());
-    history.undo.pop_back();
-    history.undo_bytes -= text.size();
-    history.redo.push_back(std::exchange(history.current, std::move(text)));
+    if (!history.step_back()) return;
     restore_snapshot(history.current);
 }
 
 void AppState::redo() {
-    if (history.redo.empty()) return;
-    SnapshotText text = std::move(history.redo.back());
-    history.redo.pop_back();
-    history.push(std::exchange(history.current, std::move(text)));
+    if (!history.step_forward()) return;
     restore_snapshot(history.current);
 }
 

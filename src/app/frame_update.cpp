@@ -111,16 +111,10 @@ void AppState::check_snapshot(const FrameEvents& events) {
 #endif
         return;
     }
-    // Written into the memory of a given-up text when the history has one.
-    std::string text = std::exchange(history.spare, std::string());
-    const bool recycled = !text.empty();
+    // Written into the memory of an earlier text when the history has one.
+    std::string text = history.take_buffer();
     serialize_document(document_, text);
-    if (!(text == history.current)) {
-        history.push(std::exchange(history.current, SnapshotText(std::move(text))));
-        history.redo.clear();
-    } else if (recycled) {
-        history.spare = std::move(text);
-    }
+    history.record(std::move(text));
     mark_current_checked();
 }
 
