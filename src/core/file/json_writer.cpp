@@ -95,8 +95,8 @@ char* format_float(char* p, F v) {
         // Sixteenths below 16384: their exact decimal (at most four places) is their shortest
         // text, as the value's neighbours lie closer than half a unit of its last place.
         const F sixteenths = magnitude * F(16);  // exact: a power of two
-        if (sixteenths == std::trunc(sixteenths)) {
-            const auto k = static_cast<std::uint32_t>(sixteenths);
+        const auto k = static_cast<std::uint32_t>(sixteenths);
+        if (static_cast<F>(k) == sixteenths) {
             if (std::signbit(v)) *p++ = '-';
             p = put_small_uint(p, k >> 4);
             *p++ = '.';
@@ -114,7 +114,7 @@ char* format_float(char* p, F v) {
             return p + n;
         }
     }
-    if (magnitude < exact_limit && v == std::trunc(v)) {
+    if (magnitude < exact_limit && static_cast<F>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
         if (std::signbit(v)) *p++ = '-';
         p = std::to_chars(p, limit, static_cast<std::uint64_t>(magnitude)).ptr;
         *p++ = '.';
