@@ -106,6 +106,68 @@ void apply_delta(const TextDelta& delta, std::string_view neighbour, std::string
     out.append(neighbour.substr(neighbour.size() - delta.suffix));
 }
 
+TextDelta compose_delta(const TextDelta& d, const TextDelta& m, std::string_view n) {
+    const std::size_t o_size = m.size();
+    const std::size_t s_size = d.size();
+    // O's bytes [a, b) appended to `out`, from N and O's middle.
+    const auto append_o = [&](std::string& out, std::size_t a, std::size_t b) {
+        const std::size_t m_end = m.prefix + m.middle.size();
+        if (a < m.prefix) out.append(n.substr(a, std::min(b, m.prefix) - a));
+        if (b > m.prefix && a < m_end) {
+            const std::size_t from = std::max(a, m.prefix);
+            out.append(m.middle, from - m.prefix, std::min(b, m_end) - from);
+        }
+        if (b > m_end) {
+            const std::size_t from = std::max(a, m_end);
+            out.append(n.substr(from + n.size() - o_size, b - from));
+        }
+    };
+    // S's bytes [a, b), from O and S's middle.
+    const auto append_s = [&](std::string& out, std::size_t a, std::size_t b) {
+        const std::size_t d_end = d.prefix + d.middle.size();
+        if (a < d.prefix) append_o(out, a, std::min(b, d.prefix));
+        if (b > d.prefix && a < d_end) {
+            const std::size_t from = std::max(a, d.prefix);
+            out.append(d.middle, from - d.prefix, std::min(b, d_end) - from);
+        }
+        if (b > d_end) {
+            const std::size_t from = std::max(a, d_end);
+            append_o(out, from + o_size - s_size, b + o_size - s_size);
+        }
+    };
+    // S's byte at i.
+    const auto o_byte = [&](std::size_t j) {
+        if (j < m.prefix) return n[j];
+        if (j < m.prefix + m.middle.size()) return m.middle[j - m.prefix];
+        return n[j + n.size() - o_size];
+    };
+    const auto s_byte = [&](std::size_t i) {
+        if (i < d.prefix) return o_byte(i);
+        if (i < d.prefix + d.middle.size()) return d.middle[i - d.prefix];
+        return o_byte(i + o_size - s_size);
+    };
+    // S and N agree on the shorter common start and end of both differences; from there the
+    // shortest difference is sought byte by byte.
+    const std::size_t shorter = std::min(s_size, n.size());
+    std::size_t prefix = std::min(d.prefix, m.prefix);
+    while (prefix < shorter && s_byte(prefix) == n[prefix]) ++prefix;
+    std::size_t suffix = std::min({d.suffix, m.suffix, shorter - prefix});
+    while (prefix + suffix < shorter && s_byte(s_size - 1 - suffix) == n[n.size() - 1 - suffix]) ++suffix;
+    TextDelta out;
+    out.prefix = prefix;
+    out.suffix = suffix;
+    append_s(out.middle, prefix, s_size - suffix);
+    return out;
+}
+
+bool delta_text_equals(const TextDelta& delta, std::string_view neighbour, std::string_view text) {
+    if (text.size() != delta.size()) return false;
+    const std::size_t m_end = delta.prefix + delta.middle.size();
+    return text.substr(0, delta.prefix) == neighbour.substr(0, delta.prefix) &&
+           text.substr(delta.prefix, delta.middle.size()) == delta.middle &&
+           text.substr(m_end) == neighbour.substr(neighbour.size() - delta.suffix);
+}
+
 SnapshotSteps::SnapshotSteps(std::initializer_list<SnapshotText> texts) {
     for (const SnapshotText& t : texts) steps_.push_back(Step{{}, t, true});
 }

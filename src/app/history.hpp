@@ -37,6 +37,13 @@ TextDelta text_delta(std::string_view text, std::string_view neighbour);
 // The text rebuilt from its neighbour, in place of what `out` held (its memory reused).
 void apply_delta(const TextDelta& delta, std::string_view neighbour, std::string& out);
 
+// The difference of a text S from `neighbour` (N), given S's difference `s_from_o` from a text O
+// and O's difference `o_from_n` from N: the same shortest difference `text_delta(S, N)` gives,
+// made from the differing parts alone.
+TextDelta compose_delta(const TextDelta& s_from_o, const TextDelta& o_from_n, std::string_view neighbour);
+// Whether `text` equals the text `delta` makes of `neighbour`, without making it.
+bool delta_text_equals(const TextDelta& delta, std::string_view neighbour, std::string_view text);
+
 // A list of texts, each held as its difference from the next one (towards the back), the last
 // one from `anchor`: the text beside the list, the history's present text.
 class SnapshotSteps {
@@ -54,6 +61,10 @@ public:
     SnapshotText at(std::size_t i) const;
     SnapshotText front() const { return at(0); }
     SnapshotText back() const { return at(steps_.size() - 1); }
+
+    // The last step's difference from the anchor, or none when it is held whole (`back_whole`).
+    const TextDelta* back_delta() const { return steps_.back().is_whole ? nullptr : &steps_.back().delta; }
+    const SnapshotText& back_whole() const { return steps_.back().whole; }
 
     // `text` becomes the last step, held as its difference from `anchor`, which becomes the
     // list's anchor.

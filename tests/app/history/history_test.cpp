@@ -69,6 +69,44 @@ TEST(TextDelta, RandomEditsOfLongTextsRebuildExactly) {
     }
 }
 
+// A text followed through a chain of later texts by composing differences: at every link the
+// result is the shortest difference from the latest text, as if it were taken afresh.
+TEST(TextDelta, ComposedDifferencesEqualTheDifferenceTakenAfresh) {
+    std::mt19937 rng(13);
+    for (int chain = 0; chain < 200; ++chain) {
+        // Short alphabets make repeated bytes, so common starts and ends run past the edits.
+        const char alphabet = chain % 2 == 0 ? 3 : 26;
+        std::string base(200 + rng() % 300, 'a');
+        for (char& c : base) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
+        const std::string saved = base;
+        std::string text = base;
+        TextDelta d = text_delta(saved, text);
+        for (int link = 0; link < 12; ++link) {
+            std::string next = text;
+            switch (rng() % 4) {
+                case 0:  // back to the saved text
+                    next = saved;
+                    break;
+                case 1:  // the whole text anew
+                    next.assign(rng() % 50, 'b');
+                    break;
+                default: {
+                    const std::size_t at = rng() % (next.size() + 1);
+                    const std::size_t cut = std::min<std::size_t>(rng() % 6, next.size() - at);
+                    std::string insert(rng() % 6, 'a');
+                    for (char& c : insert) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
+                    next.replace(at, cut, insert);
+                }
+            }
+            d = compose_delta(d, text_delta(text, next), next);
+            ASSERT_EQ(d, text_delta(saved, next)) << chain << '/' << link;
+            EXPECT_TRUE(delta_text_equals(d, next, saved));
+            EXPECT_EQ(delta_text_equals(d, next, next), saved == next);
+            text = std::move(next);
+        }
+    }
+}
+
 // A history driven as the application drives it: texts recorded after changes, undos, redos.
 // Each step must read back as the whole text it was, however it is held.
 TEST(UndoHistory, RecordedUndoneAndRedoneTextsReadBackWhole) {
