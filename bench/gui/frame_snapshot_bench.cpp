@@ -203,7 +203,7 @@ void BM_UndoHistoryThousandEdits_M(benchmark::State& state) {
     for (auto _ : state) {
         UndoHistory history;
         for (int i = 0; i < 1000; ++i) {
-            history.push(texts[static_cast<std::size_t>(i) % texts.size()]);
+            history.record(texts[static_cast<std::size_t>(i) % texts.size()]);
             max_bytes = std::max(max_bytes, history.undo_bytes);
             max_steps = std::max(max_steps, history.undo.size());
         }
@@ -225,7 +225,7 @@ void BM_UndoPush(benchmark::State& state) {
     for (auto _ : state) {
         history.push(std::string(1000, 'y'));
         if (!full) {
-            history.undo_bytes -= history.undo.back().size();
+            history.undo_bytes -= history.undo.size_of(history.undo.size() - 1);
             history.undo.pop_back();
         }
     }

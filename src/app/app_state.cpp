@@ -41,6 +41,7 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
 void AppState::take_start_snapshot() {
     history.current = current_snapshot_text();
     saved_snapshot = history.current;
+    saved_delta_.reset();
     mark_current_checked();
 }
 

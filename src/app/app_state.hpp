@@ -66,7 +66,9 @@ public:
 
     // Snapshots and history
     UndoHistory history;
-    SnapshotText saved_snapshot;  // the text at the last save (often the same held text as `history.current`)
+    // The text at the last save (often the same held text as `history.current`); while later
+    // edits differ from it, an empty stand-in, the text being held as a difference (below).
+    SnapshotText saved_snapshot;
     std::uint8_t snapshot_countdown = 0;
     std::string last_title;
 
@@ -268,6 +270,16 @@ private:
     // `history.current` was the document's text at this revision (while it still holds that text).
     SnapshotText checked_text_;
     std::uint64_t checked_revision_ = ~std::uint64_t{0};
+    // While the text at the last save differs from `history.current`, it is held as its
+    // difference from that text, with `saved_snapshot` a stand-in: a save then keeps no whole
+    // text of its own, and its memory serves the next snapshot.
+    std::optional<TextDelta> saved_delta_;
+    SnapshotText saved_stand_in_{std::string()};
+    bool saved_is_delta() const { return saved_delta_ && saved_snapshot.shares(saved_stand_in_); }
+    // After `history.current` changed from `old`, which is now the last of `steps`.
+    void follow_saved_text(const SnapshotText& old, const SnapshotSteps& steps);
+    // Whether `text` is the text at the last save.
+    bool is_saved_text(const std::string& text) const;
     // Whether `history.current` differs from `saved_snapshot`, for these two held texts.
     struct TitleBasis {
         SnapshotText current;

@@ -28,7 +28,7 @@ bool path_exists(const std::filesystem::path& path) {
 std::string AppState::current_snapshot_text() const { return serialize_document(document_); }
 
 void AppState::guard_document_action(PendingAction action, FileDialogs& dialogs) {
-    if (current_snapshot_text() == saved_snapshot)
+    if (is_saved_text(current_snapshot_text()))
         perform_pending_action(action, dialogs);
     else
         pending_action = action;
@@ -101,6 +101,7 @@ bool AppState::save_to_path(const std::filesystem::path& path) {
     // The saved text shares the history's current text when they are the same.
     SnapshotText saved(current_snapshot_text());
     saved_snapshot = saved == history.current ? history.current : std::move(saved);
+    saved_delta_.reset();
     snapshot_countdown = 3;
     file_path = path;
     canvas.status.reset();
@@ -120,20 +121,51 @@ void AppState::restore_snapshot(const std::string& text) {
     canvas.status.reset();
 }
 
+void AppState::follow_saved_text(const SnapshotText& old, const SnapshotSteps& steps) {
+    const TextDelta* step = steps.empty() ? nullptr : steps.back_delta();  // `old` from the current text
+    if (saved_is_delta()) {
+        if (step) {
+            saved_delta_ = compose_delta(*saved_delta_, *step, history.current.str());
+        } else {
+            std::string saved;
+            apply_delta(*saved_delta_, old.str(), saved);
+            saved_delta_ = text_delta(saved, history.current.str());
+        }
+    } else if (step && saved_snapshot.shares(old)) {
+        saved_delta_ = *step;
+        saved_snapshot = saved_stand_in_;
+    } else {
+        return;
+    }
+    // Back at the saved text, or so far from it that its difference is most of a text: whole again.
+    const TextDelta& d = *saved_delta_;
+    if (d.middle.empty() && d.size() == history.current.size()) {
+        saved_snapshot = history.current;
+        saved_delta_.reset();
+    } else if (d.middle.size() > history.current.size() / 4) {
+        std::string saved;
+        apply_delta(d, history.current.str(), saved);
+        saved_snapshot = SnapshotText(std::move(saved));
+        saved_delta_.reset();
+    }
+}
+
+bool AppState::is_saved_text(const std::string& text) const {
+    if (saved_is_delta()) return delta_text_equals(*saved_delta_, history.current.str(), text);
+    return saved_snapshot == text;
+}
+
 void AppState::undo() {
-    if (history.undo.empty()) return;
-    SnapshotText text = std::move(history.undo.back());
-    history.undo.pop_back();
-    history.undo_bytes -= text.size();
-    history.redo.push_back(std::exchange(history.current, std::move(text)));
+    const SnapshotText old = history.current;
+    if (!history.step_back()) return;
+    follow_saved_text(old, history.redo);
     restore_snapshot(history.current);
 }
 
 void AppState::redo() {
-    if (history.redo.empty()) return;
-    SnapshotText text = std::move(history.redo.back());
-    history.redo.pop_back();
-    history.push(std::exchange(history.current, std::move(text)));
+    const SnapshotText old = history.current;
+    if (!history.step_forward()) return;
+    follow_saved_text(old, history.undo);
     restore_snapshot(history.current);
 }
 

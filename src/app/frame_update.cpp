@@ -71,7 +71,7 @@ void AppState::handle_close_request(FrameContext& frame) {
         return;
     }
     if (!frame.close_requested) return;
-    if (current_snapshot_text() == saved_snapshot) return;  // the window closes
+    if (is_saved_text(current_snapshot_text())) return;  // the window closes
     frame.window.cancel_close();
     pending_action = PendingAction::Quit;
 }
@@ -80,7 +80,8 @@ void AppState::send_window_title(WindowCommands& window) {
     // The comparison of the two texts runs again only when one of them was replaced.
     if (!title_basis_ || !title_basis_->current.shares(history.current) ||
         !title_basis_->saved.shares(saved_snapshot))
-        title_basis_ = TitleBasis{history.current, saved_snapshot, !(history.current == saved_snapshot)};
+        title_basis_ = TitleBasis{history.current, saved_snapshot,
+                                  saved_is_delta() || !(history.current == saved_snapshot)};
     std::string title = window_title(file_path, title_basis_->modified);
     if (title == last_title) return;
     window.set_title(title);
@@ -111,16 +112,11 @@ void AppState::check_snapshot(const FrameEvents& events) {
 #endif
         return;
     }
-    // Written into the memory of a given-up text when the history has one.
-    std::string text = std::exchange(history.spare, std::string());
-    const bool recycled = !text.empty();
+    // Written into the memory of an earlier text when the history has one.
+    const SnapshotText old = history.current;
+    std::string text = history.take_buffer();
     serialize_document(document_, text);
-    if (!(text == history.current)) {
-        history.push(std::exchange(history.current, SnapshotText(std::move(text))));
-        history.redo.clear();
-    } else if (recycled) {
-        history.spare = std::move(text);
-    }
+    if (history.record(std::move(text))) follow_saved_text(old, history.undo);
     mark_current_checked();
 }
 

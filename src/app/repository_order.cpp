@@ -7,7 +7,11 @@ const std::vector<RepositoryGroup>& RepositoryOrder::groups(const std::vector<El
     Key key{revision, elements.data(), elements.size(), notation, search != nullptr,
             search ? search->query : std::string(), search ? search->filter : SearchFilter{}};
     if (key_ != key) {
-        groups_ = repository_groups(elements, notation, search);
+        // While the list stays where it was, the earlier order is the start of the new one.
+        if (key_ && key_->data == key.data && key_->size == key.size)
+            groups_ = repository_groups(elements, notation, search, groups_);
+        else
+            groups_ = repository_groups(elements, notation, search);
         key_ = std::move(key);
     }
     return groups_;

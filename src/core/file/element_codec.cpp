@@ -58,8 +58,11 @@ void write_decision_table_field(JsonWriter& w, std::string_view key,
 }
 
 void write_element_fields(JsonWriter& w, const Element& e) {
-    write_id_field(w, "id", e.id);
-    write_element_type_field(w, "kind", e.kind);
+    char* p = w.begin_value(64 + variant_name(e.kind).size());
+    p = put_literal(p, "\"id\":");
+    p = put_uuid_json(p, e.id);
+    p = put_literal(p, ",\"kind\":");
+    w.finish_value(put_enum_json(p, e.kind));
     write_string_field(w, "name", e.name);
     write_string_field(w, "documentation", e.documentation);
     write_criticality_field(w, "criticality", e.criticality);

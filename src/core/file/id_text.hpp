@@ -38,6 +38,12 @@ void append_id_text(std::string& out, const Id& id);
 
 // The id as a JSON string of its 36-character text.
 void write_uuid_json(JsonWriter& w, const Id& id);
+// The same 38 bytes at `p`; answers their end.
+char* put_uuid_json(char* p, const Id& id);
+// The id's JSON string, or null when none, at `p` (room for 38 bytes); answers the end.
+inline char* put_optional_uuid_json(char* p, const std::optional<Id>& id) {
+    return id ? put_uuid_json(p, *id) : put_literal(p, "null");
+}
 inline void write_id_field(JsonWriter& w, std::string_view key, const Id& id) {
     w.key(key);
     write_uuid_json(w, id);

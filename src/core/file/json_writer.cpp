@@ -7,12 +7,52 @@
 
 #include "core/file/large_buffer.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvandel {
 
 namespace {
 
-// The most bytes a number takes.
-constexpr std::size_t kNumberRoom = 40;
+constexpr std::size_t kNumberRoom = kJsonNumberRoom;
+
+// The decimal digits of 0 to 99, two by two.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// The digits of a whole number below 100,000.
+inline char* put_small_uint(char* p, std::uint32_t v) {
+    if (v < 10) {
+        *p = static_cast<char>('0' + v);
+        return p + 1;
+    }
+    if (v < 100) {
+        std::memcpy(p, &kDigitPairs[2 * v], 2);
+        return p + 2;
+    }
+    if (v < 1000) {
+        *p = static_cast<char>('0' + v / 100);
+        std::memcpy(p + 1, &kDigitPairs[2 * (v % 100)], 2);
+        return p + 3;
+    }
+    if (v < 10000) {
+        std::memcpy(p, &kDigitPairs[2 * (v / 100)], 2);
+        std::memcpy(p + 2, &kDigitPairs[2 * (v % 100)], 2);
+        return p + 4;
+    }
+    *p = static_cast<char>('0' + v / 10000);
+    v %= 10000;
+    std::memcpy(p + 1, &kDigitPairs[2 * (v / 100)], 2);
+    std::memcpy(p + 3, &kDigitPairs[2 * (v % 100)], 2);
+    return p + 5;
+}
 
 // 0: copied as it is; otherwise the letter after the reverse solidus ('u': \u00xx).
 constexpr std::array<char, 256> kEscapes = [] {
@@ -51,7 +91,30 @@ char* format_float(char* p, F v) {
     // Below this magnitude every whole value is exact, and its digits are its shortest text.
     constexpr F exact_limit = sizeof(F) == 4 ? F(16777216.0) : F(9007199254740992.0);
     F magnitude = std::fabs(v);
-    if (magnitude < exact_limit && v == std::trunc(v)) {
+    if (magnitude < F(16384)) {
+        // Sixteenths below 16384: their exact decimal (at most four places) is their shortest
+        // text, as the value's neighbours lie closer than half a unit of its last place.
+        const F sixteenths = magnitude * F(16);  // exact: a power of two
+        const auto k = static_cast<std::uint32_t>(sixteenths);
+        if (static_cast<F>(k) == sixteenths) {
+            if (std::signbit(v)) *p++ = '-';
+            p = put_small_uint(p, k >> 4);
+            *p++ = '.';
+            std::uint32_t frac = (k & 15u) * 625u;  // ten-thousandths
+            if (frac == 0) {
+                *p++ = '0';
+                return p;
+            }
+            char four[4];
+            std::memcpy(four, &kDigitPairs[2 * (frac / 100)], 2);
+            std::memcpy(four + 2, &kDigitPairs[2 * (frac % 100)], 2);
+            std::size_t n = 4;
+            while (four[n - 1] == '0') --n;
+            std::memcpy(p, four, 4);
+            return p + n;
+        }
+    }
+    if (magnitude < exact_limit && static_cast<F>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
         if (std::signbit(v)) *p++ = '-';
         p = std::to_chars(p, limit, static_cast<std::uint64_t>(magnitude)).ptr;
         *p++ = '.';
@@ -97,7 +160,10 @@ JsonWriter::JsonWriter(std::string buffer, Reuse) : buf_(std::move(buffer)) {
 
 void JsonWriter::grow(std::size_t n) {
     std::size_t at = used();
-    resize_large(buf_, std::max(buf_.size() + buf_.size() / 2, at + n));
+    const std::size_t size = std::max(buf_.size() + buf_.size() / 2, at + n);
+    // Only the text written so far moves to the new memory, not the room after it.
+    buf_.resize(at);
+    resize_large(buf_, size);
     pos_ = buf_.data() + at;
     end_ = buf_.data() + buf_.size();
 }
@@ -109,6 +175,37 @@ std::string JsonWriter::take() && {
     return std::move(buf_);
 }
 
+namespace {
+
+// The first byte in [src, end) that needs an escape, or end.
+inline const char* find_escape(const char* src, const char* end) {
+#if defined(__SSE2__)
+    const __m128i control_max = _mm_set1_epi8(0x1F);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - src >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(w, control_max), control_max);
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, backslash));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(control, special));
+        if (mask != 0) return src + __builtin_ctz(static_cast<unsigned>(mask));
+        src += 16;
+    }
+#endif
+    while (end - src >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, src, 8);
+        if (word_needs_escape(w))
+            for (int i = 0; i < 8; ++i)
+                if (kEscapes[static_cast<unsigned char>(src[i])] != 0) return src + i;
+        src += 8;
+    }
+    while (src < end && kEscapes[static_cast<unsigned char>(*src)] == 0) ++src;
+    return src;
+}
+
+}  // namespace
+
 void JsonWriter::write_escaped(std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     const char* src = s.data();
@@ -117,19 +214,9 @@ void JsonWriter::write_escaped(std::string_view s) {
     *p++ = '"';
     const char* run = src;
     while (src < end) {
-        if (end - src >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, src, 8);
-            if (!word_needs_escape(w)) {
-                src += 8;
-                continue;
-            }
-        }
+        src = find_escape(src, end);
+        if (src == end) break;
         char e = kEscapes[static_cast<unsigned char>(*src)];
-        if (e == 0) {
-            ++src;
-            continue;
-        }
         std::size_t n = static_cast<std::size_t>(src - run);
         copy(p, run, n);
         pos_ = p + n;
@@ -162,6 +249,9 @@ void JsonWriter::uint_value(std::uint64_t v) {
     char* p = begin_value(kNumberRoom);
     finish_value(std::to_chars(p, p + kNumberRoom, v).ptr);
 }
+
+char* put_json_f64(char* p, double v) { return format_float(p, v); }
+char* put_json_f32(char* p, float v) { return format_float(p, v); }
 
 void JsonWriter::f64_value(double v) { finish_value(format_float(begin_value(kNumberRoom), v)); }
 void JsonWriter::f32_value(float v) { finish_value(format_float(begin_value(kNumberRoom), v)); }

@@ -28,6 +28,31 @@ void append_json_f64(std::string& out, double v);
 // takes it through the nearest 64-bit value first.
 void append_json_f32(std::string& out, float v);
 
+// The most bytes the text of one number takes.
+inline constexpr std::size_t kJsonNumberRoom = 40;
+// The text of a number by the rules of `append_json_f64` and `append_json_f32`, at `p`, which
+// has room for kJsonNumberRoom bytes; answers the end of the text.
+char* put_json_f64(char* p, double v);
+char* put_json_f32(char* p, float v);
+// Copies a string literal (without its terminating zero) to `p`; answers the end.
+template <std::size_t N>
+inline char* put_literal(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+// The JSON string of an enumeration value's variant name (such names need no escapes) at `p`,
+// which has room for the name and two bytes; answers the end.
+template <class E>
+inline char* put_enum_json(char* p, E value) {
+    const std::string_view name = variant_name(value);
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    return p;
+}
+
 // Writes tokens into its own buffer. While it writes, the buffer's size runs ahead of the
 // text; `text()` is what was written so far and `take()` hands over the finished text.
 class JsonWriter {
@@ -101,7 +126,8 @@ public:
         need_comma_ = true;
     }
     // Room for a value of at most `max_bytes`, after its comma; `finish_value` ends it at
-    // the first byte not written.
+    // the first byte not written. Inside an object, a value may be any run of members that
+    // starts with a key and ends with a value (the members' own commas written by the caller).
     char* begin_value(std::size_t max_bytes) {
         char* p = room(max_bytes + 1);
         if (need_comma_) *p++ = ',';

@@ -65,10 +65,28 @@ void free_buffer(void* p) {
         (void)::munmap(header.base, header.mapped);
 }
 
+void populate_pages(void* data, std::size_t bytes) {
+#ifdef __linux__
+    // MADV_POPULATE_WRITE (Linux 5.14): the pages are made present in one call instead of one
+    // fault each; older systems refuse the advice and the pages fault in as they are touched.
+    constexpr int kPopulateWrite = 23;
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void resize_large(std::string& s, std::size_t size) {
     if (size >= kLargeBufferBytes && size > s.capacity()) {
+        const std::size_t kept = s.size();
         s.reserve(size);
         advise_huge_pages(s.data(), s.capacity());
+        populate_pages(s.data() + kept, s.capacity() - kept);
     }
     s.resize(size);
 }

@@ -23,7 +23,12 @@ void advise_huge_pages(void* data, std::size_t bytes);
 void* allocate_buffer(std::size_t bytes);
 void free_buffer(void* p);
 
-// `s.resize(size)`, with fresh storage of a large size advised before it is touched.
+// Makes the pages inside [data, data + bytes) present at once, where the system can: far
+// cheaper than a fault for each page on first touch. Changes no content.
+void populate_pages(void* data, std::size_t bytes);
+
+// `s.resize(size)`, with fresh storage of a large size advised and made present before it is
+// touched.
 void resize_large(std::string& s, std::size_t size);
 
 }  // namespace morvandel

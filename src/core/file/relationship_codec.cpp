@@ -38,11 +38,29 @@ void write_cardinality_json(JsonWriter& w, const Cardinality& c) {
 }
 
 void write_relationship_fields(JsonWriter& w, const Relationship& r) {
-    write_id_field(w, "id", r.id);
-    w.key("kind");
-    write_relationship_type_json(w, r.kind);
-    write_id_field(w, "source", r.source);
-    write_id_field(w, "target", r.target);
+    // The members up to the name in one piece.
+    char* p = w.begin_value(160 + 3 * 38);
+    p = put_literal(p, "\"id\":");
+    p = put_uuid_json(p, r.id);
+    p = put_literal(p, ",\"kind\":");
+    switch (r.kind.kind) {
+        case RelationshipKind::Access:
+            p = put_literal(p, "{\"Access\":");
+            p = put_enum_json(p, r.kind.access);
+            *p++ = '}';
+            break;
+        case RelationshipKind::Association:
+            p = r.kind.directed ? put_literal(p, "{\"Association\":{\"directed\":true}}")
+                                : put_literal(p, "{\"Association\":{\"directed\":false}}");
+            break;
+        default:
+            p = put_enum_json(p, r.kind.kind);
+    }
+    p = put_literal(p, ",\"source\":");
+    p = put_uuid_json(p, r.source);
+    p = put_literal(p, ",\"target\":");
+    p = put_uuid_json(p, r.target);
+    w.finish_value(p);
     write_string_field(w, "name", r.name);
     if (r.raci) {
         w.key("raci");

@@ -2,29 +2,42 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/file/id_text.hpp"
 #include "core/file/json_decode.hpp"
 
 namespace morvandel {
 
-void write_point_json(JsonWriter& w, const Point& p) {
-    w.begin_object();
-    w.key("x");
-    w.f32_value(p.x);
-    w.key("y");
-    w.f32_value(p.y);
-    w.end_object();
+namespace {
+
+// The bytes of one point and one rectangle at most.
+constexpr std::size_t kPointRoom = 12 + 2 * kJsonNumberRoom;
+constexpr std::size_t kRectRoom = 16 + 2 * kPointRoom;
+
+char* put_point(char* p, const Point& point) {
+    p = put_literal(p, "{\"x\":");
+    p = put_json_f32(p, point.x);
+    p = put_literal(p, ",\"y\":");
+    p = put_json_f32(p, point.y);
+    *p++ = '}';
+    return p;
 }
 
-void write_rect_json(JsonWriter& w, const Rect& r) {
-    w.begin_object();
-    w.key("min");
-    write_point_json(w, r.min);
-    w.key("max");
-    write_point_json(w, r.max);
-    w.end_object();
+char* put_rect(char* p, const Rect& r) {
+    p = put_literal(p, "{\"min\":");
+    p = put_point(p, r.min);
+    p = put_literal(p, ",\"max\":");
+    p = put_point(p, r.max);
+    *p++ = '}';
+    return p;
 }
+
+}  // namespace
+
+void write_point_json(JsonWriter& w, const Point& p) { w.finish_value(put_point(w.begin_value(kPointRoom), p)); }
+
+void write_rect_json(JsonWriter& w, const Rect& r) { w.finish_value(put_rect(w.begin_value(kRectRoom), r)); }
 
 void write_node_kind_fields(JsonWriter& w, const Node& node) {
     if (node.bpmn) {
@@ -38,34 +51,51 @@ void write_node_kind_fields(JsonWriter& w, const Node& node) {
 }
 
 void write_node_json(JsonWriter& w, const Node& node) {
-    w.begin_object();
-    write_id_field(w, "element", node.element);
-    w.key("rect");
-    write_rect_json(w, node.rect);
-    write_optional_id_field(w, "parent", node.parent);
-    write_optional_id_field(w, "nesting", node.nesting);
+    char* p = w.begin_value(64 + 3 * 38 + kRectRoom);
+    p = put_literal(p, "{\"element\":");
+    p = put_uuid_json(p, node.element);
+    p = put_literal(p, ",\"rect\":");
+    p = put_rect(p, node.rect);
+    p = put_literal(p, ",\"parent\":");
+    p = put_optional_uuid_json(p, node.parent);
+    p = put_literal(p, ",\"nesting\":");
+    p = put_optional_uuid_json(p, node.nesting);
+    if (!node.bpmn && !node.dmn) {
+        *p++ = '}';
+        w.finish_value(p);
+        return;
+    }
+    // The members so far, then the rare ones through the writer.
+    w.finish_value(p);
     write_node_kind_fields(w, node);
     w.end_object();
 }
 
 void write_connection_json(JsonWriter& w, const Connection& connection) {
-    w.begin_object();
-    write_id_field(w, "relationship", connection.relationship);
-    w.key("routing");
-    write_routing_json(w, connection.routing);
-    w.key("bendpoints");
-    w.begin_array();
-    for (const auto& p : connection.bendpoints) write_point_json(w, p);
-    w.end_array();
-    w.end_object();
+    char* p = w.begin_value(80 + 38 + kPointRoom * (connection.bendpoints.size() + 1));
+    p = put_literal(p, "{\"relationship\":");
+    p = put_uuid_json(p, connection.relationship);
+    p = put_literal(p, ",\"routing\":");
+    p = put_enum_json(p, connection.routing);
+    p = put_literal(p, ",\"bendpoints\":[");
+    bool first = true;
+    for (const Point& point : connection.bendpoints) {
+        if (!first) *p++ = ',';
+        first = false;
+        p = put_point(p, point);
+    }
+    p = put_literal(p, "]}");
+    w.finish_value(p);
 }
 
 void write_view_ref_json(JsonWriter& w, const ViewRef& ref) {
-    w.begin_object();
-    write_id_field(w, "view", ref.view);
-    w.key("rect");
-    write_rect_json(w, ref.rect);
-    w.end_object();
+    char* p = w.begin_value(32 + 38 + kRectRoom);
+    p = put_literal(p, "{\"view\":");
+    p = put_uuid_json(p, ref.view);
+    p = put_literal(p, ",\"rect\":");
+    p = put_rect(p, ref.rect);
+    *p++ = '}';
+    w.finish_value(p);
 }
 
 void write_note_json(JsonWriter& w, const Note& note) {

@@ -33,6 +33,12 @@ struct RepositoryGroup {
 // elements are sorted stably with compare_names_ci. The pointers live as long as the list.
 std::vector<RepositoryGroup> repository_groups(const std::vector<Element>& elements, Notation notation,
                                                const SearchState* search);
+// The same groups, sorted from the order of `earlier`: groups made before from the same element
+// list (the same vector, its elements since changed in any way but not moved). After a change
+// of a few names this costs a pass over the list instead of a sort.
+std::vector<RepositoryGroup> repository_groups(const std::vector<Element>& elements, Notation notation,
+                                               const SearchState* search,
+                                               const std::vector<RepositoryGroup>& earlier);
 
 // The kind's label, with "(niet in deze view: sleep naar het canvas)" after it when the
 // element has no node in the current view.

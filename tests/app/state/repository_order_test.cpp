@@ -2,6 +2,8 @@
 // revision, the element list, the notation or the search changes, and kept otherwise.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/repository_order.hpp"
 #include "support/document_builder.hpp"
 
@@ -51,6 +53,49 @@ TEST(RepositoryOrder, FollowsTheRevisionTheListTheNotationAndTheSearch) {
     b.element(ElementType::Goal, "Ander doel");
     EXPECT_EQ(names(order.groups(elements, Notation::ArchiMate, &search, 2)),
               same_as_made(Notation::ArchiMate, &search));
+}
+
+// Under a new revision the groups are sorted from the earlier order; whatever changed, they are
+// the groups made from scratch.
+TEST(RepositoryOrder, ChangesUnderANewRevisionGiveTheGroupsMadeAnew) {
+    DocumentBuilder b;
+    const ElementType kinds[] = {ElementType::BusinessActor, ElementType::Goal, ElementType::ApplicationComponent,
+                                 ElementType::Node};
+    for (int i = 0; i < 60; ++i)
+        b.element(kinds[i % 4], (i % 3 == 0 ? "klant " : "Dienst ") + std::to_string(i % 25));
+    std::vector<Element>& elements = b.doc.model.elements;
+    elements.reserve(elements.size() + 1);  // stays in place while the names change
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"one name to the front", [&] { elements[30].name = "aaa"; }},
+        {"one name to the end", [&] { elements[5].name = "zzz"; }},
+        {"one name equal to others", [&] { elements[40].name = "klant 3"; }},
+        {"only the letter case", [&] { elements[12].name = "DIENST 12"; }},
+        {"a non-ASCII name", [&] { elements[7].name = "Ærø"; }},
+        {"another layer", [&] { elements[1].kind = ElementType::Node; }},
+        {"many names", [&] {
+             for (std::size_t i = 0; i < elements.size(); i += 2) elements[i].name = std::to_string(99 - i);
+         }},
+        {"every name reversed", [&] {
+             for (Element& e : elements) e.name = std::string(e.name.rbegin(), e.name.rend());
+         }},
+    };
+    RepositoryOrder order;
+    SearchState search;
+    search.query = "e";
+    std::uint64_t revision = 1;
+    for (const SearchState* s : std::initializer_list<const SearchState*>{nullptr, &search}) {
+        order.groups(elements, Notation::ArchiMate, s, revision++);
+        for (const Change& change : changes) {
+            change.apply();
+            EXPECT_EQ(names(order.groups(elements, Notation::ArchiMate, s, revision++)),
+                      names(repository_groups(elements, Notation::ArchiMate, s)))
+                << change.what;
+        }
+    }
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(SnapshotCheck, LooksAfterInputWhileNoButtonIsHeld) {
     h.gui.mouse_up();
     h.frame();  // the release's own frame compares
     EXPECT_EQ(app.snapshot_countdown, 2);
-    EXPECT_EQ(app.history.undo, std::deque<SnapshotText>{"vorige stand"});
+    ASSERT_EQ(app.history.undo.size(), 1u);
+    EXPECT_EQ(app.history.undo.back(), "vorige stand");
     EXPECT_EQ(app.history.current, document_text);
     EXPECT_TRUE(app.history.redo.empty());
 
