@@ -163,6 +163,11 @@ void handles_step(CanvasState& state, const Model& model, Diagram& view, const P
 
 }  // namespace
 
+const std::vector<Id>& CanvasDocumentLists::kept(const Document& document) {
+    if (!kept_) kept_ = collect_relationship_ids_in_other_views(document, view_index);
+    return *kept_;
+}
+
 std::vector<Id> collect_relationship_ids_in_other_views(const Document& document, std::size_t view_index) {
     std::vector<Id> out;
     for (std::size_t i = 0; i < document.diagrams.size(); ++i) {
@@ -234,10 +239,10 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     if (!state.document_revision || lists.revision != state.document_revision || lists.view_index != view_index) {
         lists.revision = state.document_revision;
         lists.view_index = view_index;
-        lists.kept = collect_relationship_ids_in_other_views(document, view_index);
+        lists.forget_kept();
         lists.view_names = collect_view_names(document.diagrams);
     }
-    const std::vector<Id>& kept = lists.kept;
+    auto kept = [&]() -> const std::vector<Id>& { return lists.kept(document); };
     const Point canvas_min = input.canvas.min;
 
     // Whose press it is, under the geometry the user saw when pressing.
@@ -331,7 +336,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     if (input.any_released || !input.any_down) state.bend_drag.reset();
 
     // Nesting where moved nodes were dropped.
-    if (dropped && pointer) drop_nodes(state, model, view, *dropped, *pointer, kept);
+    if (dropped && pointer) drop_nodes(state, model, view, *dropped, *pointer, kept());
 
     // The rubber band.
     if (!select_tool) {
@@ -379,7 +384,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                     show_made_connection(state, view, add_drd_requirement(model, state.tool.drd, source, *target), Routing::Straight);
                     break;
                 case CanvasTool::Tag::ConnectOrganigram:
-                    connect_org_line(state, model, view, source, *target, kept);
+                    connect_org_line(state, model, view, source, *target, kept());
                     break;
                 case CanvasTool::Tag::ConnectErd:
                     show_made_connection(state, view, create_erd_relationship(model, state.tool.erd, source, *target), Routing::Orthogonal);
@@ -399,19 +404,19 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 place_archimate_element(state, model, view, state.tool.element_type, *pointer);
                 break;
             case CanvasTool::Tag::PlaceExisting:
-                place_existing_element(state, model, view, state.tool.element, kept, *pointer);
+                place_existing_element(state, model, view, state.tool.element, kept(), *pointer);
                 break;
             case CanvasTool::Tag::PlaceDmn:
-                place_dmn_element(state, model, view, state.tool.dmn, kept, *pointer);
+                place_dmn_element(state, model, view, state.tool.dmn, kept(), *pointer);
                 break;
             case CanvasTool::Tag::PlaceOrganigram:
-                place_organigram_element(state, model, view, state.tool.flag, kept, *pointer);
+                place_organigram_element(state, model, view, state.tool.flag, kept(), *pointer);
                 break;
             case CanvasTool::Tag::PlaceBpmn:
-                place_bpmn_element(state, model, view, state.tool.bpmn, kept, *pointer);
+                place_bpmn_element(state, model, view, state.tool.bpmn, kept(), *pointer);
                 break;
             case CanvasTool::Tag::PlaceErd:
-                place_erd_element(state, model, view, state.tool.flag, kept, *pointer);
+                place_erd_element(state, model, view, state.tool.flag, kept(), *pointer);
                 break;
             default:
                 break;
@@ -439,7 +444,7 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
                 state.status.reset();
             }
             if (input.key_delete) {
-                state.remove_selection_from_view(model, view, kept);
+                state.remove_selection_from_view(model, view, kept());
                 out.changed = true;
             }
         }

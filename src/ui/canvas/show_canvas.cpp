@@ -141,15 +141,15 @@ void drop_payload(CanvasState& state, Document& document, std::size_t view_index
     if (held.kind) {
         place_archimate_element(state, document.model, view, *held.kind, at);
     } else if (held.bpmn) {
-        place_bpmn_element(state, document.model, view, *held.bpmn, state.lists.kept, at);
+        place_bpmn_element(state, document.model, view, *held.bpmn, state.lists.kept(document), at);
     } else if (held.dmn) {
-        place_dmn_element(state, document.model, view, *held.dmn, state.lists.kept, at);
+        place_dmn_element(state, document.model, view, *held.dmn, state.lists.kept(document), at);
     } else if (held.organigram) {
-        place_organigram_element(state, document.model, view, *held.organigram, state.lists.kept, at);
+        place_organigram_element(state, document.model, view, *held.organigram, state.lists.kept(document), at);
     } else if (held.erd_table) {
-        place_erd_element(state, document.model, view, *held.erd_table, state.lists.kept, at);
+        place_erd_element(state, document.model, view, *held.erd_table, state.lists.kept(document), at);
     } else if (held.elements) {
-        drop_elements_on_view(state, document.model, view, *held.elements, state.lists.kept, at);
+        drop_elements_on_view(state, document.model, view, *held.elements, state.lists.kept(document), at);
     } else if (held.view) {
         if (*held.view == view.id) {
             state.status = "Een view kan niet naar zichzelf verwijzen";

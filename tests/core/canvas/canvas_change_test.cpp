@@ -91,7 +91,7 @@ TEST(CanvasChange, WholeDocumentListsAreMadeAgainForANewRevisionOrView) {
 
     // Without a revision every frame makes them.
     p.move({500, 500});
-    EXPECT_EQ(p.state.lists.kept, std::vector<Id>{line});
+    EXPECT_EQ(p.state.lists.kept(f.doc), std::vector<Id>{line});
     f.doc.diagrams[1].name = "Derde";
     p.move({510, 500});
     EXPECT_EQ(p.state.lists.view_names.back().name, "Derde");
@@ -111,6 +111,6 @@ TEST(CanvasChange, WholeDocumentListsAreMadeAgainForANewRevisionOrView) {
     second.state.document_revision = 8;
     second.state.lists = p.state.lists;
     second.move({500, 500});
-    EXPECT_TRUE(second.state.lists.kept.empty());
+    EXPECT_TRUE(second.state.lists.kept(f.doc).empty());
     EXPECT_EQ(second.state.lists.view_index, 1u);
 }
