@@ -3,7 +3,9 @@
 // one element, the frame with its undo snapshot (budget on L: 12 ms), beside the references of
 // the same run (the document's text written; its bytes copied); the start with a model file to
 // the first title against an empty start (budget on L: 200 ms beyond it); and the undo list
-// under 1,000 recorded edits of an M model (byte cap kept, each drop of an old step O(1)).
+// under 1,000 recorded edits of an M model (byte cap kept, each drop of an old step O(1)); and
+// the memory the program holds for a model beyond the document itself (budget: at most one
+// copy of the snapshot text).
 
 #include <benchmark/benchmark.h>
 #include <cfloat>
@@ -151,6 +153,35 @@ void BM_RenameOneElement(benchmark::State& state, const bench::ModelShape& shape
 MORVANDEL_FRAME_BENCHES(M, 50);
 MORVANDEL_FRAME_BENCHES(L, 30);
 MORVANDEL_FRAME_BENCHES(XL, 8);
+
+// The memory the program holds for the snapshot texts with the model open, after a few renames
+// (each with its undo step) and frames, counted in texts: the present text (shared by the
+// history, the save state and the title) and the memory kept to write the next snapshot into.
+// The undo steps are differences of a few bytes each.
+void BM_MemoryHeld(benchmark::State& state, const bench::ModelShape& shape) {
+    for (auto _ : state) {
+        FrameRig rig(shape);
+        for (int n = 0; n < 5; ++n) {
+            rig.button(Place::Repository, true);
+            rig.frame();
+            rig.app.edit_document().model.elements[static_cast<std::size_t>(n)].name = "Naam " + std::to_string(n);
+            rig.button(Place::Repository, false);
+            for (int i = 0; i < 4; ++i) rig.frame();
+        }
+        UndoHistory& h = rig.app.history;
+        const double snapshot = static_cast<double>(h.current.size());
+        const double present = static_cast<double>(h.current.str().capacity());
+        const double spare = static_cast<double>(h.take_buffer().capacity());
+        state.counters["undo_steps"] = static_cast<double>(h.undo.size());
+        state.counters["snapshot_MB"] = snapshot / 1e6;
+        state.counters["present_text_MB"] = present / 1e6;
+        state.counters["next_snapshot_memory_MB"] = spare / 1e6;
+        state.counters["text_copies"] = present / snapshot;
+        state.counters["with_next_snapshot_memory"] = (present + spare) / snapshot;
+    }
+}
+BENCHMARK_CAPTURE(BM_MemoryHeld, M, bench::kShapeM)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MemoryHeld, L, bench::kShapeL)->Iterations(1);
 
 // Opening a model given on the command line, to the first frame's title, against a start with
 // the new empty model; beside it the model file's bytes copied.

@@ -96,6 +96,7 @@ void AppState::show_dock(const Rect& area) {
 }
 
 void AppState::check_snapshot(const FrameEvents& events) {
+    history.settle();
     if (frame_has_edit_input(events)) snapshot_countdown = 3;
     if (ImGui::IsAnyMouseDown()) return;
     if (text_field_has_focus()) return;

@@ -278,6 +278,12 @@ std::string UndoHistory::take_buffer() {
     return std::exchange(spare_, std::move(bytes));
 }
 
+void UndoHistory::settle() {
+    if (retired_.empty() || !retired_.held_once()) return;
+    std::string bytes = retired_.release();
+    if (bytes.capacity() > spare_.capacity()) spare_ = std::move(bytes);
+}
+
 void UndoHistory::retire(SnapshotText text) {
     // The text retired before, when nothing holds it now, is kept as the spare if it is larger.
     std::string bytes = retired_.release();

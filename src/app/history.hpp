@@ -137,6 +137,11 @@ struct UndoHistory {
     // Memory for the next whole text: that of the last text that became a step, when nothing
     // else holds it any longer, or that of a text found equal to `current`; else none.
     std::string take_buffer();
+    // The last text that became a step, once nothing else holds it, becomes the spare memory
+    // (the smaller of it and the spare is given up), so that no more than one text's memory is
+    // kept beside the present text. Cheap when there is nothing to do; called once the check
+    // that made the step is over.
+    void settle();
 
 private:
     void retire(SnapshotText text);

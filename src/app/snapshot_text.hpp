@@ -25,6 +25,9 @@ public:
     // The same held text (not only the same bytes).
     bool shares(const SnapshotText& other) const { return text_ == other.text_; }
 
+    // Whether nothing else holds this text.
+    bool held_once() const { return text_.use_count() == 1; }
+
     // The held bytes, when nothing else holds them, for their memory to be written again;
     // the text becomes empty either way.
     std::string release();

@@ -5,6 +5,7 @@
 
 #include "core/file/element_codec.hpp"
 #include "core/file/id_text.hpp"
+#include "core/file/large_buffer.hpp"
 #include "core/file/model_file_format.hpp"
 #include "core/file/relationship_codec.hpp"
 #include "core/file/view_codec.hpp"
@@ -125,6 +126,8 @@ void serialize_document(const Document& doc, std::string& out) {
     JsonWriter w(std::move(out), JsonWriter::Reuse{});
     write_document(w, doc);
     out = std::move(w).take();
+    // A far smaller text (another, smaller model) does not keep the memory of a large one.
+    if (out.capacity() >= kLargeBufferBytes && out.capacity() / 2 > out.size()) out.shrink_to_fit();
 }
 
 void write_model_json(JsonWriter& w, const Model& model) {

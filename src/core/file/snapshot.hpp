@@ -30,7 +30,8 @@ struct ModelFile {
 // their stored order, geometry exactly as held.
 std::string serialize_document(const Document& document);
 // The same text into `out`, in place of what it held, reusing its memory: serialising again
-// into the string of the last snapshot needs no fresh memory.
+// into the string of the last snapshot needs no fresh memory. Memory of many megabytes that
+// is more than twice the text's size is given up.
 void serialize_document(const Document& document, std::string& out);
 
 // Record writers; each appends one object.

@@ -223,5 +223,31 @@ TEST(UndoHistory, ATextThatBecameAStepLendsItsMemoryOnlyWhenNothingElseHoldsIt) 
     EXPECT_EQ(h.undo.back(), big + "1");
 }
 
+TEST(UndoHistory, SettlingKeepsOneSpareMemoryBesideThePresentText) {
+    const std::string big(1000, 'a');
+    UndoHistory h;
+    h.current = big + "0";
+    {
+        const SnapshotText during = h.current;  // the check still holds the old text
+        h.record(big + "1");
+        h.settle();
+        EXPECT_EQ(during, big + "0") << "a text still held is not taken";
+    }
+    h.settle();  // now nothing else holds it: it becomes the spare
+    std::string spare = h.take_buffer();
+    EXPECT_EQ(spare, big + "0");
+    const char* const memory = spare.data();
+    spare.assign(big);  // written into the same memory
+    spare += '2';
+    EXPECT_EQ(spare.data(), memory);
+    h.record(std::move(spare));
+    h.settle();
+    EXPECT_EQ(h.take_buffer(), big + "1") << "the text that became a step is the spare now";
+    EXPECT_TRUE(h.take_buffer().empty()) << "and the spare before it was given up";
+    EXPECT_EQ(h.undo.front(), big + "0");
+    EXPECT_EQ(h.undo.back(), big + "1");
+    EXPECT_EQ(h.current, big + "2");
+}
+
 }  // namespace
 }  // namespace morvandel

@@ -98,6 +98,24 @@ TEST(Snapshot, TextWrittenIntoAReusedBufferIsTheSameText) {
     EXPECT_EQ(buffer, serialize_document(Document{}));
 }
 
+// The memory of a large text serves a text of about its size again, but a far smaller text
+// (after a switch to a small model) does not keep it.
+TEST(Snapshot, AReusedBufferKeepsItsMemoryOnlyForATextOfAboutItsSize) {
+    Document doc = Document::new_default();
+    doc.model.name = std::string(6 << 20, 'n');
+    std::string buffer = serialize_document(doc);
+    const char* const memory = buffer.data();
+    doc.model.name.back() = 'm';
+    serialize_document(doc, buffer);
+    EXPECT_EQ(buffer.data(), memory);
+    EXPECT_EQ(buffer, serialize_document(doc));
+
+    const Document small = Document::new_default();
+    serialize_document(small, buffer);
+    EXPECT_EQ(buffer, serialize_document(small));
+    EXPECT_LT(buffer.capacity(), std::size_t{1} << 20);
+}
+
 TEST(Snapshot, CoordinateThatIsNotFiniteIsWrittenAsNullAndDoesNotReadBack) {
     Document doc = Document::new_default();
     doc.diagrams[0].notes.push_back(Note{Rect{{std::nanf(""), 0}, {10, 10}}, ""});
