@@ -14,14 +14,14 @@
 
 namespace morvandel {
 
-namespace {
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 Error id_fault(std::string_view text, std::string_view what) {
     std::string m = "invalid UUID ";
@@ -88,9 +88,10 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
     return t;
 }();
 
-// The common case, the hyphenated text, without the detail of a fault.
-bool parse_hyphenated_fast(std::string_view text, Id& id) {
-    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+}  // namespace
+
+bool parse_hyphenated_id(std::string_view text, Id& id) {
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
     static constexpr std::array<std::uint8_t, 16> starts = {0,  2,  4,  6,  9,  11, 14, 16,
                                                             19, 21, 24, 26, 28, 30, 32, 34};
     int bad = 0;
@@ -103,10 +104,8 @@ bool parse_hyphenated_fast(std::string_view text, Id& id) {
     return bad >= 0;
 }
 
-}  // namespace
-
 Result<Id> parse_id_text(std::string_view text) {
-    if (Id id; text.size() == 36 && parse_hyphenated_fast(text, id)) return id;
+    if (Id id; parse_hyphenated_id(text, id)) return id;
     switch (text.size()) {
         case 32: {
             Id id;

@@ -29,6 +29,11 @@ inline constexpr Id kFileIdNamespace{
 // Reads an id written as 32 hexadecimal digits, as the hyphenated 8-4-4-4-12 text, as that
 // text between braces, or after "urn:uuid:"; digits and prefix in either letter case.
 Result<Id> parse_id_text(std::string_view text);
+// The hyphenated 8-4-4-4-12 text alone (36 characters, digits in either letter case), the
+// common spelling, without the detail of a fault: false for anything else.
+bool parse_hyphenated_id(std::string_view text, Id& id);
+// The value of a hexadecimal digit in either letter case; -1 for any other character.
+int hex_value(char c);
 
 // The version-5 (SHA-1) id of the name "<prefix>:<n>" in the file namespace.
 Id derive_id_from_number(std::string_view prefix, std::uint64_t n);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file/id_text.hpp"
 #include "core/file/model_file_format.hpp"
 #include "core/text/unicode.hpp"
 
@@ -29,24 +30,6 @@ inline bool word_may_end_run(std::uint64_t w) {
     const std::uint64_t is_quote = (quote - ones) & ~quote;
     const std::uint64_t is_backslash = (backslash - ones) & ~backslash;
     return ((below_space | is_quote | is_backslash) & highs) != 0;
-}
-
-constexpr std::array<std::int8_t, 256> kHexValues = [] {
-    std::array<std::int8_t, 256> t{};
-    for (auto& v : t) v = -1;
-    for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<std::int8_t>(c);
-    for (int c = 0; c < 6; ++c) {
-        t['a' + c] = static_cast<std::int8_t>(10 + c);
-        t['A' + c] = static_cast<std::int8_t>(10 + c);
-    }
-    return t;
-}();
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 void append_utf8(std::string& out, std::uint32_t cp) {
@@ -204,7 +187,7 @@ private:
         if (end_ - p_ < 4) return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            const int h = hex_digit(p_[i]);
+            const int h = hex_value(p_[i]);
             if (h < 0) return false;
             out = out * 16 + static_cast<std::uint32_t>(h);
         }
@@ -289,18 +272,9 @@ private:
     // The 36-character lower- or upper-case text with its hyphens, as `parse_id_text` reads it.
     bool id(Id& out) {
         if (end_ - p_ < 38 || p_[0] != '"' || p_[37] != '"') return false;
-        const char* t = p_ + 1;
-        if (t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') return false;
-        static constexpr std::uint8_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
-        int bad = 0;
-        for (std::size_t i = 0; i < 16; ++i) {
-            const int h = kHexValues[static_cast<unsigned char>(t[starts[i]])];
-            const int l = kHexValues[static_cast<unsigned char>(t[starts[i] + 1])];
-            bad |= h | l;
-            out.bytes[i] = static_cast<std::uint8_t>(((h & 0xF) << 4) | (l & 0xF));
-        }
+        if (!parse_hyphenated_id(std::string_view(p_ + 1, 36), out)) return false;
         p_ += 38;
-        return bad >= 0;
+        return true;
     }
 
     bool optional_id(std::optional<Id>& out) {

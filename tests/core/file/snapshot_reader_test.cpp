@@ -18,34 +18,17 @@
 #include "core/file/snapshot_reader.hpp"
 #include "core/model/relationship_rules.hpp"
 #include "random_document.hpp"
+#include "support/reading_outcome.hpp"
 
 namespace morvandel {
 namespace {
 
-// The document's snapshot text or the message. Ids made afresh while reading (for views and
-// folders without a usable id) are random: they are named by their order instead.
-std::string outcome(const Result<Document>& r, const std::string& text) {
-    if (!r) return "fault " + r.error();
-    std::string out = serialize_document(*r);
-    std::vector<Id> ids;
-    for (const Diagram& d : r->diagrams) ids.push_back(d.id);
-    for (const Folder& f : r->folders) ids.push_back(f.id);
-    std::size_t fresh = 0;
-    for (const Id& id : ids) {
-        std::string written;
-        append_id_text(written, id);
-        if (text.find(written) != std::string::npos) continue;
-        const std::string name = "fresh id " + std::to_string(fresh++);
-        for (std::size_t at = out.find(written); at != std::string::npos; at = out.find(written, at))
-            out.replace(at, written.size(), name);
-    }
-    return "document " + out;
-}
+using testing::reading_outcome;
 
 // Both readers, side by side; the text in the message when they differ.
 void expect_same_reading(const std::string& text, const std::string& label) {
-    const std::string direct = outcome(parse_model_file(text), text);
-    const std::string general = outcome(parse_model_file_generally(text), text);
+    const std::string direct = reading_outcome(parse_model_file(text), text);
+    const std::string general = reading_outcome(parse_model_file_generally(text), text);
     if (direct == general) return;
     std::size_t at = 0;
     while (at < direct.size() && at < general.size() && direct[at] == general[at]) ++at;
@@ -128,12 +111,19 @@ Document full_document() {
     return doc;
 }
 
-TEST(SnapshotReader, WrittenTextsAreReadDirectlyToTheSameDocument) {
+// The default and the full document, then `count` random documents with plain numbers, then
+// `count` with extreme ones.
+std::vector<Document> sample_documents(unsigned plain_seed, unsigned extreme_seed, int count) {
     std::vector<Document> docs = {Document::new_default(), full_document()};
-    testing::RandomDocuments plain(7, {5000.0f, false});
-    testing::RandomDocuments extreme(11);
-    for (int i = 0; i < 60; ++i) docs.push_back(plain.next());
-    for (int i = 0; i < 60; ++i) docs.push_back(extreme.next());
+    testing::RandomDocuments plain(plain_seed, {5000.0f, false});
+    testing::RandomDocuments extreme(extreme_seed);
+    for (int i = 0; i < count; ++i) docs.push_back(plain.next());
+    for (int i = 0; i < count; ++i) docs.push_back(extreme.next());
+    return docs;
+}
+
+TEST(SnapshotReader, WrittenTextsAreReadDirectlyToTheSameDocument) {
+    const std::vector<Document> docs = sample_documents(7, 11, 60);
     std::size_t direct = 0;
     for (std::size_t i = 0; i < docs.size(); ++i) {
         const std::string text = serialize_document(docs[i]);
@@ -249,11 +239,7 @@ TEST(SnapshotReader, ChangedTextsReadAsTheGeneralReaderReadsThem) {
 }
 
 TEST(SnapshotReader, ModelFileLinesAreReadDirectlyAsTheGeneralReaderReadsThem) {
-    std::vector<Document> docs = {Document::new_default(), full_document()};
-    testing::RandomDocuments plain(13, {5000.0f, false});
-    testing::RandomDocuments extreme(17);
-    for (int i = 0; i < 40; ++i) docs.push_back(plain.next());
-    for (int i = 0; i < 40; ++i) docs.push_back(extreme.next());
+    const std::vector<Document> docs = sample_documents(13, 17, 40);
     for (std::size_t i = 0; i < docs.size(); ++i) {
         const std::string text = model_file_text(docs[i]);
         // Every record line the writer writes is read directly, but for numbers beyond the
