@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/text/clean_text.hpp"
 #include "core/text/decimal.hpp"
 
 namespace morvandel {
@@ -23,7 +24,13 @@ std::string relation_text(const Model& model, const ImpactResult& result) {
     return "← " + std::string(kind);
 }
 
-std::string quote_csv_field(std::string_view text) {
+std::string quote_csv_field(std::string_view raw) {
+    std::string cleaned;
+    std::string_view text = raw;
+    if (needs_cleaning(raw, LineBreaks::Keep)) {
+        cleaned = clean_text(raw, LineBreaks::Keep);
+        text = cleaned;
+    }
     const bool formula =
         !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
     if (!formula && text.find_first_of("\";\n\r") == std::string_view::npos) return std::string(text);
@@ -40,8 +47,8 @@ std::string quote_csv_field(std::string_view text) {
 std::string escape_html(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -52,7 +59,11 @@ std::string escape_html(std::string_view text) {
                 out += "&gt;";
                 break;
             default:
-                out += c;
+                if (const std::size_t n = unwritable_length(text, i)) {
+                    i += n - 1;  // left out
+                    break;
+                }
+                out += text[i];
         }
     }
     return out;

@@ -15,13 +15,16 @@ namespace morvandel {
 // relationship no longer exists.
 std::string relation_text(const Model& model, const ImpactResult& result);
 
-// A field of the ";"-separated report. A text holding a double quote, ";", a line feed or a
-// carriage return is put between double quotes with its double quotes doubled. A text that
-// a spreadsheet would run as a formula (starting with "=", "+", "-", "@", a tab or a carriage
-// return) gets an apostrophe in front and is quoted.
+// A field of the ";"-separated report. The characters no written text carries (clean_text:
+// control characters other than tab, line feed and carriage return, noncharacters) are left
+// out first. A text holding a double quote, ";", a line feed or a carriage return is put
+// between double quotes with its double quotes doubled. A text that a spreadsheet would run
+// as a formula (starting with "=", "+", "-", "@", a tab or a carriage return) gets an
+// apostrophe in front and is quoted.
 std::string quote_csv_field(std::string_view text);
 
-// "&" as "&amp;", "<" as "&lt;", ">" as "&gt;"; quotes stay.
+// "&" as "&amp;", "<" as "&lt;", ">" as "&gt;"; quotes stay; the characters no written text
+// carries (clean_text) are left out, tab, line feed and carriage return stay.
 std::string escape_html(std::string_view text);
 
 // The cost column of the ";"-separated report: the shortest decimal text that reads back as

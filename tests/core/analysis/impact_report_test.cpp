@@ -29,6 +29,11 @@ TEST(ImpactReport, CsvFieldQuoting) {
         {"\tcmd", "\"'\tcmd\""},
         {"a=b", "a=b"},
         {"€ -1.234,50", "€ -1.234,50"},
+        // Control characters and noncharacters are left out, before the formula check.
+        {std::string_view("\0=1+1", 5), "\"'=1+1\""},
+        {"\x01\x7f-2", "\"'-2\""},
+        {"a\x02" "b\xC2\x9F" "c\xEF\xB7\x90", "abc"},
+        {"\xEF\xBF\xBF@x", "\"'@x\""},
     };
     for (const auto& c : cases) EXPECT_EQ(quote_csv_field(c.in), c.out) << c.in;
 }
@@ -36,6 +41,8 @@ TEST(ImpactReport, CsvFieldQuoting) {
 TEST(ImpactReport, HtmlEscapingAndCostColumn) {
     EXPECT_EQ(escape_html("R&D <team> \"x\" 'y'"), "R&amp;D &lt;team&gt; \"x\" 'y'");
     EXPECT_EQ(escape_html("&lt;"), "&amp;lt;");
+    EXPECT_EQ(escape_html(std::string_view("a\0<b\x01\x7f\xC2\x80\xEF\xBF\xBE\xF4\x8F\xBF\xBF\tc\n", 18)),
+              "a&lt;b\tc\n");
     const struct {
         double in;
         std::string_view out;

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/export/html_page.hpp"
 #include "core/export/view_export.hpp"
 #include "core/paint/stb_font_metrics.hpp"
+#include "core/text/unicode.hpp"
 #include "support/document_builder.hpp"
 
 using namespace morvandel;
@@ -249,4 +251,60 @@ TEST(ExportView, SqlAndBpmnXmlComeFromTheirWriters) {
     ASSERT_TRUE(xml.ok()) << xml.error();
     EXPECT_NE(xml->find("Bestellen"), std::string::npos) << *xml;
     EXPECT_NE(xml->find("definitions"), std::string::npos);
+}
+
+// Names may hold any character a model file takes (U+0000 among them). No text export writes
+// a control character other than tab, line feed and carriage return, or a noncharacter; the
+// PDF of such a view is made all the same.
+TEST(ExportView, NoTextExportCarriesControlCharactersOrNoncharacters) {
+    const std::string odd = std::string("\0=a\x01\x7f", 5) + "b\xC2\x85" "c\xEF\xB7\x90" "d\xEF\xBF\xBF" "e" +
+                            "\xF0\x9F\xBF\xBE" "f\xF4\x8F\xBF\xBF" "g";
+    auto unwritable = [](const std::string& text) {
+        std::vector<char32_t> found;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const char32_t c = next_code_point(text, pos);
+            const bool control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
+            const bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+            if (control || noncharacter) found.push_back(c);
+        }
+        return found;
+    };
+    Builder b;
+    b.doc.model.name = "model" + odd;
+    const std::size_t v = b.view("view" + odd);
+    const Id actor = b.element(ElementType::BusinessActor, "actor" + odd, "doc" + odd);
+    const Id process = b.element(ElementType::Process, "proces" + odd);
+    b.place(v, actor, Rect{{0, 0}, {140, 60}});
+    b.place(v, process, Rect{{200, 0}, {340, 60}});
+    const Id served = b.relate(RelationshipKind::Serving, process, actor);
+    b.doc.model.relationships.back().name = "dient" + odd;
+    b.draw(v, served);
+    b.doc.diagrams[v].notes.push_back(Note{Rect{{0, 100}, {100, 150}}, "notitie" + odd});
+
+    const std::size_t bpmn = b.view("proces" + odd, Notation::Bpmn);
+    b.place(bpmn, process, Rect{{0, 0}, {120, 80}});
+    b.doc.diagrams[bpmn].nodes.back().bpmn = BpmnKind::Task;
+
+    const std::size_t erd = b.view("gegevens" + odd, Notation::Erd);
+    const Id table = b.element(ElementType::Artifact, "tabel" + odd);
+    b.doc.model.element_mut(table)->columns.push_back(Column{"kolom" + odd, "INTEGER" + odd, true, true, false, {}});
+    b.place(erd, table, Rect{{0, 0}, {200, 51}});
+
+    const std::pair<std::size_t, ExportFormat> texts[] = {{v, ExportFormat::Svg},
+                                                          {v, ExportFormat::Html},
+                                                          {v, ExportFormat::Ameff},
+                                                          {bpmn, ExportFormat::BpmnXml},
+                                                          {erd, ExportFormat::Sql}};
+    for (const auto& [view, format] : texts) {
+        SCOPED_TRACE(export_format_extension(format));
+        auto text = export_view(b.doc, view, format, metrics());
+        ASSERT_TRUE(text.ok()) << text.error();
+        EXPECT_EQ(unwritable(*text), std::vector<char32_t>{});
+        if (format != ExportFormat::Svg) {
+            EXPECT_NE(text->find("=abcdefg"), std::string::npos) << *text;
+        }
+    }
+    auto pdf = export_view(b.doc, v, ExportFormat::Pdf, metrics());
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    EXPECT_EQ(pdf->rfind("%PDF-", 0), 0u);
 }

@@ -58,6 +58,8 @@ TEST(RaciCsv, NamesAreQuotedWhereAReaderWouldMisreadThem) {
         {"plus", "+31 20", "\"'+31 20\""},
         {"minus", "-x", "\"'-x\""},
         {"at", "@team", "\"'@team\""},
+        {"control characters before a formula", std::string("\0\x01=SOM(A1)", 10), "\"'=SOM(A1)\""},
+        {"noncharacter", "Jan\xEF\xB7\x90", "Jan"},
     };
     for (const Case& c : cases) {
         DocumentBuilder b;

@@ -81,12 +81,17 @@ TEST(ErdTableSection, ShowsItsDatabaseAndEditsColumns) {
     s.h.frame();
     EXPECT_EQ(s.model().element(s.klant)->columns[0].data_type, "UUID");
 
-    // A type with ";" is refused with a message; the type stays.
-    s.click("type", 0);
-    s.h.type_text("; DROP");
-    s.h.frame();
-    EXPECT_EQ(s.model().element(s.klant)->columns[0].data_type, "UUID");
-    EXPECT_EQ(s.app().canvas.status, "Een kolomtype mag geen \";\", regeleinde, \"--\" of \"/*\" bevatten");
+    // A type with ";", "[", "]" or a backquote is refused with a message; the type stays.
+    for (const char* typed : {"; DROP", " [", "]", "`"}) {
+        s.app().canvas.status.reset();
+        s.click("type", 0);
+        s.h.type_text(typed);
+        s.h.frame();
+        EXPECT_EQ(s.model().element(s.klant)->columns[0].data_type, "UUID") << typed;
+        EXPECT_EQ(s.app().canvas.status,
+                  "Een kolomtype mag geen \";\", \"[\", \"]\", \"`\", regeleinde, \"--\" of \"/*\" bevatten")
+            << typed;
+    }
 
     // "Verwijderen" twice leaves no columns; "+ Kolom" then gives the key column.
     s.click("Verwijderen", 0);

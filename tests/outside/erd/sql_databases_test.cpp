@@ -1,12 +1,18 @@
-// The ERD SQL in real databases: every fixture's script runs in SQLite (sqlite3 -bail on a
-// fresh file) and in a PostgreSQL 15 cluster this program starts in a temporary folder and
-// removes again; then the catalogue (tables, columns, types, NOT NULL, UNIQUE, primary and
-// foreign keys) is read back and compared with the model. Fixtures kept on purpose must fail
-// where they say, and the tables written before the failure must be there.
+// The ERD SQL in real databases: every fixture's view script, and the script of every database
+// the view shows, runs to its end in SQLite (sqlite3 -bail on a fresh file) and in a
+// PostgreSQL 15 cluster this program starts in a temporary folder and removes again. The
+// catalogue the view script leaves (tables, columns, types, NOT NULL, UNIQUE, primary and
+// foreign keys) is read back from both and compared with the model, less what the fixture
+// says the script leaves out; a database script leaves no table the model does not have.
+//
+// The program works from a folder no other user may enter, as a clone in a private folder
+// does: when it runs as root, PostgreSQL's tools run as the postgres user, from a folder of
+// their own, and their warnings are kept apart from what is read back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 #include <sstream>
 
 #include "core/notations/erd/sql_ddl.hpp"
+#include "core/text/clean_text.hpp"
 #include "core/text/unicode.hpp"
 #include "support/erd_sql_fixtures.hpp"
 
@@ -28,19 +35,55 @@ namespace fs = std::filesystem;
 constexpr char kField = '\x1f';
 constexpr char kRecord = '\x1e';
 
+const fs::perms kShared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+
+// A folder of the program's own, readable by every user; removed at the end.
+struct Folder {
+    fs::path path;
+    explicit Folder(fs::perms perms) {
+        char tmpl[] = "/tmp/morvandel-sql-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        path = tmpl;
+        fs::permissions(path, perms);
+    }
+    ~Folder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
+// Where the commands' error output goes, apart from what they print.
+const Folder& work() {
+    static Folder f(kShared);
+    return f;
+}
+
 struct CommandRun {
     int status = -1;
-    std::string out;
+    std::string out;  // standard output only
+    std::string err;  // error output
 };
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 CommandRun run(const std::string& command) {
     CommandRun r;
-    FILE* p = popen(command.c_str(), "r");
+    const fs::path err = work().path / "stderr";
+    FILE* p = popen((command + " 2>" + err.string()).c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
     for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = read_file(err);
     return r;
 }
 
@@ -57,7 +100,7 @@ std::vector<std::vector<std::string>> rows(const std::string& out) {
             std::vector<std::string> fields;
             std::stringstream in(line);
             for (std::string f; std::getline(in, f, kField);) fields.push_back(f);
-            if (!line.empty() && line.back() == kField) fields.emplace_back();
+            if (line.back() == kField) fields.emplace_back();
             result.push_back(std::move(fields));
         }
         from = end + 1;
@@ -81,15 +124,11 @@ struct TableShape {
 };
 using Catalogue = std::map<std::string, TableShape>;
 
-std::ostream& operator<<(std::ostream& os, const Catalogue& c) {
-    for (const auto& [name, t] : c) {
-        os << "\n[" << name << "]";
-        for (const auto& s : t.columns) os << " col(" << s << ")";
-        for (const auto& s : t.primary_key) os << " pk(" << s << ")";
-        for (const auto& s : t.unique) os << " u(" << s << ")";
-        for (const auto& s : t.foreign_keys) os << " fk(" << s << ")";
-    }
-    return os;
+void PrintTo(const TableShape& t, std::ostream* os) {
+    for (const auto& s : t.columns) *os << " col(" << s << ")";
+    for (const auto& s : t.primary_key) *os << " pk(" << s << ")";
+    for (const auto& s : t.unique) *os << " u(" << s << ")";
+    for (const auto& s : t.foreign_keys) *os << " fk(" << s << ")";
 }
 
 std::string upper(std::string s) {
@@ -98,11 +137,25 @@ std::string upper(std::string s) {
     return s;
 }
 
-// How PostgreSQL names a type written as the column editor offers it.
-std::string postgres_type(const std::string& written) {
+std::string double_quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+enum class Db { Sqlite, Postgres };
+
+// How the database names a type written as the column editor offers it; a type the fixture
+// declares is a domain, which PostgreSQL names as a quoted identifier.
+std::string type_in(Db db, const std::string& written, const SqlFixture& f) {
+    if (db == Db::Sqlite) return written;
+    if (std::count(f.postgres_types.begin(), f.postgres_types.end(), written)) return double_quoted(written);
     const std::string t = upper(written);
     static const std::map<std::string, std::string> plain = {
-        {"INTEGER", "integer"}, {"INT", "integer"},   {"BIGINT", "bigint"},
+        {"INTEGER", "integer"}, {"INT", "integer"},     {"BIGINT", "bigint"},
         {"TEXT", "text"},       {"BOOLEAN", "boolean"}, {"DATE", "date"},
         {"UUID", "uuid"},       {"TIMESTAMP", "timestamp without time zone"}};
     if (auto it = plain.find(t); it != plain.end()) return it->second;
@@ -111,33 +164,49 @@ std::string postgres_type(const std::string& written) {
     return "?" + written;
 }
 
-enum class Db { Sqlite, Postgres };
-
-// The name as the database keeps it: a bare name folded to lower case by PostgreSQL.
-std::string stored(const std::string& name, Db db) {
-    const std::string written = quote_sql_identifier(name);
-    const std::string trimmed(trim_white_space(name));
-    if (db == Db::Postgres && written.front() != '"') return to_lower(trimmed);
-    return trimmed;
+// The name as the model holds it once written: control characters and noncharacters gone,
+// trimmed.
+std::string written_name(const std::string& name) {
+    return std::string(trim_white_space(clean_text(name, LineBreaks::AsBlank)));
 }
 
-Catalogue expected_catalogue(const Model& model, Db db) {
+// The name as the database keeps it: a bare name folded to lower case by PostgreSQL, which
+// keeps at most 63 bytes.
+std::string stored(const std::string& name, Db db) {
+    std::string s = written_name(name);
+    if (db == Db::Sqlite) return s;
+    if (quote_sql_identifier(s).front() != '"') s = to_lower(s);
+    if (s.size() > 63) s.resize(63);  // the fixtures' long names are ASCII
+    return s;
+}
+
+bool listed(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+Catalogue expected_catalogue(const Model& model, Db db, const SqlFixture& f) {
+    auto table_kept = [&](const Element& e) {
+        return e.kind == ElementType::Artifact && !listed(f.left_out_tables, e.name);
+    };
+    auto column_kept = [&](const Element& e, const Column& c) {
+        return !listed(f.left_out_columns, e.name + "." + c.name);
+    };
     Catalogue out;
     for (const Element& e : model.elements) {
-        if (e.kind != ElementType::Artifact) continue;
+        if (!table_kept(e)) continue;
         TableShape& t = out[stored(e.name, db)];
         for (const Column& c : e.columns) {
-            const std::string type(trim_white_space(c.data_type));
-            const std::string shown = type.empty() ? "TEXT" : type;
-            t.columns.push_back(stored(c.name, db) + " " + (db == Db::Postgres ? postgres_type(shown) : shown) + " " +
+            if (!column_kept(e, c)) continue;
+            const std::string type(trim_white_space(clean_text(c.data_type, LineBreaks::AsBlank)));
+            t.columns.push_back(stored(c.name, db) + " " + type_in(db, type.empty() ? "TEXT" : type, f) + " " +
                                 (c.primary_key || c.not_null ? "1" : "0"));
             if (c.primary_key) t.primary_key.push_back(stored(c.name, db));
             if (c.unique && !c.primary_key) t.unique.insert(stored(c.name, db));
             const Element* target = c.references ? model.element(*c.references) : nullptr;
-            if (!target) continue;
+            if (!target || !table_kept(*target) || listed(f.left_out_keys, e.name + "." + c.name)) continue;
             std::vector<const Column*> keys;
             for (const Column& k : target->columns)
-                if (k.primary_key) keys.push_back(&k);
+                if (k.primary_key && column_kept(*target, k)) keys.push_back(&k);
             if (keys.size() == 1)
                 t.foreign_keys.insert(stored(c.name, db) + " -> " + stored(target->name, db) + "." +
                                       stored(keys[0]->name, db));
@@ -154,9 +223,9 @@ struct Sqlite {
         return std::string("sqlite3 -bail -separator '") + kField + "' -newline '" + kRecord + "' " + file.string() +
                " " + args;
     }
-    CommandRun script(const fs::path& sql) const { return run(command("< " + sql.string() + " 2>&1")); }
+    CommandRun script(const fs::path& sql) const { return run(command("< " + sql.string())); }
     std::vector<std::vector<std::string>> query(const std::string& sql) const {
-        return rows(run(command("\"" + sql + "\" 2>/dev/null")).out);
+        return rows(run(command("\"" + sql + "\"")).out);
     }
     Catalogue catalogue() const {
         Catalogue out;
@@ -177,58 +246,59 @@ struct Sqlite {
     }
 };
 
-// --- PostgreSQL: one throwaway cluster for the program, on a socket in a temporary folder.
+// --- PostgreSQL: one throwaway cluster for the program, on a socket in a temporary folder,
+// with one database; each script runs in a schema of its own.
 
 class PostgresCluster {
 public:
-    PostgresCluster() {
+    PostgresCluster() : dir_(kShared) {
         std::string bin = "/usr/lib/postgresql/15/bin/";
         if (!fs::exists(bin + "initdb")) bin.clear();  // from the PATH
-        char tmpl[] = "/tmp/morvandel-pg-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir_ = tmpl;
-        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        // PostgreSQL refuses to run as root: the cluster belongs to the postgres user then.
-        if (geteuid() == 0) {
-            as_ = "runuser -u postgres -- ";
-            run("chown postgres " + dir_.string());
-        }
-        const CommandRun init = run(as_ + bin + "initdb -D " + (dir_ / "data").string() +
-                             " -A trust -U morvandel -E UTF8 --locale=C --no-sync 2>&1");
-        if (init.status != 0) {
-            error_ = "initdb: " + init.out;
+        if (dir_.path.empty()) {
+            error_ = "no temporary folder";
             return;
         }
-        const CommandRun start = run(as_ + bin + "pg_ctl -D " + (dir_ / "data").string() + " -l " + (dir_ / "log").string() +
-                              " -o \"-k " + dir_.string() + " -c listen_addresses='' -F\" -w start 2>&1");
+        // PostgreSQL refuses to run as root: the cluster belongs to the postgres user then. Its
+        // tools start in the cluster's folder, which that user may enter.
+        as_ = "cd " + dir_.path.string() + " && ";
+        if (geteuid() == 0) {
+            as_ += "runuser -u postgres -- ";
+            run("chown postgres " + dir_.path.string());
+        }
+        const CommandRun init = run(as_ + bin + "initdb -D " + (dir_.path / "data").string() +
+                                    " -A trust -U morvandel -E UTF8 --locale=C --no-sync");
+        if (init.status != 0) {
+            error_ = "initdb: " + init.out + init.err;
+            return;
+        }
+        const CommandRun start = run(as_ + bin + "pg_ctl -D " + (dir_.path / "data").string() + " -l " +
+                                     (dir_.path / "log").string() + " -o \"-k " + dir_.path.string() +
+                                     " -c listen_addresses='' -F\" -w start");
         if (start.status != 0) {
-            error_ = "pg_ctl start: " + start.out;
+            error_ = "pg_ctl start: " + start.out + start.err;
             return;
         }
         bin_ = bin;
         started_ = true;
     }
     ~PostgresCluster() {
-        if (started_) run(as_ + bin_ + "pg_ctl -D " + (dir_ / "data").string() + " -m immediate -w stop >/dev/null 2>&1");
-        if (!dir_.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
+        if (started_) run(as_ + bin_ + "pg_ctl -D " + (dir_.path / "data").string() + " -m immediate -w stop");
     }
     bool started() const { return started_; }
     const std::string& error() const { return error_; }
-    const fs::path& dir() const { return dir_; }
 
-    std::string psql(const std::string& database, const std::string& args) const {
-        return as_ + "psql -X -q -h " + dir_.string() + " -U morvandel -d " + database + " -v ON_ERROR_STOP=1 " + args;
-    }
-    CommandRun query_raw(const std::string& database, const std::string& sql) const {
-        return run(psql(database, std::string("-At -F '") + kField + "' -R '" + kRecord + "' -c \"" + sql + "\" 2>&1"));
+    // psql on the database "postgres", running the files in order in one session and stopping
+    // at the first error; rows come out with kField and kRecord between fields and rows.
+    CommandRun files(const std::vector<fs::path>& sql) const {
+        std::string command = as_ + "psql -X -q -h " + dir_.path.string() +
+                              " -U morvandel -d postgres -v ON_ERROR_STOP=1 -At -F '" + kField + "' -R '" + kRecord +
+                              "'";
+        for (const fs::path& f : sql) command += " -f " + f.string();
+        return run(command);
     }
 
 private:
-    fs::path dir_;
+    Folder dir_;
     std::string as_;
     std::string bin_;
     std::string error_;
@@ -240,24 +310,11 @@ const PostgresCluster& cluster() {
     return c;
 }
 
-Catalogue postgres_catalogue(const std::string& database) {
-    const PostgresCluster& pg = cluster();
-    Catalogue out;
-    for (const auto& r : rows(pg.query_raw(database, "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON "
-                                                     "n.oid = c.relnamespace WHERE n.nspname = 'public' AND "
-                                                     "c.relkind = 'r'")
-                                  .out))
-        out[r.at(0)];
-    for (const auto& r :
-         rows(pg.query_raw(database,
-                           "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
-                           "CASE WHEN a.attnotnull THEN 1 ELSE 0 END FROM pg_attribute a JOIN pg_class c ON "
-                           "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
-                           "'public' AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped ORDER BY "
-                           "c.relname, a.attnum")
-                  .out))
-        out[r.at(0)].columns.push_back(r.at(1) + " " + r.at(2) + " " + r.at(3));
-    // Keys: the columns of each constraint in order, and the referenced table and columns.
+// The query that reads the catalogue of the current schema back, each row led by its kind:
+// T table; C table, column, type, not null; K table, constraint kind, columns, referenced
+// table and columns; the last field orders the columns. One query, so that only kRecord
+// stands between rows.
+std::string postgres_catalogue_query() {
     const std::string cols = "(SELECT string_agg(a.attname, ',' ORDER BY k.o) FROM unnest(%) WITH ORDINALITY "
                              "k(n, o) JOIN pg_attribute a ON a.attrelid = & AND a.attnum = k.n)";
     auto columns_of = [&](const std::string& keys, const std::string& rel) {
@@ -266,82 +323,128 @@ Catalogue postgres_catalogue(const std::string& database) {
         s.replace(s.find('&'), 1, rel);
         return s;
     };
-    for (const auto& r :
-         rows(pg.query_raw(database, "SELECT c.relname, con.contype, " + columns_of("con.conkey", "con.conrelid") +
-                                         ", coalesce(f.relname, ''), coalesce(" +
-                                         columns_of("con.confkey", "con.confrelid") +
-                                         ", '') FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid "
-                                         "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_class f ON "
-                                         "f.oid = con.confrelid WHERE n.nspname = 'public' AND con.contype IN "
-                                         "('p', 'u', 'f')")
-                  .out)) {
-        TableShape& t = out[r.at(0)];
-        if (r.at(1) == "p") {
-            std::stringstream in(r.at(2));
-            for (std::string c; std::getline(in, c, ',');) t.primary_key.push_back(c);
-        } else if (r.at(1) == "u") {
-            t.unique.insert(r.at(2));
-        } else {
-            t.foreign_keys.insert(r.at(2) + " -> " + r.at(3) + "." + r.at(4));
-        }
-    }
-    return out;
+    const std::string in_schema = "n.nspname = current_schema()";
+    return "SELECT 'T', c.relname::text, '', '', '', '', 0 FROM pg_class c JOIN pg_namespace n ON "
+           "n.oid = c.relnamespace WHERE " +
+           in_schema +
+           " AND c.relkind = 'r'\n"
+           "UNION ALL SELECT 'C', c.relname::text, a.attname::text, format_type(a.atttypid, a.atttypmod), "
+           "CASE WHEN a.attnotnull THEN '1' ELSE '0' END, '', a.attnum::int FROM pg_attribute a JOIN pg_class c ON "
+           "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE " +
+           in_schema +
+           " AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped\n"
+           "UNION ALL SELECT 'K', c.relname::text, con.contype::text, " +
+           columns_of("con.conkey", "con.conrelid") + ", coalesce(f.relname::text, ''), coalesce(" +
+           columns_of("con.confkey", "con.confrelid") +
+           ", ''), 0 FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid "
+           "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_class f ON f.oid = con.confrelid WHERE " +
+           in_schema + " AND con.contype IN ('p', 'u', 'f')\nORDER BY 1, 2, 7;\n";
 }
 
-struct Workspace {
-    fs::path dir;
-    Workspace() {
-        char tmpl[] = "/tmp/morvandel-sql-XXXXXX";
-        dir = mkdtemp(tmpl) ? fs::path(tmpl) : fs::path();
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+Catalogue postgres_catalogue(const std::string& out) {
+    Catalogue c;
+    for (const auto& r : rows(out)) {
+        if (r.at(0) == "T") {
+            c[r.at(1)];
+        } else if (r.at(0) == "C") {
+            c[r.at(1)].columns.push_back(r.at(2) + " " + r.at(3) + " " + r.at(4));
+        } else {
+            TableShape& t = c[r.at(1)];
+            if (r.at(2) == "p") {
+                std::stringstream in(r.at(3));
+                for (std::string k; std::getline(in, k, ',');) t.primary_key.push_back(k);
+            } else if (r.at(2) == "u") {
+                t.unique.insert(r.at(3));
+            } else {
+                t.foreign_keys.insert(r.at(3) + " -> " + r.at(4) + "." + r.at(5));
+            }
+        }
     }
-    ~Workspace() {
+    return c;
+}
+
+// The whole run works from a fresh folder that only its owner may enter.
+class PrivateWorkingFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        before_ = fs::current_path();
+        char tmpl[] = "/tmp/morvandel-private-XXXXXX";  // mkdtemp makes it 0700
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(before_);
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        fs::remove_all(folder_, ec);
     }
+
+private:
+    fs::path before_;
+    fs::path folder_;
+};
+[[maybe_unused]] ::testing::Environment* const kPrivateFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateWorkingFolder);
+
+struct Outcome {
+    CommandRun run;
+    Catalogue catalogue;
 };
 
-TEST(ErdSqlInDatabases, EveryFixtureRunsInSqliteAndPostgresAndLeavesTheModelsTables) {
+// Runs `sql` in a fresh SQLite file and in a fresh PostgreSQL schema (after `prelude`) and
+// reads both catalogues back (PostgreSQL's only when the script ran to its end).
+std::pair<Outcome, Outcome> run_in_both(const std::string& label, const std::string& sql,
+                                        const std::string& prelude) {
+    const fs::path script = work().path / (label + ".sql");
+    write_file(script, sql);
+    Outcome lite;
+    const Sqlite db{work().path / (label + ".db")};
+    lite.run = db.script(script);
+    lite.catalogue = db.catalogue();
+
+    Outcome pg;
+    const fs::path setup = work().path / (label + "-setup.sql");
+    write_file(setup, "CREATE SCHEMA " + label + ";\nSET search_path = " + label + ";\n" + prelude);
+    const fs::path queries = work().path / "catalogue.sql";
+    if (!fs::exists(queries)) write_file(queries, postgres_catalogue_query());
+    pg.run = cluster().files({setup, script, queries});
+    pg.catalogue = postgres_catalogue(pg.run.out);
+    return {lite, pg};
+}
+
+TEST(ErdSqlInDatabases, EveryScriptRunsInSqliteAndPostgresAndLeavesTheModelsTables) {
     const PostgresCluster& pg = cluster();
     ASSERT_TRUE(pg.started()) << pg.error();
-    Workspace ws;
-    ASSERT_FALSE(ws.dir.empty());
+    ASSERT_FALSE(work().path.empty());
     int n = 0;
     for (const SqlFixture& f : erd_sql_fixtures()) {
         SCOPED_TRACE(f.name);
         ErdBuilder b;
         f.build(b);
+        std::string domains;
+        for (const std::string& t : f.postgres_types) domains += "CREATE DOMAIN " + double_quoted(t) + " AS text;\n";
+
+        const std::string label = "fixture" + std::to_string(n++);
         const std::string sql = write_view_sql(b.model(), b.diagram());
-        const fs::path script = ws.dir / ("fixture" + std::to_string(n) + ".sql");
-        write_file(script, sql);
+        const auto [lite, postgres] = run_in_both(label, sql, domains);
+        EXPECT_EQ(lite.run.status, 0) << lite.run.out << lite.run.err << "\n" << sql;
+        EXPECT_EQ(lite.catalogue, expected_catalogue(b.model(), Db::Sqlite, f)) << "SQLite";
+        EXPECT_EQ(postgres.run.status, 0) << postgres.run.err << "\n" << sql;
+        EXPECT_EQ(postgres.catalogue, expected_catalogue(b.model(), Db::Postgres, f)) << "PostgreSQL";
 
-        // SQLite on a fresh file.
-        const Sqlite lite{ws.dir / ("fixture" + std::to_string(n) + ".db")};
-        const CommandRun ran = lite.script(script);
-        const Catalogue in_sqlite = lite.catalogue();
-        if (f.sqlite) {
-            EXPECT_EQ(ran.status, 0) << ran.out;
-            EXPECT_EQ(in_sqlite, expected_catalogue(b.model(), Db::Sqlite)) << "SQLite has:" << in_sqlite;
-        } else {
-            EXPECT_NE(ran.status, 0) << "kept on purpose: " << f.sqlite_why;
+        // The script of each database shown runs on its own and makes none but the model's tables.
+        for (const Id& database : filter_ids_by_kind(b.model(), b.diagram(), ElementType::DataObject)) {
+            const std::string db_label = "fixture" + std::to_string(n++);
+            const std::string db_sql = write_database_sql(b.model(), database);
+            SCOPED_TRACE(db_sql);
+            const auto [db_lite, db_postgres] = run_in_both(db_label, db_sql, domains);
+            EXPECT_EQ(db_lite.run.status, 0) << db_lite.run.out << db_lite.run.err;
+            EXPECT_EQ(db_postgres.run.status, 0) << db_postgres.run.err;
+            const Catalogue all_lite = expected_catalogue(b.model(), Db::Sqlite, SqlFixture{});
+            const Catalogue all_postgres = expected_catalogue(b.model(), Db::Postgres, SqlFixture{});
+            for (const auto& [name, shape] : db_lite.catalogue) EXPECT_TRUE(all_lite.count(name)) << name;
+            for (const auto& [name, shape] : db_postgres.catalogue) EXPECT_TRUE(all_postgres.count(name)) << name;
         }
-        for (const std::string& t : f.survivors) EXPECT_TRUE(in_sqlite.count(t)) << "SQLite lost " << t;
-
-        // PostgreSQL in a database of its own.
-        const std::string database = "fixture" + std::to_string(n);
-        const CommandRun created = pg.query_raw("postgres", "CREATE DATABASE " + database);
-        ASSERT_EQ(created.status, 0) << created.out;
-        const CommandRun loaded = run(pg.psql(database, "-f " + script.string() + " 2>&1"));
-        const Catalogue in_postgres = postgres_catalogue(database);
-        if (f.postgres) {
-            EXPECT_EQ(loaded.status, 0) << loaded.out;
-            EXPECT_EQ(in_postgres, expected_catalogue(b.model(), Db::Postgres)) << "PostgreSQL has:" << in_postgres;
-        } else {
-            EXPECT_NE(loaded.status, 0) << "kept on purpose: " << f.postgres_why;
-        }
-        for (const std::string& t : f.survivors) EXPECT_TRUE(in_postgres.count(t)) << "PostgreSQL lost " << t;
-        ++n;
     }
 }
 
