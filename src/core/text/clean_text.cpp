@@ -21,9 +21,12 @@ void append_clean_text(std::string& out, std::string_view text, LineBreaks break
 }
 
 bool needs_cleaning(std::string_view text, LineBreaks breaks) {
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) continue;
         if ((breaks == LineBreaks::AsBlank && is_line_break_or_tab(text[i])) || unwritable_length(text, i) > 0)
             return true;
+    }
     return false;
 }
 

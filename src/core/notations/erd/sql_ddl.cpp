@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -45,6 +44,18 @@ constexpr std::size_t kPostgresNameBytes = 63;
 constexpr std::array<std::string_view, 6> kPostgresSystemColumns = {"tableoid", "xmin", "cmin",
                                                                     "xmax",     "cmax", "ctid"};
 
+// Whether PostgreSQL gives every table a column of that name (a bare name in lower case).
+bool is_postgres_system_column(std::string_view name) {
+    if (name.size() < 4 || name.size() > 8) return false;
+    std::array<char, 8> lower{};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view l(lower.data(), name.size());
+    return std::find(kPostgresSystemColumns.begin(), kPostgresSystemColumns.end(), l) != kPostgresSystemColumns.end();
+}
+
 // Trimmed of Unicode white space; a text that starts and ends with a visible ASCII character
 // is taken as it is without decoding it.
 std::string_view trimmed(std::string_view t) {
@@ -70,14 +81,13 @@ bool is_plain_identifier(std::string_view t) {
 
 bool is_bare(std::string_view name) { return is_plain_identifier(name) && !is_sql_reserved_word(name); }
 
-std::string double_quoted(std::string_view t) {
-    std::string out = "\"";
+void append_double_quoted(std::string& out, std::string_view t) {
+    out += '"';
     for (char c : t) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
-    return out;
 }
 
 // A type made only of letters, digits, blanks, ".", "_", parentheses that pair up and commas
@@ -121,6 +131,31 @@ std::string name_key(std::string_view name) {
     return ascii_lower(name.substr(0, clipped_size(name, kPostgresNameBytes)));
 }
 
+// Whether name_key of both is the same, without building the keys.
+bool same_name(std::string_view a, std::string_view b) {
+    a = a.substr(0, clipped_size(a, kPostgresNameBytes));
+    b = b.substr(0, clipped_size(b, kPostgresNameBytes));
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A hash of name_key, without building the key (FNV-1a).
+std::uint64_t name_key_hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name.substr(0, clipped_size(name, kPostgresNameBytes))) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
 // The name as PostgreSQL keeps it: a bare name in lower case, at most 63 bytes.
 std::string postgres_name(std::string_view name) {
     std::string out = is_bare(name) ? ascii_lower(name) : std::string(name);
@@ -152,9 +187,21 @@ std::string postgres_index_name(std::string_view table, std::string_view column,
 
 std::string label(std::string_view name) { return name.empty() ? std::string("(zonder naam)") : std::string(name); }
 
+// Appends a name already cleaned and trimmed as written into SQL.
+void append_name(std::string& out, std::string_view name) {
+    if (is_bare(name))
+        out += name;
+    else
+        append_double_quoted(out, name);
+}
+
+// Appends the line of a column whose name is already cleaned and trimmed.
+void append_column_line(std::string& out, const Column& column, std::string_view name);
+
 struct ColumnText {
     const Column* column;
     std::string name;  // as written, not quoted
+    std::uint64_t key_hash;  // of name_key(name)
 };
 
 // A table as it can be written, whatever else the script holds: its name and the columns
@@ -172,24 +219,25 @@ struct TableText {
 TableText table_text(const Element& e) {
     TableText t;
     t.name = sql_text(e.name);
-    std::set<std::string> taken;
+    t.columns.reserve(e.columns.size());
     for (const Column& c : e.columns) {
         std::string name = sql_text(c.name);
+        const std::uint64_t hash = name_key_hash(name);
         std::string why;
-        const std::string postgres = postgres_name(name);
         if (name.empty())
             why = "-- Kolom zonder naam in " + label(t.name) + " weggelaten\n";
-        else if (std::find(kPostgresSystemColumns.begin(), kPostgresSystemColumns.end(), postgres) !=
-                 kPostgresSystemColumns.end())
+        else if (is_postgres_system_column(name))
             why = "-- Kolom " + name + " in " + label(t.name) + " weggelaten: PostgreSQL gebruikt die naam zelf\n";
-        else if (!taken.insert(name_key(name)).second)
+        else if (std::any_of(t.columns.begin(), t.columns.end(), [&](const ColumnText& other) {
+                     return other.key_hash == hash && same_name(other.name, name);
+                 }))
             why = "-- Kolom " + name + " in " + label(t.name) + " weggelaten: een andere kolom van " + label(t.name) +
                   " heeft voor de database dezelfde naam\n";
         if (!why.empty()) {
             t.notes += why;
             continue;
         }
-        t.columns.push_back(ColumnText{&c, std::move(name)});
+        t.columns.push_back(ColumnText{&c, std::move(name), hash});
     }
     for (std::size_t i = 0; i < t.columns.size(); ++i)
         if (t.columns[i].column->primary_key) {
@@ -343,20 +391,29 @@ private:
     void statement(const Id& id, const Entry& entry, std::string& out) {
         const TableText& t = entry.text;
         out += "CREATE TABLE ";
-        out += quote_sql_identifier(t.name);
+        append_name(out, t.name);
         out += " (\n";
         bool first = true;
-        auto line = [&](std::string_view text) {
+        auto next_line = [&] {
             if (!first) out += ",\n";
             first = false;
-            out += text;
         };
-        std::string keys;
         for (const ColumnText& c : t.columns) {
-            line(write_column_sql(*c.column));
-            if (c.column->primary_key) keys += (keys.empty() ? "" : ", ") + quote_sql_identifier(c.name);
+            next_line();
+            append_column_line(out, *c.column, c.name);
         }
-        if (!keys.empty()) line("    PRIMARY KEY (" + keys + ")");
+        if (t.keys > 0) {
+            next_line();
+            out += "    PRIMARY KEY (";
+            bool first_key = true;
+            for (const ColumnText& c : t.columns) {
+                if (!c.column->primary_key) continue;
+                if (!first_key) out += ", ";
+                first_key = false;
+                append_name(out, c.name);
+            }
+            out += ')';
+        }
         std::string notes = t.notes;
         for (const ColumnText& c : t.columns) {
             if (!c.column->references || !model_.element(*c.column->references)) continue;
@@ -390,8 +447,14 @@ private:
                 notes += "-- Foreign key " + c.name + " naar " + label(target->name) + " weggelaten: " + why + "\n";
                 continue;
             }
-            line("    FOREIGN KEY (" + quote_sql_identifier(c.name) + ") REFERENCES " +
-                 quote_sql_identifier(target->name) + " (" + quote_sql_identifier(target->columns[*target->key].name) + ")");
+            next_line();
+            out += "    FOREIGN KEY (";
+            append_name(out, c.name);
+            out += ") REFERENCES ";
+            append_name(out, target->name);
+            out += " (";
+            append_name(out, target->columns[*target->key].name);
+            out += ')';
         }
         out += "\n);\n";
         out += notes;
@@ -433,16 +496,34 @@ std::size_t size_estimate(const Model& model, const std::vector<std::vector<Id>>
 }  // namespace
 
 bool is_sql_reserved_word(std::string_view word) {
-    std::string upper(word);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return std::binary_search(kReserved.begin(), kReserved.end(), std::string_view(upper));
+    constexpr std::size_t kLongest = 17;  // CURRENT_TIMESTAMP
+    if (word.size() < 2 || word.size() > kLongest) return false;
+    std::array<char, kLongest> upper{};
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (upper[0] < 'A' || upper[0] > 'Z') return false;
+    // The words of each first letter stand together in the sorted list.
+    static const auto starts = [] {
+        std::array<std::size_t, 27> out{};
+        for (int letter = 0; letter <= 26; ++letter)
+            out[static_cast<std::size_t>(letter)] = static_cast<std::size_t>(
+                std::lower_bound(kReserved.begin(), kReserved.end(), std::string(1, static_cast<char>('A' + letter))) -
+                kReserved.begin());
+        return out;
+    }();
+    const std::string_view w(upper.data(), word.size());
+    const auto first = static_cast<std::size_t>(upper[0] - 'A');
+    for (std::size_t i = starts[first]; i < starts[first + 1]; ++i)
+        if (kReserved[i] == w) return true;
+    return false;
 }
 
 std::string quote_sql_identifier(std::string_view text) {
-    const std::string t = sql_text(text);
-    if (is_bare(t)) return t;
-    return double_quoted(t);
+    std::string out;
+    append_name(out, sql_text(text));
+    return out;
 }
 
 std::string one_line(std::string_view text) { return clean_text(text, LineBreaks::AsBlank); }
@@ -455,8 +536,18 @@ std::optional<std::string> column_type_refusal(std::string_view type) {
 }
 
 std::string write_column_sql(const Column& column) {
+    std::string out;
+    append_column_line(out, column, sql_text(column.name));
+    return out;
+}
+
+namespace {
+
+void append_column_line(std::string& out, const Column& column, std::string_view name) {
     const std::string type = sql_text(column.data_type);
-    std::string out = "    " + quote_sql_identifier(column.name) + " ";
+    out += "    ";
+    append_name(out, name);
+    out += ' ';
     // A line break or a tab inside the type makes it a quoted name too.
     const auto plain = [&] {
         if (!needs_cleaning(column.data_type, LineBreaks::Keep))
@@ -469,11 +560,12 @@ std::string write_column_sql(const Column& column) {
     else if (plain())
         out += type;
     else
-        out += double_quoted(type);
+        append_double_quoted(out, type);
     if (column.primary_key || column.not_null) out += " NOT NULL";
     if (column.unique && !column.primary_key) out += " UNIQUE";
-    return out;
 }
+
+}  // namespace
 
 std::string write_create_table(const Model& model, const Id& table) {
     SqlScript script(model, SqlScript::Mode::Statement);
