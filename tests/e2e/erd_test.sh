@@ -111,7 +111,8 @@ sqlite3 -bail "$work/verkoop.db" <"$sql" || fail "SQLite refused the script"
 [ "$(sqlite3 "$work/verkoop.db" "SELECT count(*) FROM pragma_foreign_key_list('bestelling')")" = 1 ] ||
   fail "SQLite has no foreign key on bestelling"
 
-# PostgreSQL in a cluster of its own, as the postgres user when run as root.
+# PostgreSQL in a cluster of its own, as the postgres user when run as root; its tools start
+# in the cluster's folder, which that user may enter (the clone may lie in a private folder).
 as=""
 pgdir=$(mktemp -d)
 chmod 755 "$pgdir" "$work"
@@ -122,17 +123,18 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 pgbin=/usr/lib/postgresql/15/bin
 [ -x "$pgbin/initdb" ] || pgbin=$(dirname "$(command -v initdb)")
+pg() { (cd "$pgdir" && $as "$@"); }
 stop_pg() {
-  $as "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  pg "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$pgdir"
 }
 trap 'stop_pg; cleanup' EXIT
-$as "$pgbin/initdb" -D "$pgdir/data" -A trust -U morvandel -E UTF8 --locale=C --no-sync >/dev/null ||
+pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U morvandel -E UTF8 --locale=C --no-sync >/dev/null ||
   fail "initdb failed"
-$as "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -o "-k $pgdir -c listen_addresses=''" -w start >/dev/null ||
+pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -o "-k $pgdir -c listen_addresses=''" -w start >/dev/null ||
   fail "PostgreSQL did not start"
-$as psql -X -q -h "$pgdir" -U morvandel -d postgres -v ON_ERROR_STOP=1 -f "$sql" || fail "PostgreSQL refused the script"
-[ "$($as psql -X -At -h "$pgdir" -U morvandel -d postgres -c \
+pg psql -X -q -h "$pgdir" -U morvandel -d postgres -v ON_ERROR_STOP=1 -f "$sql" || fail "PostgreSQL refused the script"
+[ "$(pg psql -X -At -h "$pgdir" -U morvandel -d postgres -c \
   "SELECT count(*) FROM pg_constraint WHERE contype = 'f' AND conrelid = 'bestelling'::regclass")" = 1 ] ||
   fail "PostgreSQL has no foreign key on bestelling"
 
