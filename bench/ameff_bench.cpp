@@ -1,5 +1,6 @@
 // Exchange-format import and export of a generated file of about 30 MB (20,000 elements,
-// 40,000 relationships, 300 views), beside `xmllint --noout` of the same file.
+// 40,000 relationships, 300 views), beside `xmllint --noout` of the same file; and the import
+// of one element with very many attributes, which must grow linearly with their number.
 //
 // Budgets: import <= 1 s with a peak of <= 300 MB, export <= 0.5 s. The peak is measured in
 // a fresh process (this program started again with --import-peak FILE), so that the memory
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +149,33 @@ void BM_AmeffExport(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 BENCHMARK(BM_AmeffExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One element with N attributes besides its own (a file of about 16 bytes an attribute): the
+// import must grow linearly with N.
+void BM_AmeffImportManyAttributes(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<model xmlns=\"http://www.opengroup.org/xsd/archimate/3.0/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><name>a</name><elements>"
+        "<element identifier=\"e\" xsi:type=\"BusinessActor\"";
+    for (std::size_t i = 0; i < n; ++i) text += " a" + std::to_string(i) + "=\"x\"";
+    text += "><name>b</name></element></elements></model>\n";
+    for (auto _ : state) {
+        auto r = read_ameff(text);
+        if (!r.ok() || r->document.model.elements.size() != 1) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetComplexityN(static_cast<std::int64_t>(n));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_AmeffImportManyAttributes)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reference: libxml2 parsing the same file, process start included.
 void BM_XmllintReference(benchmark::State& state) {

@@ -28,11 +28,14 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     if (context.args.size() > 1) {
         std::filesystem::path path(context.args[1]);
         if (has_model_file_extension(path)) {
-            auto doc = open(path);
-            if (doc)
+            std::vector<std::string> left_out;
+            auto doc = open(path, &left_out);
+            if (doc) {
                 s.install_document(std::move(*doc), std::move(path));
-            else
+                s.canvas.status = left_out_status(left_out);
+            } else {
                 s.canvas.status = doc.error();
+            }
         }
     }
     return s;

@@ -42,12 +42,14 @@ void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs
         case PendingAction::Open: {
             auto path = dialogs.open_file(kModelFileTypes);
             if (!path) return;
-            auto doc = open_model_file(*path);
+            std::vector<std::string> left_out;
+            auto doc = open_model_file(*path, &left_out);
             if (!doc) {
                 canvas.status = doc.error();
                 return;
             }
             install_document(std::move(*doc), std::move(*path));
+            canvas.status = left_out_status(left_out);
             break;
         }
         case PendingAction::ImportAmeff: {

@@ -1,7 +1,8 @@
 #pragma once
 // Small BPMN views for the writer's tests and the outside checks: each shows one thing the
 // BPMN 2.0 XML must get right (no pools, pools with lanes and message flows, data
-// associations, artifacts among flow elements, sub-processes, untagged nodes, odd names).
+// associations, artifacts among flow elements, sub-processes, untagged nodes, odd names,
+// shapes that get no element of their own).
 
 #include <string>
 #include <utility>
@@ -124,6 +125,43 @@ inline std::pair<Document, std::vector<std::string>> bpmn_fixture_document() {
         f.flow(v, kTriggering, call, junction);
         f.flow(v, RelationshipType(RelationshipKind::Serving), app, call);
         f.flow(v, RelationshipType(RelationshipKind::Serving), call, app);
+    }
+
+    // Shapes that get no element of their own in the document (a lane outside every pool, an
+    // annotation node, sub-processes inside each other in a cycle) with lines to them, and a
+    // data store, a message and a group shown twice.
+    names.push_back("weggelaten");
+    {
+        const std::size_t v = f.b.view("Weggelaten", Notation::Bpmn);
+        const Id pool = f.shape(v, K::Pool, T::BusinessActor, "Pool", f.at(0, 0, 600, 200));
+        const Id task = f.shape(v, K::Task, T::Process, "Taak", f.at(60, 40, 120, 70), pool);
+        const Id lane = f.shape(v, K::Lane, T::Role, "Losse baan", f.at(0, 300, 600, 110));
+        const Id note = f.shape(v, K::Annotation, T::BusinessObject, "Notitie", f.at(700, 40, 100, 50));
+        const Id outer = f.shape(v, K::SubProcess, T::Process, "Kring 1", f.at(0, 500, 400, 200));
+        const Id inner = f.shape(v, K::SubProcess, T::Process, "Kring 2", f.at(20, 520, 300, 150), outer);
+        f.nest(v, outer, inner);
+        const Id step = f.shape(v, K::Task, T::Process, "Stap", f.at(40, 540, 120, 70), inner);
+        const Id data = f.shape(v, K::DataObject, T::BusinessObject, "Gegevens", f.at(200, 540, 40, 52), inner);
+        const Id store = f.shape(v, K::DataStore, T::DataObject, "Archief", f.at(700, 300, 54, 50));
+        f.b.place(v, store, f.at(800, 300, 54, 50));
+        f.b.doc.diagrams[v].nodes.back().bpmn = K::DataStore;
+        const Id message = f.shape(v, K::Message, T::BusinessObject, "Bericht", f.at(700, 500, 46, 32));
+        f.b.place(v, message, f.at(800, 500, 46, 32));
+        const Id group = f.shape(v, K::Group, T::Grouping, "Groep", f.at(0, 0, 300, 300));
+        f.b.place(v, group, f.at(0, 0, 320, 320));
+        f.flow(v, RelationshipType::make_association(false), task, lane);
+        f.flow(v, RelationshipType::make_association(false), note, task);
+        f.flow(v, kFlow, task, lane);
+        f.flow(v, kFlow, lane, task);
+        f.flow(v, kTriggering, task, step);
+        f.flow(v, kTriggering, step, task);
+        f.flow(v, kTriggering, task, inner);
+        f.flow(v, read_write, task, data);
+        f.flow(v, read_write, step, store);
+        f.flow(v, RelationshipType::make_association(false), data, task);
+        f.flow(v, write, task, store);
+        f.flow(v, RelationshipType::make_association(false), message, task);
+        f.flow(v, RelationshipType::make_association(false), group, task);
     }
     return {std::move(f.b.doc), std::move(names)};
 }

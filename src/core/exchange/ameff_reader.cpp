@@ -2,6 +2,7 @@
 #include "core/exchange/ameff_reader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,6 +50,15 @@ NestingIndex index_nesting_candidates(const Model& model) {
     return index;
 }
 
+// The text, or its first 40 characters and "…" when it is longer.
+std::string shortened(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::size_t pos = 0;
+    for (std::size_t shown = 0; pos < text.size() && shown < kShown; ++shown) next_code_point(text, pos);
+    if (pos == text.size()) return std::string(text);
+    return std::string(text.substr(0, pos)) + "\u2026";
+}
+
 struct Reader {
     AmeffImport result;
     TextMap<std::string> definition_names;  // identifier -> lower-cased name
@@ -70,6 +80,19 @@ struct Reader {
             const auto id = d.attribute("identifier");
             if (!id) continue;
             definition_names[std::string(*id)] = to_lower(d.child_text("name"));
+        }
+    }
+
+    // A cost is the number its text denotes. A text that is no number, or a number beyond the
+    // finite range, leaves the element without cost and says so; an empty text is no cost.
+    void read_cost(Element& e, const std::string& value) {
+        const std::optional<double> cost = parse_decimal(value);
+        e.cost.reset();
+        if (cost && std::isfinite(*cost)) {
+            e.cost = cost;
+        } else if (!value.empty()) {
+            result.messages.push_back("kosten \"" + shortened(value) + "\" van \"" + e.name + "\" overgeslagen (" +
+                                      (cost ? "getal te groot" : "geen getal") + ")");
         }
     }
 
@@ -99,7 +122,7 @@ struct Reader {
                     if (p.name != "property") continue;
                     const std::string_view definition = definition_name(p);
                     if (definition == "kosten")
-                        e.cost = parse_decimal(p.child_text("value"));
+                        read_cost(e, p.child_text("value"));
                     else if (definition == "eigenaar")
                         e.owner = p.child_text("value");
                     else if (definition == "kriticiteit")

@@ -18,7 +18,9 @@ struct AmeffImport {
 
 // Reads a whole exchange file. Elements of types the model lacks, relationships with a
 // missing end and relationships the relationship table refuses are passed over with a
-// message; other unreadable parts are passed over silently. Fails, with the Dutch text, only
+// message, and so is a cost that is no number or lies beyond the finite range
+// ("kosten \"{value}\" van \"{name}\" overgeslagen (geen getal)", "... (getal te groot)"; the
+// element stays, without cost); other unreadable parts are passed over silently. Fails, with the Dutch text, only
 // when the text is not well-formed XML ("leeg bestand", "ongeldige XML: {}", an attribute
 // error) or its root is not a model ("dit is geen ArchiMate Exchange Format-bestand").
 Result<AmeffImport> read_ameff(std::string_view text);

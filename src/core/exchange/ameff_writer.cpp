@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -125,14 +126,22 @@ Scope find_scope(const Document& doc, std::optional<std::size_t> view) {
     return scope;
 }
 
-// Identifiers must be unique in the file, but a model file may repeat an id: every
-// reference (relationship ends, nodes) names the first holder, and each later one gets the
-// id with "-2", "-3", … appended, the first such text not yet used.
+// Identifiers must be unique in the file, but a model file may repeat an id (two elements,
+// a relationship and an element) or show one relationship twice in a view: the first holder
+// gets the plain identifier and each later one the identifier with "-2", "-3", … appended, the
+// first such text not yet used. Relationship ends and nodes name an element by its plain
+// identifier, so the first element of that id (elements come first); a connection names its
+// relationship by the identifier the relationship was given. The other identifiers are unique
+// as they are: "id-model", the property definitions, "id-view-" with the view's position, and
+// "id-n" with the view's position and an element id, written once per element and view.
 class IdentifierSet {
 public:
     std::string take(const Id& id) {
         std::string text;
         append_ameff_id(text, id);
+        return take(std::move(text));
+    }
+    std::string take(std::string text) {
         if (used_.insert(text).second) return text;
         for (std::size_t n = 2;; ++n) {
             std::string other = text + "-" + std::to_string(n);
@@ -395,8 +404,10 @@ void append_bendpoint(std::string& out, Point p, Point offset) {
     out += "\" />\n";
 }
 
+// `relationship_identifiers`: the identifier each relationship was written with, by its
+// position in the model; empty for one that was not written.
 void write_view(std::string& out, const Document& doc, std::size_t view_position,
-                const std::vector<char>& relationship_written) {
+                const std::vector<std::string>& relationship_identifiers, IdentifierSet& identifiers) {
     const Model& model = doc.model;
     const Diagram& d = doc.diagrams[view_position];
     indent(out, 6);
@@ -419,20 +430,22 @@ void write_view(std::string& out, const Document& doc, std::size_t view_position
     for (const auto& c : d.connections) {
         if (nestings.count(c.relationship)) continue;
         const auto rp = model.relationship_position(c.relationship);
-        if (!rp || !relationship_written[*rp]) continue;
+        if (!rp || relationship_identifiers[*rp].empty()) continue;
         const Relationship& r = model.relationships[*rp];
         if (!written_nodes.count(r.source) || !written_nodes.count(r.target)) continue;
         const Node* source = d.node(r.source);
         const Node* target = d.node(r.target);
         if (!source || !target) continue;
 
+        std::string identifier = "id-c";
+        append_int(identifier, view_position);
+        identifier.push_back('-');
+        append_id(identifier, r.id);
         indent(out, 8);
-        out += "<connection identifier=\"id-c";
-        append_int(out, view_position);
-        out.push_back('-');
-        append_id(out, r.id);
+        out += "<connection identifier=\"";
+        out += identifiers.take(std::move(identifier));
         out += "\" relationshipRef=\"";
-        append_ameff_id(out, r.id);
+        out += relationship_identifiers[*rp];
         out += "\" xsi:type=\"Relationship\" source=\"";
         append_node_id(out, view_position, r.source);
         out += "\" target=\"";
@@ -485,7 +498,8 @@ std::vector<std::pair<std::string_view, std::string>> list_ameff_properties(cons
     if (e.criticality) out.emplace_back("propid-kriticiteit", std::string(display_name(*e.criticality)));
     const std::string_view owner = trim_white_space(e.owner);
     if (!owner.empty()) out.emplace_back("propid-eigenaar", std::string(owner));
-    if (e.cost) out.emplace_back("propid-kosten", format_cost(*e.cost));
+    // A cost that is not finite has no decimal form; no reader would take it back.
+    if (e.cost && std::isfinite(*e.cost)) out.emplace_back("propid-kosten", format_cost(*e.cost));
     return out;
 }
 
@@ -523,18 +537,18 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
             write_element(out, e, prefixes[i], identifiers.take(e.id));
             used[0] = used[0] || e.criticality.has_value();
             used[1] = used[1] || !trim_white_space(e.owner).empty();
-            used[2] = used[2] || e.cost.has_value();
+            used[2] = used[2] || (e.cost && std::isfinite(*e.cost));
         }
         indent(out, 2);
         out += "</elements>\n";
     }
-    std::vector<char> relationship_written(model.relationships.size(), 0);
+    std::vector<std::string> relationship_identifiers(model.relationships.size());
     if (!scope.relationships.empty()) {
         indent(out, 2);
         out += "<relationships>\n";
         for (std::size_t i : scope.relationships) {
-            write_relationship(out, model.relationships[i], identifiers.take(model.relationships[i].id));
-            relationship_written[i] = 1;
+            relationship_identifiers[i] = identifiers.take(model.relationships[i].id);
+            write_relationship(out, model.relationships[i], relationship_identifiers[i]);
             used[3] = used[3] || model.relationships[i].raci.has_value();
         }
         indent(out, 2);
@@ -578,7 +592,7 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
         out += "<views>\n";
         indent(out, 4);
         out += "<diagrams>\n";
-        for (std::size_t vi : scope.views) write_view(out, doc, vi, relationship_written);
+        for (std::size_t vi : scope.views) write_view(out, doc, vi, relationship_identifiers, identifiers);
         indent(out, 4);
         out += "</diagrams>\n";
         indent(out, 2);

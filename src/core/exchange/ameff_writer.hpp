@@ -53,7 +53,7 @@ std::string format_ameff_node_id(std::size_t view_position, const Id& element);
 
 // The element's properties as (definition identifier, value): criticality as
 // its Dutch word, the owner without white space at either end when not blank,
-// the cost as its shortest plain decimal text.
+// a finite cost as its shortest plain decimal text.
 std::vector<std::pair<std::string_view, std::string>> list_ameff_properties(const Element& element);
 
 // The smallest x and y over the view's node rectangles and stored bend points,

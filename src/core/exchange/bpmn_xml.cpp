@@ -119,6 +119,13 @@ public:
             if (sub && kind(*sub) == BpmnKind::Pool) sub.reset();
         lane_of_ = nearest_ancestors([&](const Id& a) { return kind(a) == BpmnKind::Lane; });
         collect_flows();
+        for (const Node& n : view.nodes) {
+            const auto k = kind(n.element);
+            if (k && is_flow_node(*k) && !enclosing_pool(n.element)) {
+                outside_pools_ = true;
+                break;
+            }
+        }
         scopes_.reserve(view.nodes.size());
         for (std::size_t i = 0; i < view.nodes.size(); ++i) {
             const Node& n = view.nodes[i];
@@ -132,6 +139,13 @@ public:
                 if (const auto lane = nearest_lane(n.element)) lane_nodes_[*lane].push_back(n.element);
             scopes_.emplace(n.element, std::move(scope));
         }
+        // A flow is written only between elements the document holds: no reference may name
+        // a shape that is left out (a lane outside every pool, an annotation shape, the
+        // contents of sub-processes nested in a cycle).
+        const std::unordered_set<Id, IdHash> declared = find_declared();
+        std::erase_if(flows_, [&](const FlowEntry& f) { return !declared.count(f.from) || !declared.count(f.to); });
+        for (auto& [lane, nodes] : lane_nodes_)
+            std::erase_if(nodes, [&](const Id& n) { return !declared.count(n); });
         for (std::size_t i = 0; i < flows_.size(); ++i) {
             const FlowEntry& f = flows_[i];
             switch (f.kind) {
@@ -249,6 +263,7 @@ private:
     const std::vector<std::size_t>& members(const Scope& scope) const { return entry(members_, scope.key()); }
 
     void collect_flows();
+    std::unordered_set<Id, IdHash> find_declared() const;
     // Indentation grows with nesting up to a cap, so a deeply nested view stays linear in size.
     void line(int level) { out_.append(std::min(static_cast<std::size_t>(level) * 2, std::size_t{64}), ' '); }
     void name_attribute(std::string_view name, std::string_view attribute = "name") {
@@ -321,6 +336,7 @@ private:
     std::unordered_map<Id, NodeFlows, IdHash> node_flows_;
     std::unordered_set<std::string> written_edges_;  // ids of flow elements an edge may show
     std::vector<Id> pools_;
+    bool outside_pools_ = false;  // some flow node lies outside every pool
     std::vector<FlowEntry> flows_;
     std::unordered_set<Id, IdHash> written_;  // elements written in a process or the collaboration
     std::string out_;
@@ -354,6 +370,44 @@ void Writer::collect_flows() {
     }
 }
 
+// The elements the document gives an id to, as `run` will write them: the pools (as
+// participants), the messages, the lanes of the pools' lane sets, and the data, groups and
+// flow nodes of the processes that are written and of the sub-processes written in them.
+std::unordered_set<Id, IdHash> Writer::find_declared() const {
+    std::unordered_set<Id, IdHash> declared;
+    std::vector<Id> holders;  // pools, then lanes, whose lanes are still to be walked
+    for (const Id& pool : pools_) {
+        declared.insert(pool);
+        holders.push_back(pool);
+    }
+    while (!holders.empty()) {
+        const Id holder = holders.back();
+        holders.pop_back();
+        if (auto it = lanes_of_.find(holder); it != lanes_of_.end())
+            for (const Id& lane : it->second)
+                if (declared.insert(lane).second) holders.push_back(lane);
+    }
+    for (const Node& n : view_.nodes)
+        if (kind(n.element) == BpmnKind::Message) declared.insert(n.element);
+
+    std::vector<Scope> scopes;
+    for (const Id& pool : pools_) scopes.push_back(Scope{"process_" + pool.to_string(), std::nullopt});
+    if (pools_.empty() || outside_pools_) scopes.push_back(Scope{"process_main", std::nullopt});
+    while (!scopes.empty()) {
+        const Scope scope = std::move(scopes.back());
+        scopes.pop_back();
+        for (std::size_t i : members(scope)) {
+            const Id& element = view_.nodes[i].element;
+            const BpmnKind k = *kind(element);
+            if (k != BpmnKind::DataObject && k != BpmnKind::DataStore && k != BpmnKind::Group && !is_flow_node(k))
+                continue;
+            if (declared.insert(element).second && k == BpmnKind::SubProcess)
+                scopes.push_back(Scope{scope.process, element});
+        }
+    }
+    return declared;
+}
+
 std::string Writer::run() {
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ +=
@@ -363,9 +417,10 @@ std::string Writer::run() {
         "xmlns:di=\"http://www.omg.org/spec/DD/20100524/DI\" id=\"definitions\" "
         "targetNamespace=\"urn:pellatorn-designer\" exporter=\"Morvandel\" exporterVersion=\"0.1.0\">\n";
 
-    for (const Node& n : view_.nodes) {
+    for (std::size_t i = 0; i < view_.nodes.size(); ++i) {
+        const Node& n = view_.nodes[i];
         const auto k = kind(n.element);
-        if (!k) continue;
+        if (!k || position_.at(n.element) != i) continue;  // an element shown twice is defined once
         const std::string uuid = n.element.to_string();
         if (*k == BpmnKind::DataStore) {
             out_ += "  <dataStore id=\"dataStore_" + uuid + "\"";
@@ -383,15 +438,6 @@ std::string Writer::run() {
         }
     }
 
-    bool outside_pools = false;
-    for (const Node& n : view_.nodes) {
-        const auto k = kind(n.element);
-        if (k && is_flow_node(*k) && !enclosing_pool(n.element)) {
-            outside_pools = true;
-            break;
-        }
-    }
-
     if (!pools_.empty()) {
         out_ += "  <collaboration id=\"collaboration\">\n";
         for (const Id& pool : pools_) {
@@ -402,7 +448,7 @@ std::string Writer::run() {
             out_ += " processRef=\"process_" + pool.to_string() + "\"/>\n";
             written_.insert(pool);
         }
-        if (outside_pools) {
+        if (outside_pools_) {
             out_ += "    <participant id=\"participant_main\"";
             name_attribute(view_.name);
             out_ += " processRef=\"process_main\"/>\n";
@@ -417,7 +463,7 @@ std::string Writer::run() {
 
     for (std::size_t i = 0; i < pools_.size(); ++i)
         write_process("process_" + pools_[i].to_string(), pools_[i], i == 0);
-    if (pools_.empty() || outside_pools) write_process("process_main", std::nullopt, pools_.empty());
+    if (pools_.empty() || outside_pools_) write_process("process_main", std::nullopt, pools_.empty());
 
     out_ += "  <bpmndi:BPMNDiagram id=\"diagram\">\n";
     out_ += "    <bpmndi:BPMNPlane id=\"plane\" bpmnElement=\"";
@@ -593,7 +639,7 @@ void Writer::write_flow_elements(const Scope& scope, int level) {
         std::optional<OpenNode> sub_process;  // the element this scope is written in
     };
     std::vector<Open> open;
-    open.push_back(Open{scope, level, &members(scope)});
+    open.push_back(Open{scope, level, &members(scope), 0, std::nullopt});
     while (!open.empty()) {
         Open& top = open.back();
         if (top.next == top.members->size()) {
@@ -668,11 +714,13 @@ void Writer::write_shapes() {
         number(r.height());
         out_ += "\"/>";
     };
+    std::unordered_set<Id, IdHash> shaped;
     for (const Id& id : view_.draw_order()) {
         const auto k = kind(id);
         const Node* n = node(id);
-        // Only what the semantic part holds gets a shape, so no shape points at nothing.
-        if (!k || !n || !written_.count(id)) continue;
+        // Only what the semantic part holds gets a shape, so no shape points at nothing; an
+        // element shown twice gets one shape, at its first node.
+        if (!k || !n || !written_.count(id) || !shaped.insert(id).second) continue;
         std::string_view extra;
         if (*k == BpmnKind::Pool)
             extra = " isHorizontal=\"true\"";

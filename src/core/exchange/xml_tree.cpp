@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "core/text/unicode.hpp"
 
@@ -61,6 +62,9 @@ struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
+// Up to this many attributes a tag's attributes are collected by walking the earlier ones.
+constexpr std::size_t kFewAttributes = 16;
+
 struct Builder {
     XML_Parser parser = nullptr;
     std::string_view input;
@@ -105,11 +109,6 @@ struct Builder {
         auto& b = *static_cast<Builder*>(user);
         if (b.failure) return;
         b.element_seen = true;
-        if (b.stack.size() > kMaxXmlDepth) {
-            b.stop("ongeldige XML: elements nested more than " + std::to_string(kMaxXmlDepth) +
-                   " levels deep" + b.position());
-            return;
-        }
         if (auto bad = b.foreign_entity_in_tag()) {
             b.stop(*bad + b.position());
             return;
@@ -118,8 +117,24 @@ struct Builder {
         std::size_t count = 0;
         while (attrs[2 * count]) ++count;
         e.attributes.reserve(count);
-        for (const XML_Char** a = attrs; a[0]; a += 2)
-            e.set_attribute(std::string(xml_local_name(a[0])), a[1]);
+        if (count <= kFewAttributes) {
+            for (const XML_Char** a = attrs; a[0]; a += 2)
+                e.set_attribute(std::string(xml_local_name(a[0])), a[1]);
+        } else {
+            // Many attributes: a later one of the same local name is found by hashing, not by
+            // a walk over the earlier ones. The keys point into the names of the parser's
+            // attributes, which live until this handler returns.
+            std::unordered_map<std::string_view, std::size_t> at;
+            at.reserve(count);
+            for (const XML_Char** a = attrs; a[0]; a += 2) {
+                const std::string_view local = xml_local_name(a[0]);
+                const auto [it, fresh] = at.try_emplace(local, e.attributes.size());
+                if (fresh)
+                    e.attributes.emplace_back(std::string(local), a[1]);
+                else
+                    e.attributes[it->second].second = a[1];
+            }
+        }
         b.stack.push_back(std::move(e));
     }
 

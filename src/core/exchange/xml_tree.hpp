@@ -45,16 +45,15 @@ public:
     void set_attribute(std::string local_name, std::string value);
 };
 
-// The deepest nesting of elements the tree builder accepts.
-inline constexpr std::size_t kMaxXmlDepth = 10000;
-
 // The part of a tag or attribute name after its first colon; the whole name without one.
 std::string_view xml_local_name(std::string_view qualified_name);
 
 // Builds the tree of a whole text (UTF-8 whatever the declaration says) and answers its
-// root element. Failures: "leeg bestand" when the text holds no element; "ongeldige XML: {}"
-// with the parser's description (a mismatched or missing end tag, a second top-level
-// element, a character that XML forbids, nesting deeper than kMaxXmlDepth, ...); the bare
+// root element. Elements may nest to any depth: the open elements wait on a list, and every
+// walk over the tree (freeing it included) uses a work list, never recursion. Failures:
+// "leeg bestand" when the text holds no element; "ongeldige XML: {}" with the parser's
+// description (a mismatched or missing end tag, a second top-level element, a character that
+// XML forbids, ...); the bare
 // description for an attribute that cannot be read (a duplicate name, a reference to an
 // entity other than lt, gt, amp, quot and apos). References to other entities in character
 // data add nothing; entities declared in a document type are never expanded there and

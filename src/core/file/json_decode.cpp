@@ -26,7 +26,10 @@ std::string describe_json_value(JsonValue v) {
             return out;
         case JsonKind::Float:
             out = "floating point `";
-            append_json_f64(out, v.as_f64());
+            if (std::isinf(v.as_f64()))
+                out += v.as_f64() < 0 ? "-inf" : "inf";  // a number beyond the range, read as infinity
+            else
+                append_json_f64(out, v.as_f64());
             out += '`';
             return out;
         case JsonKind::String:

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/error/en.h>
+#include <rapidjson/error/error.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
@@ -43,6 +43,49 @@ constexpr std::size_t kFirstChunkBytes = 64 * 1024;
 constexpr std::size_t kChunkBytes = kLargeBufferBytes;
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What the reader found wrong, in Dutch.
+std::string_view parse_error_text(rapidjson::ParseErrorCode code) {
+    switch (code) {
+        case rapidjson::kParseErrorNone:
+            return "Geen fout.";
+        case rapidjson::kParseErrorDocumentEmpty:
+            return "Het document is leeg.";
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return "Na de waarde van het document mag geen andere waarde volgen.";
+        case rapidjson::kParseErrorValueInvalid:
+            return "Ongeldige waarde.";
+        case rapidjson::kParseErrorObjectMissName:
+            return "De naam van een objectlid ontbreekt.";
+        case rapidjson::kParseErrorObjectMissColon:
+            return "Een dubbele punt na de naam van een objectlid ontbreekt.";
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return "Een komma of '}' na een objectlid ontbreekt.";
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return "Een komma of ']' na een element van een lijst ontbreekt.";
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+            return "Ongeldig hexadecimaal cijfer na \\u in een tekst.";
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+            return "Het surrogaatpaar in een tekst is ongeldig.";
+        case rapidjson::kParseErrorStringEscapeInvalid:
+            return "Ongeldig escapeteken in een tekst.";
+        case rapidjson::kParseErrorStringMissQuotationMark:
+            return "Het afsluitende aanhalingsteken van een tekst ontbreekt.";
+        case rapidjson::kParseErrorStringInvalidEncoding:
+            return "Ongeldige codering in een tekst.";
+        case rapidjson::kParseErrorNumberTooBig:
+            return "Getal te groot voor een 64-bits kommagetal.";
+        case rapidjson::kParseErrorNumberMissFraction:
+            return "Het deel achter de punt van een getal ontbreekt.";
+        case rapidjson::kParseErrorNumberMissExponent:
+            return "De exponent van een getal ontbreekt.";
+        case rapidjson::kParseErrorTermination:
+            return "Het lezen is afgebroken.";
+        case rapidjson::kParseErrorUnspecificSyntaxError:
+            return "Onbekende syntaxfout.";
+    }
+    return "Onbekende fout.";
+}
 
 // Whether a number beyond the range of doubles is beyond it towards zero: its decimal order
 // of magnitude (digits before the point, or minus the zeros after it, plus the exponent) is
@@ -101,12 +144,22 @@ std::optional<std::pair<std::size_t, bool>> json_number_at(std::string_view t) {
     return std::pair{i, true};
 }
 
+// A number beyond the range of doubles that the text was written again without: where it
+// stood, and whether it was negative.
+struct NumberBeyondRange {
+    std::size_t offset;
+    bool negative;
+    friend bool operator<(const NumberBeyondRange& a, std::size_t offset) { return a.offset < offset; }
+};
+
 // The reader refuses a number whose exponent is above 308 less its count of fraction digits
-// even where the number is in range ("0e400", "-0.0E+999", "0.1e309"). The text with every
-// number that has an exponent and a value in range (or towards zero beyond it) written again in
-// the shortest scientific form of its value, padded with spaces to its own length so that every
-// offset stays; none when no number could be written again.
-std::optional<std::string> respell_exponent_numbers(std::string_view text) {
+// even where the number is in range ("0e400", "-0.0E+999", "0.1e309"), and a whole number of
+// more than 308 digits. The text with every number that has an exponent or more than 24
+// characters and a value in range (or towards zero beyond it) written again in the shortest
+// scientific form of its value, padded with spaces to its own length so that every offset
+// stays; none when no number could be written again. With `beyond` given, a number beyond the
+// range is written again as 0 and listed there, in text order.
+std::optional<std::string> respell_numbers(std::string_view text, std::vector<NumberBeyondRange>* beyond) {
     std::string out(text);
     bool changed = false;
     for (std::size_t i = 0; i < out.size();) {
@@ -128,7 +181,7 @@ std::optional<std::string> respell_exponent_numbers(std::string_view text) {
             continue;
         }
         const auto [length, has_exponent] = *number;
-        if (has_exponent) {
+        if (has_exponent || length > 24) {
             const std::string_view t(out.data() + i, length);
             double d = 0;
             const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
@@ -138,8 +191,15 @@ std::optional<std::string> respell_exponent_numbers(std::string_view text) {
                 d = std::numeric_limits<double>::infinity();
             char buf[32];
             const auto w = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-            const std::size_t written = static_cast<std::size_t>(w.ptr - buf);
-            if (std::isfinite(d) && w.ec == std::errc() && written <= length) {
+            std::size_t written = static_cast<std::size_t>(w.ptr - buf);
+            if (!std::isfinite(d) && beyond) {
+                beyond->push_back({i, t[0] == '-'});
+                buf[0] = '0';
+                written = 1;
+            } else if (!std::isfinite(d) || w.ec != std::errc() || written > length) {
+                written = 0;
+            }
+            if (written > 0) {
                 out.replace(i, written, buf, written);
                 std::fill(out.begin() + static_cast<std::ptrdiff_t>(i + written),
                           out.begin() + static_cast<std::ptrdiff_t>(i + length), ' ');
@@ -160,8 +220,17 @@ class TreeBuilder {
 public:
     // `escapes_low_surrogate`: the text may hold an escape of a low surrogate; without one no
     // string needs the check below.
-    TreeBuilder(JsonTreeDocument& doc, std::size_t max_depth, bool escapes_low_surrogate)
-        : doc_(doc), max_depth_(max_depth), check_strings_(escapes_low_surrogate) {}
+    // `beyond_range_as_infinity`: a number beyond the range of doubles is an infinity of its
+    // sign, instead of a fault. `text` is the text parsed and `beyond` the numbers beyond the
+    // range that were written out of it (`respell_numbers`).
+    TreeBuilder(JsonTreeDocument& doc, std::size_t max_depth, bool escapes_low_surrogate,
+                bool beyond_range_as_infinity, const char* text, const std::vector<NumberBeyondRange>& beyond)
+        : doc_(doc),
+          max_depth_(max_depth),
+          check_strings_(escapes_low_surrogate),
+          infinity_(beyond_range_as_infinity),
+          text_(text),
+          beyond_(beyond) {}
 
     bool too_deep() const { return too_deep_; }
     bool too_big() const { return too_big_; }
@@ -179,6 +248,12 @@ public:
         std::string_view t(s, n);
         const char* end = s + n;
         const std::size_t position = numbers_++;
+        if (!beyond_.empty()) {
+            // The reader hands over the number where it stands in the text.
+            const auto offset = static_cast<std::size_t>(s - text_);
+            const auto it = std::lower_bound(beyond_.begin(), beyond_.end(), offset);
+            if (it != beyond_.end() && it->offset == offset) return doc_.Double(infinity(it->negative));
+        }
         if (t == "-0") whole_minus_zeros_.push_back(position);
         if (t.find_first_of(".eE") == std::string_view::npos) {
             if (t[0] != '-') {
@@ -194,6 +269,7 @@ public:
         if (r.ec == std::errc()) return doc_.Double(d);
         if (r.ec == std::errc::result_out_of_range && underflows(t))
             return doc_.Double(t[0] == '-' ? -0.0 : 0.0);
+        if (infinity_) return doc_.Double(infinity(t[0] == '-'));
         too_big_ = true;
         return false;
     }
@@ -215,6 +291,10 @@ public:
     }
 
 private:
+    static double infinity(bool negative) {
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+
     // The reader refuses a lone high surrogate escape but decodes a lone low one (\udc00 to
     // \udfff) into the three bytes of a surrogate, which is no UTF-8: such a text could be
     // read but never written and read again. The text itself was checked, so only an escape
@@ -239,6 +319,9 @@ private:
     std::size_t max_depth_;
     std::size_t depth_ = 0;
     bool check_strings_;
+    bool infinity_;
+    const char* text_;
+    const std::vector<NumberBeyondRange>& beyond_;
     bool too_deep_ = false;
     bool too_big_ = false;
     bool lone_surrogate_ = false;
@@ -334,20 +417,23 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
 
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-        return fail(at_offset("A byte-order mark is not allowed.", 0));
+        return fail(at_offset("Een byte-order mark is niet toegestaan.", 0));
 
     if (std::size_t bad = first_invalid_utf8(text); bad < text.size())
-        return fail(at_offset("Invalid UTF-8.", bad));
+        return fail(at_offset("Ongeldige UTF-8.", bad));
 
     const bool escapes_low_surrogate = may_escape_low_surrogate(text);
-    std::string respelt;  // the text again, when the reader refused an exponent that was in range
+    std::string respelt;  // the text again, when the reader refused a number
+    std::vector<NumberBeyondRange> beyond;
     std::string_view source = text;
     rapidjson::InsituStringStream in(nullptr);
     std::optional<TreeBuilder> builder;
     rapidjson::ParseResult parsed;
     for (bool first = true;; first = false) {
-        in = rapidjson::InsituStringStream(m.copy_of(source));
-        builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate);
+        char* const copy = m.copy_of(source);
+        in = rapidjson::InsituStringStream(copy);
+        builder.emplace(m.doc, m.options.max_depth, escapes_low_surrogate, m.options.beyond_range_as_infinity,
+                        copy, beyond);
         auto generate = [&](JsonTreeDocument&) {
             parsed = m.reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(in, *builder);
             return !parsed.IsError();
@@ -356,7 +442,8 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
         if (!first || !parsed.IsError() || builder->too_big() ||
             parsed.Code() != rapidjson::kParseErrorNumberTooBig)
             break;
-        std::optional<std::string> again = respell_exponent_numbers(text);
+        std::optional<std::string> again =
+            respell_numbers(text, m.options.beyond_range_as_infinity ? &beyond : nullptr);
         if (!again) break;
         respelt = std::move(*again);
         source = respelt;
@@ -366,22 +453,20 @@ Result<JsonValue> JsonParser::parse(std::string_view text) {
     if (parsed.IsError()) {
         m.doc.SetNull();
         if (builder->too_big())
-            return fail(
-                at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig), parsed.Offset()));
+            return fail(at_offset(parse_error_text(rapidjson::kParseErrorNumberTooBig), parsed.Offset()));
         if (builder->lone_surrogate())
             return fail(
-                at_offset(rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid),
-                          parsed.Offset()));
+                at_offset(parse_error_text(rapidjson::kParseErrorStringUnicodeSurrogateInvalid), parsed.Offset()));
         if (builder->too_deep())
-            return fail(at_offset("Nesting deeper than " + std::to_string(m.options.max_depth) + " levels.",
+            return fail(at_offset("Dieper genest dan " + std::to_string(m.options.max_depth) + " niveaus.",
                                   parsed.Offset()));
-        return fail(at_offset(rapidjson::GetParseError_En(parsed.Code()), parsed.Offset()));
+        return fail(at_offset(parse_error_text(parsed.Code()), parsed.Offset()));
     }
     // The reader stops after the value (and stops at a U+0000 byte too): only white space
     // may follow, up to the real end of the text.
     for (std::size_t i = in.Tell(); i < source.size(); ++i)
         if (!is_json_space(source[i]))
-            return fail(at_offset("The document root must not be followed by other values.", i));
+            return fail(at_offset(parse_error_text(rapidjson::kParseErrorDocumentRootNotSingular), i));
     if (!builder->whole_minus_zeros().empty()) mark_whole_minus_zeros(m.doc, builder->whole_minus_zeros());
     return JsonValue(&m.doc);
 }

@@ -118,6 +118,10 @@ inline JsonValue::Member JsonValue::member(std::size_t i) const {
 struct JsonParseOptions {
     // Arrays and objects may nest this deep; one level deeper is a fault.
     std::size_t max_depth = 128;
+    // A number beyond the range of 64-bit floats (1e400, a whole number of 400 digits): false
+    // makes it a fault; true reads it as an infinity of its sign, for the reader of the record
+    // to decide on. A number too small to tell from zero is zero either way.
+    bool beyond_range_as_infinity = false;
 };
 
 class JsonParser {
@@ -129,8 +133,9 @@ public:
 
     // Reads one JSON value from the whole text: white space (space, tab, line feed,
     // carriage return) may stand around it, nothing else. Strings must be valid UTF-8; a
-    // leading byte-order mark is refused. The fault text names what is wrong and the byte
-    // offset where it was found. The value lives until the next parse.
+    // leading byte-order mark is refused. The fault text names what is wrong, in Dutch, and the
+    // byte offset where it was found ("Ongeldige waarde. (offset 7)"). The value lives until the
+    // next parse.
     Result<JsonValue> parse(std::string_view text);
 
 private:

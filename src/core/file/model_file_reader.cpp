@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -270,36 +271,52 @@ Result<Document> read_whole_document(JsonParser& parser, std::string_view text) 
     return std::move(file->document);
 }
 
-// The checks every read ends with.
-Result<Document> finish_read(Result<Document> read) {
+// The checks every read ends with. A cost beyond the range of doubles (the JSON reader reads
+// such a number as an infinity) is left out with a message; the direct reader never reads one.
+Result<Document> finish_read(Result<Document> read, std::vector<std::string>* left_out) {
     if (!read) return read;
     Document& doc = *read;
     if (auto checked = doc.model.check_relationships(); !checked)
         return fail("ongeldig model: " + checked.error().to_string());
+    for (Element& e : doc.model.elements) {
+        if (!e.cost || std::isfinite(*e.cost)) continue;
+        e.cost.reset();
+        if (left_out)
+            left_out->push_back("kosten van \"" + (e.name.empty() ? std::string(display_name(e.kind)) : e.name) +
+                                "\" overgeslagen (getal te groot)");
+    }
     if (doc.diagrams.empty()) doc.diagrams = Document::new_default().diagrams;
     doc.normalize();
     return read;
 }
 
 // `direct`: texts and lines in the written form are read without the JSON parser.
-Result<Document> read_model_text(std::string_view text, bool direct) {
+Result<Document> read_model_text(std::string_view text, bool direct, std::vector<std::string>* left_out) {
     if (direct)
-        if (std::optional<Document> written = read_written_document(text)) return finish_read(std::move(*written));
-    JsonParser parser;
+        if (std::optional<Document> written = read_written_document(text))
+            return finish_read(std::move(*written), left_out);
+    // A number beyond the range of doubles is read as an infinity, so that a record can leave
+    // out what it cannot hold instead of the whole file failing.
+    JsonParser parser(JsonParseOptions{.beyond_range_as_infinity = true});
     std::size_t first_end = 0;
     const std::optional<Header> header = read_header_line(parser, text, first_end);
     if (header)
         if (auto ok = check_format(header->format, header->version); !ok) return Error{ok.error()};
-    return finish_read(header ? read_lines(parser, text, first_end + 1, direct) : read_whole_document(parser, text));
+    return finish_read(header ? read_lines(parser, text, first_end + 1, direct) : read_whole_document(parser, text),
+                       left_out);
 }
 
 }  // namespace
 
-Result<Document> parse_model_file(std::string_view text) { return read_model_text(text, true); }
+Result<Document> parse_model_file(std::string_view text, std::vector<std::string>* left_out) {
+    return read_model_text(text, true, left_out);
+}
 
-Result<Document> parse_model_file_generally(std::string_view text) { return read_model_text(text, false); }
+Result<Document> parse_model_file_generally(std::string_view text, std::vector<std::string>* left_out) {
+    return read_model_text(text, false, left_out);
+}
 
-Result<Document> open_model_file(const std::filesystem::path& path) {
+Result<Document> open_model_file(const std::filesystem::path& path, std::vector<std::string>* left_out) {
     auto failure = [&](const std::string& why) {
         return fail("openen mislukt: " + why + " (" + path.string() + ")");
     };
@@ -308,7 +325,7 @@ Result<Document> open_model_file(const std::filesystem::path& path) {
     std::string text = std::move(*read);
     if (std::size_t bad = first_invalid_utf8(text); bad < text.size())
         return failure("invalid UTF-8 at byte " + std::to_string(bad));
-    return parse_model_file(text);
+    return parse_model_file(text, left_out);
 }
 
 }  // namespace morvandel

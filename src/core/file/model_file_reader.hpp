@@ -6,9 +6,16 @@
 // default view, and the document is normalised.
 //
 // A read either returns the whole document or one Dutch message; never part of a document.
+// A value the document cannot hold but can do without is left out, and a message says so:
+//   "kosten van \"{}\" overgeslagen (getal te groot)"   a cost beyond the range of 64-bit
+//                                                      floats (the element's name, or its
+//                                                      kind's label when it has none), as
+//                                                      the cost field refuses it
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/document.hpp"
 #include "core/result.hpp"
@@ -22,12 +29,15 @@ namespace morvandel {
 //   "ongeldige regel {}: {}"                a line of the JSON-lines form; the header is line 1
 //   "ongeldig bestand: {}"                  the text is no whole-document form either
 //   "ongeldig model: {}"                    a relationship the rules do not allow
-Result<Document> parse_model_file(std::string_view text);
+// `left_out`, when given, gets the messages of what was left out, in file order.
+Result<Document> parse_model_file(std::string_view text, std::vector<std::string>* left_out = nullptr);
 // The same read without the direct reader of the written forms: every text and line through
-// the general JSON reader. `parse_model_file` gives the same result for every text.
-Result<Document> parse_model_file_generally(std::string_view text);
+// the general JSON reader. `parse_model_file` gives the same result and messages for every text.
+Result<Document> parse_model_file_generally(std::string_view text,
+                                            std::vector<std::string>* left_out = nullptr);
 
 // Reads the file whole and parses it; the file is closed again before parsing.
-Result<Document> open_model_file(const std::filesystem::path& path);
+Result<Document> open_model_file(const std::filesystem::path& path,
+                                 std::vector<std::string>* left_out = nullptr);
 
 }  // namespace morvandel

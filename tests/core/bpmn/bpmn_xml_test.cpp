@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <set>
 
+#include "core/exchange/xml_tree.hpp"
 #include "core/file/id_text.hpp"
 #include "support/bpmn_fixtures.hpp"
 
@@ -194,6 +197,57 @@ TEST_F(Fixtures, SubProcessesNestTheirElementsAndUnknownTypesAreLeftOut) {
     EXPECT_EQ(xml.find("CRM"), std::string::npos);
     EXPECT_EQ(count(xml, "<association "), 0u);   // the Serving lines touch the component
     EXPECT_EQ(count(xml, "<sequenceFlow "), 3u);  // the nesting's Composition is no flow
+}
+
+// Every id is given once, and every reference names an id the document gives: attributes
+// that refer (sourceRef, targetRef, processRef, bpmnElement, categoryValueRef, dataObjectRef,
+// dataStoreRef) and elements whose text refers (sourceRef, targetRef, flowNodeRef, incoming,
+// outgoing).
+TEST_F(Fixtures, EveryReferenceNamesAnElementTheDocumentHolds) {
+    static constexpr std::string_view kRefAttributes[] = {"sourceRef", "targetRef", "processRef", "bpmnElement",
+                                                          "categoryValueRef", "dataObjectRef", "dataStoreRef"};
+    static constexpr std::string_view kRefElements[] = {"sourceRef", "targetRef", "flowNodeRef", "incoming",
+                                                        "outgoing"};
+    for (std::size_t v = 0; v < doc.diagrams.size(); ++v) {
+        SCOPED_TRACE(fixtures.second[v]);
+        auto tree = build_xml_tree(written(doc, v));
+        ASSERT_TRUE(tree) << tree.error();
+        std::set<std::string> ids;
+        std::vector<std::pair<std::string, std::string>> references;  // (where, id)
+        std::vector<const XmlElement*> pending{&*tree};
+        while (!pending.empty()) {
+            const XmlElement* e = pending.back();
+            pending.pop_back();
+            if (const auto given = e->attribute("id")) {
+                EXPECT_TRUE(ids.insert(std::string(*given)).second) << "id given twice: " << *given;
+            }
+            for (std::string_view a : kRefAttributes)
+                if (const auto ref = e->attribute(a)) references.emplace_back(e->name + " " + std::string(a), *ref);
+            if (std::find(std::begin(kRefElements), std::end(kRefElements), e->name) != std::end(kRefElements))
+                references.emplace_back(e->name, e->text);
+            for (const XmlElement& c : e->children) pending.push_back(&c);
+        }
+        for (const auto& [where, ref] : references) EXPECT_TRUE(ids.count(ref)) << where << " names " << ref;
+    }
+}
+
+// Shapes that get no element of their own are left out, and so is every line to them.
+TEST_F(Fixtures, LinesToShapesLeftOutAreLeftOutToo) {
+    const std::string xml = of("weggelaten");
+    EXPECT_EQ(xml.find("Losse baan"), std::string::npos);
+    EXPECT_EQ(xml.find("Kring"), std::string::npos);
+    EXPECT_EQ(xml.find("Stap"), std::string::npos);
+    EXPECT_EQ(xml.find("Notitie"), std::string::npos);
+    EXPECT_EQ(xml.find("<messageFlow "), std::string::npos);
+    EXPECT_EQ(xml.find("<sequenceFlow "), std::string::npos);
+    EXPECT_EQ(xml.find("<dataInputAssociation "), std::string::npos);
+    // What does exist is still joined: the task writes to the data store, and the message and
+    // the group are associated with the task.
+    EXPECT_EQ(count(xml, "<dataOutputAssociation "), 1u);
+    EXPECT_EQ(count(xml, "<association "), 2u);
+    EXPECT_EQ(count(xml, "<dataStore "), 1u);
+    EXPECT_EQ(count(xml, "<message "), 1u);
+    EXPECT_EQ(count(xml, "<category "), 1u);
 }
 
 TEST(BpmnXml, AParentCycleFromAFileEnds) {

@@ -78,6 +78,9 @@ TEST(FeelCell, GrammarAndMatching) {
         no("]18..65]", "18"), yes("]18..65]", "65"), yes("[18..65)", "18"), no("[18..65)", "65"),
         yes("[\"a\"..\"c\"]", "b"), no("[\"a\"..\"c\"]", "d"), no("[1..\"c\"]", "1"), no("[1..5]", ""),
         no("[5..1]", "3"), no("[1...5]", "3"), no("[1...5]", "0,7"),
+        // a range open at the top ends the range, not opens another: the list goes on
+        yes("[1..10[, 20", "20"), yes("[1..10[, 20", "1"), no("[1..10[, 20", "10"),
+        yes("]0,5..1[, 3", "0,75"), no("]0,5..1[, 3", "0,5"), yes("]0,5..1[, 3", "3"),
         // negation
         no("not(1,2)", "1"), no("not(1,2)", "2"), yes("not(1,2)", "3"), yes("not(1,2)", ""),
         yes("not(1,2)", "x"), no("not(-)", "-"), yes("not(-)", "x"), no("not([1..5])", "3"),
@@ -170,6 +173,11 @@ TEST(FeelCell, SplitAndUnquote) {
         {"\"a,(b\",c", {"\"a,(b\"", "c"}},
         {"\"a\"b,\"c", {"\"a\"b", "\"c"}},
         {"\u00a0x\u00a0,\u2003y", {"x", "y"}},  // Unicode white space is trimmed
+        // A bracket that ends a range closes it, whichever way it faces.
+        {"[1..10[, 20", {"[1..10[", "20"}},
+        {"]0..1[,]2..3], (4..5[", {"]0..1[", "]2..3]", "(4..5["}},
+        {"]0,5..1[, 3", {"]0,5..1[", "3"}},
+        {" [1..2[ ,x", {"[1..2[", "x"}},
     };
     for (const auto& s : splits) {
         SCOPED_TRACE(s.text);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/exchange/ameff_reader.hpp"
 #include "core/model/relationship_rules.hpp"
@@ -165,6 +167,7 @@ TEST(AmeffReader, ElementsPropertiesAndMessages) {
     EXPECT_EQ(m.relationships[4].name, "draait");
 
     const std::vector<std::string> expected = {
+        "kosten \"onbekend\" van \"Rol\" overgeslagen (geen getal)",
         "Gap \"Delta\" overgeslagen (bestaat niet in ArchiMate 4)",
         "Association overgeslagen: bron of doel ontbreekt",
         "relatie overgeslagen: Serving van Goal naar Business Actor is niet toegestaan",
@@ -172,6 +175,42 @@ TEST(AmeffReader, ElementsPropertiesAndMessages) {
         "Association overgeslagen: bron of doel ontbreekt",
     };
     EXPECT_EQ(r->messages, expected);
+}
+
+// A cost is the number its text denotes, or no cost with a message: never another number.
+TEST(AmeffReader, CostsAreTheNumbersTheirTextsDenote) {
+    const std::string nines(400, '9');
+    struct Case {
+        std::string value;
+        std::optional<double> cost;
+        std::string message;  // empty: none
+    };
+    const Case cases[] = {
+        {"1.0E7", 1e7, ""},
+        {"2,5e-3", 0.0025, ""},
+        {"\xe2\x82\xac 1.234,50", 1234.5, ""},
+        {"1500", 1500.0, ""},
+        {"", std::nullopt, ""},
+        {"onbekend", std::nullopt, "kosten \"onbekend\" van \"Klant\" overgeslagen (geen getal)"},
+        {"1x2", std::nullopt, "kosten \"1x2\" van \"Klant\" overgeslagen (geen getal)"},
+        {"inf", std::nullopt, "kosten \"inf\" van \"Klant\" overgeslagen (geen getal)"},
+        {"1e400", std::nullopt, "kosten \"1e400\" van \"Klant\" overgeslagen (getal te groot)"},
+        {nines, std::nullopt,
+         "kosten \"" + nines.substr(0, 40) + "\xe2\x80\xa6\" van \"Klant\" overgeslagen (getal te groot)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 40));
+        const std::string text =
+            "<model><name>M</name><propertyDefinitions><propertyDefinition identifier=\"k\"><name>Kosten</name>"
+            "</propertyDefinition></propertyDefinitions><elements><element identifier=\"a\" "
+            "xsi:type=\"BusinessActor\"><name>Klant</name><properties><property propertyDefinitionRef=\"k\">"
+            "<value>" + c.value + "</value></property></properties></element></elements></model>";
+        auto r = read_ameff(text);
+        ASSERT_TRUE(r.ok()) << r.error();
+        ASSERT_EQ(r->document.model.elements.size(), 1u);
+        EXPECT_EQ(r->document.model.elements[0].cost, c.cost);
+        EXPECT_EQ(r->messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
 }
 
 TEST(AmeffReader, ViewsNodesConnectionsAndNesting) {
@@ -255,7 +294,7 @@ TEST(AmeffReader, Failures) {
         {"<?xml version=\"1.0\"?><!-- leeg -->", "leeg bestand"},
         {"<x:diagram xmlns:x=\"urn:x\"/>", "dit is geen ArchiMate Exchange Format-bestand"},
         {"<model><name>caf\xe9</name></model>", "ongeldige XML: not well-formed (invalid token)"},
-        {deep, "ongeldige XML: elements nested more than 10000 levels deep"},
+        {deep, "ongeldige XML: no element found"},  // any depth, but every element must close
         {"<!DOCTYPE model [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<model><elements><element identifier=\"&x;\" xsi:type=\"Goal\"/></elements></model>",
          "reference to external entity in attribute"},

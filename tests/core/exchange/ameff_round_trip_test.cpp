@@ -374,3 +374,35 @@ TEST(AmeffRoundTrip, ExtremeButValidModels) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->document.diagrams[0].nodes.size(), 5000u);
 }
+
+// What the export writes, the import reads: folders 25,000 deep nest the items of the file
+// deeper still, and come back as the same chain of folders with the view in the deepest.
+TEST(AmeffRoundTrip, FoldersNestedFarDeeperThanAStackCouldRecurseReadBack) {
+    auto nested_folders = [](std::size_t depth) {
+        Document doc;
+        doc.model.name = "diep";
+        std::optional<Id> parent;
+        for (std::size_t i = 0; i < depth; ++i) parent = doc.add_folder("map " + std::to_string(i), parent);
+        Diagram v = Diagram::make("onderin");
+        v.folder = parent;
+        doc.diagrams.push_back(std::move(v));
+        return doc;
+    };
+    // The items are written alike at every depth; the schema check runs at 600 levels, past
+    // libxml2's default limit of 256 (at the full depth it grows too slow to run here).
+    EXPECT_SCHEMA_VALID(write_ameff(nested_folders(600), std::nullopt));
+
+    constexpr std::size_t kDepth = 25000;
+    const std::string text = write_ameff(nested_folders(kDepth), std::nullopt);
+    auto back = read_ameff(text);
+    ASSERT_TRUE(back.ok()) << back.error();
+    const Document& d = back->document;
+    ASSERT_EQ(d.folders.size(), kDepth);
+    EXPECT_EQ(d.folders[0].parent, std::nullopt);
+    for (std::size_t i = 1; i < kDepth; ++i) {
+        ASSERT_EQ(d.folders[i].parent, d.folders[i - 1].id) << i;
+        ASSERT_EQ(d.folders[i].name, "map " + std::to_string(i));
+    }
+    ASSERT_EQ(d.diagrams.size(), 1u);
+    EXPECT_EQ(d.diagrams[0].folder, d.folders.back().id);
+}

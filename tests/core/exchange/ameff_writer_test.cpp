@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <set>
 #include <string>
 
 #include "core/exchange/ameff_reader.hpp"
@@ -357,8 +359,13 @@ TEST(AmeffWriter, OrthogonalConnectionsTakeTheInnerRoutePoints) {
 
 TEST(AmeffWriter, PropertyDefinitionsOnlyWhenUsed) {
     Document doc;
-    doc.model.append_element(element(0x01, ElementType::BusinessActor, "Jan"));
-    doc.model.append_element(element(0x02, ElementType::Process, "Werk"));
+    // A cost that is not finite has no decimal form: it is no property.
+    Element jan = element(0x01, ElementType::BusinessActor, "Jan");
+    jan.cost = std::numeric_limits<double>::infinity();
+    Element werk = element(0x02, ElementType::Process, "Werk");
+    werk.cost = std::nan("");
+    doc.model.append_element(jan);
+    doc.model.append_element(werk);
     Relationship r = relationship(0x11, RelationshipKind::Assignment, 0x01, 0x02);
     r.raci = RaciRole::Informed;
     doc.model.append_relationship(r);
@@ -370,6 +377,48 @@ TEST(AmeffWriter, PropertyDefinitionsOnlyWhenUsed) {
     EXPECT_EQ(text.find("propid-kosten"), std::string::npos);
     EXPECT_NE(text.find("<value xml:lang=\"nl\">I</value>"), std::string::npos);
     EXPECT_SCHEMA_VALID(text);
+}
+
+// Every identifier in the file is given once, also where the model repeats an id or a view
+// shows one relationship twice, and a connection names the identifier its relationship got.
+TEST(AmeffWriter, EveryIdentifierIsGivenOnce) {
+    Document doc;
+    doc.model.append_element(element(0x01, ElementType::BusinessActor, "Jan"));
+    doc.model.append_element(element(0x02, ElementType::Role, "Rol"));
+    doc.model.append_relationship(relationship(0x11, RelationshipKind::Assignment, 0x01, 0x02));
+    // A relationship with the id of an element.
+    doc.model.append_relationship(relationship(0x02, RelationshipType::make_association(false), 0x01, 0x02));
+    for (std::uint8_t v : {0x31, 0x32}) {
+        doc.diagrams.push_back(view(v, "V"));
+        doc.diagrams.back().nodes = {node(0x01, {{0, 0}, {140, 60}}), node(0x02, {{300, 0}, {440, 60}})};
+        doc.diagrams.back().connections = {connection(0x11, Routing::Straight),
+                                           connection(0x11, Routing::Manual, {{200, 100}}),
+                                           connection(0x02, Routing::Straight)};
+    }
+    doc.normalize();
+    ASSERT_EQ(doc.diagrams[0].connections.size(), 3u) << "the document keeps both lines of one relationship";
+
+    for (const std::optional<std::size_t> scope : {std::optional<std::size_t>{}, std::optional<std::size_t>{1}}) {
+        SCOPED_TRACE(scope ? "one view" : "whole repository");
+        const std::string text = write_ameff(doc, scope);
+        EXPECT_SCHEMA_VALID(text);
+        std::set<std::string> identifiers;
+        for (std::size_t at = text.find(" identifier=\""); at != std::string::npos;
+             at = text.find(" identifier=\"", at + 1)) {
+            const std::size_t from = at + 13;
+            const std::string identifier = text.substr(from, text.find('"', from) - from);
+            EXPECT_TRUE(identifiers.insert(identifier).second) << identifier;
+        }
+        const std::string second = "id-" + small_id(0x02).to_string() + "-2";
+        EXPECT_NE(text.find("relationshipRef=\"" + second + "\""), std::string::npos);
+
+        auto back = read_ameff(text);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_TRUE(back->messages.empty());
+        ASSERT_EQ(back->document.model.relationships.size(), 2u);
+        // Both relationships are shown; the two lines of one relationship are one again.
+        EXPECT_EQ(back->document.diagrams.at(0).connections.size(), 2u);
+    }
 }
 
 TEST(AmeffWriter, TextsWithCharactersXmlForbidsStillReadBack) {

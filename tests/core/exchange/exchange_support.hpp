@@ -39,7 +39,7 @@ struct Validation {
 };
 
 // Runs xmllint with the ArchiMate 3.1 exchange schemas over the text (written to a
-// temporary file), offline.
+// temporary file), offline, without libxml2's default limits on depth and size.
 inline Validation validate_against_schema(const std::string& text) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto file = dir / ("morvandel-ameff-" + std::to_string(::getpid()) + "-" +
@@ -50,7 +50,7 @@ inline Validation validate_against_schema(const std::string& text) {
     }
     const std::string schema = testdata("xsd/archimate-3.1/exchange-with-metadata.xsd").string();
     const std::string command =
-        "xmllint --noout --nonet --schema '" + schema + "' '" + file.string() + "' 2>&1";
+        "xmllint --huge --noout --nonet --schema '" + schema + "' '" + file.string() + "' 2>&1";
     Validation v;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         std::array<char, 512> buf{};

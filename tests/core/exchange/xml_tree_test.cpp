@@ -113,15 +113,38 @@ TEST(XmlTree, EntitiesOfADocumentTypeAreNeverExpanded) {
     EXPECT_EQ(r->text, "[]");
 }
 
-TEST(XmlTree, NestingDepthIsCapped) {
-    auto r = build_xml_tree(nested(kMaxXmlDepth));
-    ASSERT_TRUE(r.ok()) << r.error();
-    std::size_t depth = 1;
-    for (const XmlElement* e = &*r; !e->children.empty(); e = &e->children[0]) ++depth;
-    EXPECT_EQ(depth, kMaxXmlDepth);
+// Nesting has no cap: the tree is built and freed without recursion, so a depth far beyond
+// what a stack could hold in frames is read whole.
+TEST(XmlTree, DeepNestingIsReadWhole) {
+    for (const std::size_t levels : {std::size_t{10001}, std::size_t{200000}}) {
+        auto r = build_xml_tree(nested(levels));
+        ASSERT_TRUE(r.ok()) << r.error();
+        std::size_t depth = 1;
+        for (const XmlElement* e = &*r; !e->children.empty(); e = &e->children[0]) ++depth;
+        EXPECT_EQ(depth, levels);
+    }
+}
 
-    const std::string e = error_of(nested(100000));
-    EXPECT_EQ(e.rfind("ongeldige XML: elements nested more than 10000 levels deep", 0), 0u) << e;
+// Attributes of one tag are keyed by local name however many there are: a later one replaces
+// an earlier one of the same local name in its place.
+TEST(XmlTree, ManyAttributesKeepOneValuePerLocalName) {
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1000}}) {
+        std::string tag = "<e xmlns:p=\"urn:p\" xmlns:q=\"urn:q\" p:x=\"1\" y=\"2\"";
+        for (std::size_t i = 0; i < extra; ++i) tag += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        tag += " q:x=\"3\" x=\"4\" q:y=\"5\"/>";
+        SCOPED_TRACE(extra);
+        auto r = build_xml_tree(tag);
+        ASSERT_TRUE(r.ok()) << r.error();
+        ASSERT_EQ(r->attributes.size(), extra + 4);  // p and q (of xmlns:p and xmlns:q), x, y, the a...
+        EXPECT_EQ(r->attributes[0].first, "p");
+        EXPECT_EQ(r->attributes[2].first, "x");
+        EXPECT_EQ(r->attributes[2].second, "4");
+        EXPECT_EQ(r->attributes[3].first, "y");
+        EXPECT_EQ(r->attributes[3].second, "5");
+        if (extra > 0) {
+            EXPECT_EQ(r->attribute("a" + std::to_string(extra - 1)), std::to_string(extra - 1));
+        }
+    }
 }
 
 TEST(XmlTree, ParseF32Attribute) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/file/json_value.hpp"
@@ -17,38 +18,49 @@ struct BadText {
 };
 
 TEST(JsonReader, EveryBadTextGivesAFaultText) {
+    // The whole fault text, in Dutch, with the offset where the fault was found.
     const BadText cases[] = {
-        {"empty", "", "The document is empty. (offset 0)"},
-        {"blank", " \n\t", "The document is empty."},
-        {"byte-order mark", "\xEF\xBB\xBF{}", "byte-order mark"},
-        {"byte-order mark after space", " \xEF\xBB\xBF{}", "Invalid value."},
-        {"second value", "{} {}", "must not be followed by other values. (offset 3)"},
-        {"trailing text", "[1] x", "must not be followed by other values. (offset 4)"},
-        {"U+0000 byte after the value", "{}\0 "s, "must not be followed by other values. (offset 2)"},
-        {"U+0000 byte inside a value", "[1,\0]"s, "Invalid value."},
-        {"unclosed object", "{\"a\":1", "Missing a comma or '}'"},
-        {"trailing comma", "[1,]", "Invalid value."},
-        {"misspelt literal", "tru", "Invalid value."},
-        {"NaN literal", "NaN", "Invalid value."},
-        {"leading zero", "01", "must not be followed"},
-        {"invalid UTF-8 in a string", "\"a\xFF\"", "Invalid UTF-8. (offset 2)"},
-        {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Invalid UTF-8. (offset 1)"},
-        {"UTF-8 outside a string", "\xC3\xA9", "Invalid value."},
-        {"lone surrogate escape", "\"\\ud800\"", "surrogate"},
+        {"empty", "", "Het document is leeg. (offset 0)"},
+        {"blank", " \n\t", "Het document is leeg. (offset 3)"},
+        {"byte-order mark", "\xEF\xBB\xBF{}", "Een byte-order mark is niet toegestaan. (offset 0)"},
+        {"byte-order mark after space", " \xEF\xBB\xBF{}", "Ongeldige waarde. (offset 1)"},
+        {"second value", "{} {}", "Na de waarde van het document mag geen andere waarde volgen. (offset 3)"},
+        {"trailing text", "[1] x", "Na de waarde van het document mag geen andere waarde volgen. (offset 4)"},
+        {"U+0000 byte after the value", "{}\0 "s,
+         "Na de waarde van het document mag geen andere waarde volgen. (offset 2)"},
+        {"U+0000 byte inside a value", "[1,\0]"s, "Ongeldige waarde. (offset 3)"},
+        {"unclosed object", "{\"a\":1", "Een komma of '}' na een objectlid ontbreekt. (offset 6)"},
+        {"member without name", "{1:2}", "De naam van een objectlid ontbreekt. (offset 1)"},
+        {"member without colon", "{\"a\" 1}", "Een dubbele punt na de naam van een objectlid ontbreekt. (offset 5)"},
+        {"items without comma", "[1 2]", "Een komma of ']' na een element van een lijst ontbreekt. (offset 3)"},
+        {"trailing comma", "[1,]", "Ongeldige waarde. (offset 3)"},
+        {"misspelt literal", "tru", "Ongeldige waarde. (offset 3)"},
+        {"NaN literal", "NaN", "Ongeldige waarde. (offset 0)"},
+        {"leading zero", "01", "Na de waarde van het document mag geen andere waarde volgen. (offset 1)"},
+        {"point without fraction", "1.", "Het deel achter de punt van een getal ontbreekt. (offset 2)"},
+        {"e without exponent", "1e", "De exponent van een getal ontbreekt. (offset 2)"},
+        {"invalid UTF-8 in a string", "\"a\xFF\"", "Ongeldige UTF-8. (offset 2)"},
+        {"overlong UTF-8 in a string", "\"\xC0\xAF\"", "Ongeldige UTF-8. (offset 1)"},
+        {"UTF-8 outside a string", "\xC3\xA9", "Ongeldige waarde. (offset 0)"},
+        {"unknown escape", "\"\\x\"", "Ongeldig escapeteken in een tekst. (offset 1)"},
+        {"escape with a bad hex digit", "\"\\u12G4\"", "Ongeldig hexadecimaal cijfer na \\u in een tekst. (offset 1)"},
+        {"unclosed string", "\"abc", "Het afsluitende aanhalingsteken van een tekst ontbreekt. (offset 4)"},
+        {"lone surrogate escape", "\"\\ud800\"", "Het surrogaatpaar in een tekst is ongeldig. (offset 1)"},
         // A lone low surrogate would decode to bytes that are no UTF-8.
-        {"lone low surrogate escape", "[\"ab\\udead\"]", "The surrogate pair in string is invalid."},
-        {"low surrogate escape first", "\"\\udc00\\ud800\"", "surrogate"},
-        {"lone low surrogate in a key", "{\"\\udfff\":1}", "surrogate"},
-        {"upper-case lone low surrogate after an escaped backslash", "[\"\\\\\\uDC00\"]", "surrogate"},
-        {"raw line feed in a string", "\"a\nb\"", "in string."},
-        {"number beyond 64-bit floats", "1e400", "Number too big"},
-        {"negative number beyond 64-bit floats", "[-1e400]", "Number too big"},
-        {"non-zero digit after zeros beyond 64-bit floats", "-0.001e400", "Number too big"},
+        {"lone low surrogate escape", "[\"ab\\udead\"]", "Het surrogaatpaar in een tekst is ongeldig. (offset 11)"},
+        {"low surrogate escape first", "\"\\udc00\\ud800\"", "Het surrogaatpaar in een tekst is ongeldig."},
+        {"lone low surrogate in a key", "{\"\\udfff\":1}", "Het surrogaatpaar in een tekst is ongeldig."},
+        {"upper-case lone low surrogate after an escaped backslash", "[\"\\\\\\uDC00\"]",
+         "Het surrogaatpaar in een tekst is ongeldig."},
+        {"raw line feed in a string", "\"a\nb\"", "Ongeldig escapeteken in een tekst. (offset 2)"},
+        {"number beyond 64-bit floats", "1e400", "Getal te groot voor een 64-bits kommagetal. (offset 0)"},
+        {"negative number beyond 64-bit floats", "[-1e400]", "Getal te groot voor een 64-bits kommagetal. (offset 1)"},
+        {"non-zero digit after zeros beyond 64-bit floats", "-0.001e400", "Getal te groot"},
         {"beyond 64-bit floats after a large exponent in range", "[0e400,\"1e999\",1e400]",
-         "Number too big to be stored in double. (offset 15)"},
-        {"whole number of 400 digits", "1" + std::string(400, '0'), "Number too big"},
+         "Getal te groot voor een 64-bits kommagetal. (offset 15)"},
+        {"whole number of 400 digits", "1" + std::string(400, '0'), "Getal te groot"},
         {"nesting of 129 arrays", std::string(129, '[') + std::string(129, ']'),
-         "Nesting deeper than 128 levels."},
+         "Dieper genest dan 128 niveaus. (offset 128)"},
         {"nesting of 129 objects",
          [] {
              std::string s;
@@ -57,8 +69,8 @@ TEST(JsonReader, EveryBadTextGivesAFaultText) {
              for (int i = 0; i < 128; ++i) s += "}";
              return s;
          }(),
-         "Nesting deeper than 128 levels."},
-        {"deep nesting never closed", std::string(100000, '['), "Nesting deeper than 128 levels."},
+         "Dieper genest dan 128 niveaus."},
+        {"deep nesting never closed", std::string(100000, '['), "Dieper genest dan 128 niveaus."},
     };
     JsonParser parser;
     for (const auto& c : cases) {
@@ -180,6 +192,47 @@ TEST(JsonReader, NumbersReadAsTheNearestDouble) {
     EXPECT_EQ(r->item(1).kind(), JsonKind::Float);
     EXPECT_EQ(r->item(2).member(0).key, "1e999");
     EXPECT_TRUE(std::signbit(r->item(2).member(0).value.as_f64()));
+}
+
+// Numbers of many digits within range read as the nearest double however the reader would
+// have stopped at their length; beyond the range they are infinities where the caller asks so.
+TEST(JsonReader, NumbersOfManyDigitsAndBeyondTheRange) {
+    const std::string largest = "179769313486231570" + std::string(291, '0');  // 309 digits
+    const std::pair<std::string, double> within[] = {
+        {largest, 1.7976931348623157e308},
+        {"-" + largest + ".5", -1.7976931348623157e308},
+        {"1" + std::string(308, '0') + "." + std::string(9692, '0'), 1e308},  // 10,001 digits
+        {"[1" + std::string(308, '0') + "]", 1e308},
+    };
+    JsonParser parser;
+    for (const auto& [text, value] : within) {
+        SCOPED_TRACE(text.substr(0, 30));
+        auto r = parser.parse(text);
+        ASSERT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ((r->is_array() ? r->item(0) : *r).as_f64(), value);
+    }
+
+    JsonParser lenient(JsonParseOptions{.beyond_range_as_infinity = true});
+    auto r = lenient.parse("[1e400,-1" + std::string(400, '0') + ",\"1e999\",0e999,-1e-999,{\"k\":-0.5e309},1.5,7]");
+    ASSERT_TRUE(r.ok()) << r.error();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(r->item(0).as_f64(), inf);
+    EXPECT_EQ(r->item(0).kind(), JsonKind::Float);
+    EXPECT_EQ(r->item(1).as_f64(), -inf);
+    EXPECT_EQ(r->item(2).as_string(), "1e999");
+    EXPECT_EQ(r->item(3).as_f64(), 0.0);
+    EXPECT_TRUE(std::signbit(r->item(4).as_f64()));
+    EXPECT_EQ(r->item(5).member(0).value.as_f64(), -inf);
+    EXPECT_EQ(r->item(6).as_f64(), 1.5);
+    EXPECT_EQ(r->item(7).as_u64(), 7u);
+    // A number the reader takes but that lies beyond the range is an infinity too.
+    r = lenient.parse("1.8e308");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->as_f64(), inf);
+    // Faults elsewhere are still faults, with their own offsets.
+    auto bad = lenient.parse("[1e400,]");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), "Ongeldige waarde. (offset 7)");
 }
 
 TEST(JsonReader, AParserReadsTextAfterTextAndAfterAFault) {

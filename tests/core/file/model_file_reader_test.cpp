@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/file/id_text.hpp"
 #include "core/file/model_file_reader.hpp"
 #include "core/file/model_file_writer.hpp"
+#include "core/file/snapshot.hpp"
 #include "temp_dir.hpp"
 
 namespace morvandel {
@@ -71,9 +73,9 @@ TEST(ModelFileReader, FirstLineDecidesTheForm) {
         {R"({"format":"pellatorn-designer","version":2,"type":"x"})"
          "\n" +
              body,
-         "ongeldig bestand: The document root must not be followed by other values."},
+         "ongeldig bestand: Na de waarde van het document mag geen andere waarde volgen. (offset 55)"},
         {"\n" + std::string(kHeader) + "\n" + body, "ongeldig bestand: "},
-        {"\xEF\xBB\xBF" + std::string(kHeader) + "\n" + body, "ongeldig bestand: A byte-order mark"},
+        {"\xEF\xBB\xBF" + std::string(kHeader) + "\n" + body, "ongeldig bestand: Een byte-order mark is niet toegestaan. (offset 0)"},
         {R"(["pellatorn-designer",2,3])"
          "\n" +
              body,
@@ -82,7 +84,7 @@ TEST(ModelFileReader, FirstLineDecidesTheForm) {
          "\n" +
              body,
          "ongeldig bestand: "},
-        {"", "ongeldig bestand: The document is empty."},
+        {"", "ongeldig bestand: Het document is leeg. (offset 0)"},
     };
     for (const Case& c : cases) {
         auto doc = parse_model_file(c.text);
@@ -135,7 +137,7 @@ TEST(ModelFileReader, FirstBadLineEndsTheReadWithItsNumber) {
         {lines({good, "", " \t", "\u00a0", "\r", "{"}), "ongeldige regel 7: "},
         {std::string(kHeader) + "\r\n\r\n" + good + "\r\n" + "[]\r\n",
          "ongeldige regel 4: invalid length 0, expected internally tagged enum Line"},
-        {lines({good + " {}"}), "ongeldige regel 2: The document root must not be followed by other values."},
+        {lines({good + " {}"}), "ongeldige regel 2: Na de waarde van het document mag geen andere waarde volgen. (offset 28)"},
         {lines({R"({"type":"nodes"})"}),
          "ongeldige regel 2: unknown variant `nodes`, expected one of `model`, `folder`, `view`, `element`, "
          "`relationship`, `node`, `connection`, `view_ref`, `note`"},
@@ -168,17 +170,84 @@ TEST(ModelFileReader, FirstBadLineEndsTheReadWithItsNumber) {
                 R"(","routing":"Straight","bendpoints":[[1]]})"}),
          "ongeldige regel 2: invalid length 1, expected a tuple of size 2"},
         {lines({R"({"type":"view","id":"12","name":"v","notation":"ArchiMate"})"}), "ongeldige regel 2: "},
-        {lines({good, good, "\xff"}), "ongeldige regel 4: Invalid UTF-8."},
+        {lines({good, good, "\xff"}), "ongeldige regel 4: Ongeldige UTF-8. (offset 0)"},
+        // The parser's own words are Dutch, like the message around them.
+        {lines({good, R"({"type":"model","name":"xy" "z"})"}),
+         "ongeldige regel 3: Een komma of '}' na een objectlid ontbreekt. (offset 28)"},
+        {lines({R"({"type":"model","name":"x\q"})"}), "ongeldige regel 2: Ongeldig escapeteken in een tekst. (offset 25)"},
         // Found by fuzzing: a lone low surrogate escape was read into a name that is no UTF-8,
         // so the document's snapshot could not be read back.
         {lines({R"({"type":"folder","id":1,"name":"MDdDL\uDEAD\uDEAap","parent":null})"}),
-         "ongeldige regel 2: The surrogate pair in string is invalid."},
+         "ongeldige regel 2: Het surrogaatpaar in een tekst is ongeldig. (offset 51)"},
     };
     for (const Case& c : cases) {
         auto doc = parse_model_file(c.text);
         ASSERT_FALSE(doc.ok()) << c.text;
         EXPECT_TRUE(starts_with(doc.error(), c.message)) << c.text << "\n" << doc.error();
     }
+}
+
+// A cost beyond the range of 64-bit floats is left out with a message, the rest of the file
+// kept; a cost of many digits within the range reads as the nearest double. Both forms, and
+// both readers alike.
+TEST(ModelFileReader, CostsBeyondTheRangeAreLeftOutWithAMessage) {
+    const std::string too_big = "kosten van \"e\" overgeslagen (getal te groot)";
+    struct Case {
+        std::string cost;
+        std::optional<double> read;
+        std::vector<std::string> left_out;
+    };
+    const Case cases[] = {
+        {"1e400", std::nullopt, {too_big}},
+        {"-1E+999", std::nullopt, {too_big}},
+        {"1" + std::string(10000, '0'), std::nullopt, {too_big}},  // 10,001 digits
+        {"1.8e308", std::nullopt, {too_big}},
+        {"1" + std::string(308, '0') + "." + std::string(9692, '0'), 1e308, {}},  // 10,001 digits
+        {"179769313486231570" + std::string(291, '0'), 1.7976931348623157e308, {}},
+        {"0." + std::string(9999, '0') + "1", 0.0, {}},
+        {"12.5", 12.5, {}},
+    };
+    Document sample;
+    sample.model.name = "m";
+    sample.model.add_element(ElementType::Goal, "e");
+    sample.model.elements[0].cost = 7.25;
+    sample.model.add_element(ElementType::Goal, "f");
+    const std::string whole = serialize_document(sample);
+    const std::string written_cost = R"("cost":7.25)";
+    ASSERT_NE(whole.find(written_cost), std::string::npos);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost.substr(0, 40));
+        std::string as_whole = whole;
+        as_whole.replace(as_whole.find(written_cost), written_cost.size(), R"("cost":)" + c.cost);
+        const std::string as_lines =
+            lines({R"({"type":"model","name":"m"})",
+                   R"({"type":"element","id":")" + kE + R"(","kind":"Goal","name":"e","documentation":"","cost":)" +
+                       c.cost + "}",
+                   R"({"type":"element","id":")" + kA + R"(","kind":"Goal","name":"f","documentation":""})"});
+        for (const std::string& text : {as_whole, as_lines}) {
+            for (auto read : {parse_model_file, parse_model_file_generally}) {
+                std::vector<std::string> left_out;
+                auto doc = read(text, &left_out);
+                ASSERT_TRUE(doc.ok()) << doc.error();
+                ASSERT_EQ(doc->model.elements.size(), 2u);
+                EXPECT_EQ(doc->model.elements[0].cost, c.read);
+                EXPECT_EQ(doc->model.elements[1].name, "f");
+                EXPECT_EQ(left_out, c.left_out);
+            }
+        }
+    }
+    // Without a name the message names the kind.
+    std::vector<std::string> left_out;
+    auto doc = parse_model_file(
+        lines({R"({"type":"element","id":")" + kE + R"(","kind":"Goal","name":"","documentation":"","cost":1e999})"}),
+        &left_out);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(left_out, std::vector<std::string>{"kosten van \"Goal\" overgeslagen (getal te groot)"});
+    // Other numbers beyond the range still refuse the file, as any value of the wrong kind.
+    auto bad = parse_model_file(lines({node_line(kA, R"("x":1e400,"y":20,"width":100,"height":40)")}));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), "ongeldige regel 2: invalid type: floating point `inf`, expected i32");
 }
 
 TEST(ModelFileReader, LinesReadInEveryAcceptedForm) {

@@ -23,12 +23,12 @@
 namespace morvandel {
 namespace {
 
-using testing::reading_outcome;
+using testing::reading_outcome_of;
 
 // Both readers, side by side; the text in the message when they differ.
 void expect_same_reading(const std::string& text, const std::string& label) {
-    const std::string direct = reading_outcome(parse_model_file(text), text);
-    const std::string general = reading_outcome(parse_model_file_generally(text), text);
+    const std::string direct = reading_outcome_of(parse_model_file, text);
+    const std::string general = reading_outcome_of(parse_model_file_generally, text);
     if (direct == general) return;
     std::size_t at = 0;
     while (at < direct.size() && at < general.size() && direct[at] == general[at]) ++at;

@@ -86,6 +86,7 @@ TEST(CostText, ReadBackFromTheField) {
     const Case cases[] = {
         {"12,5", 12.5},        {"12,5x", 12.5},      {"", std::nullopt},
         {"abc", std::nullopt}, {"1.234,50", 1234.5}, {huge.c_str(), std::nullopt},
+        {"1e3", 1000.0},       {"1e400", std::nullopt}, {"1x2", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(cost_from_field_text(c.text), c.cost) << c.text;
     // What the field shows after the focus left: the stored cost written back.

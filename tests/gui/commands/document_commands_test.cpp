@@ -231,8 +231,7 @@ TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
     h.choose(MenuAction::Open);
     h.click("Niet opslaan");
     EXPECT_EQ(h.app().edit_document().model.name, "Werk");
-    ASSERT_TRUE(h.app().canvas.status.has_value());
-    EXPECT_FALSE(h.app().canvas.status->empty());
+    EXPECT_EQ(h.app().canvas.status, "ongeldig bestand: De naam van een objectlid ontbreekt. (offset 2)");
 
     h.dialogs.answers = {good};
     h.choose(MenuAction::Open);
@@ -241,6 +240,24 @@ TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
     EXPECT_EQ(h.app().file_path, good);
     EXPECT_TRUE(h.app().history.undo.empty());
     EXPECT_EQ(h.window.titles.back(), "Goed.pelladoc - Morvandel");
+    EXPECT_EQ(h.app().canvas.status, std::nullopt);
+
+    // A cost beyond the range of numbers is left out, and the status bar says so.
+    const auto costly = dir.path() / "Duur.pelladoc";
+    doc.model.name = "Duur";
+    doc.model.add_element(ElementType::Goal, "Winst");
+    doc.model.elements.back().cost = 1.5;
+    std::string text = serialize_document(doc);
+    text.replace(text.find(R"("cost":1.5)"), 10, R"("cost":1.5e999)");
+    write_file(costly, text);
+    h.dialogs.answers = {costly};
+    h.choose(MenuAction::Open);
+    h.frame();
+    EXPECT_EQ(h.app().edit_document().model.name, "Duur");
+    ASSERT_EQ(h.app().edit_document().model.elements.size(), 1u);
+    EXPECT_EQ(h.app().edit_document().model.elements[0].cost, std::nullopt);
+    EXPECT_EQ(h.app().canvas.status, "kosten van \"Winst\" overgeslagen (getal te groot)");
+    EXPECT_TRUE(h.shows_text("kosten van \"Winst\" overgeslagen (getal te groot)"));
 }
 
 TEST(Import, ShowsItsMessagesAndAFailureLeavesTheModel) {

@@ -2,7 +2,10 @@
 // then shows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "app/settings.hpp"
 #include "support/gui_harness.hpp"
@@ -24,7 +27,7 @@ struct ScriptedOpener {
         return d;
     }();
     DocumentOpener fn() {
-        return [this](const fs::path& p) -> Result<Document> {
+        return [this](const fs::path& p, std::vector<std::string>*) -> Result<Document> {
             calls.push_back(p);
             return doc;
         };
@@ -117,6 +120,34 @@ TEST(StartUp, AFileThatCannotBeReadLeavesTheNewModelAndTheErrorInTheStatusBar) {
         EXPECT_EQ(h.app().file_path, std::nullopt);
         EXPECT_EQ(h.app().history.current, h.app().saved_snapshot);
     }
+}
+
+// A model file whose costs lie beyond the range of numbers opens without them, and the status
+// bar says what was left out.
+TEST(StartUp, CostsBeyondTheRangeAreLeftOutWithAMessage) {
+    const fs::path file = fs::temp_directory_path() / ("kosten-" + std::to_string(::getpid()) + ".pelladoc");
+    const std::string big = "1" + std::string(10000, '0');  // 10,001 digits
+    std::ofstream(file, std::ios::binary)
+        << "{\"format\":\"pellatorn-designer\",\"version\":2}\n"
+           "{\"type\":\"element\",\"id\":\"00000000-0000-4000-8000-000000000001\",\"kind\":\"BusinessActor\","
+           "\"name\":\"Klant\",\"documentation\":\"\",\"criticality\":null,\"owner\":\"\",\"cost\":1e400}\n"
+           "{\"type\":\"element\",\"id\":\"00000000-0000-4000-8000-000000000002\",\"kind\":\"Goal\","
+           "\"name\":\"\",\"documentation\":\"\",\"criticality\":null,\"owner\":\"\",\"cost\":-"
+        << big << "}\n"
+           "{\"type\":\"element\",\"id\":\"00000000-0000-4000-8000-000000000003\",\"kind\":\"Goal\","
+           "\"name\":\"Doel\",\"documentation\":\"\",\"criticality\":null,\"owner\":\"\",\"cost\":12.5}\n";
+    GuiHarness h({.args = {"morvandel", file.string()}});
+    h.frames(2);
+    const std::string message = "kosten van \"Klant\" overgeslagen (getal te groot); en nog 1 melding";
+    EXPECT_EQ(h.app().canvas.status, message);
+    EXPECT_TRUE(h.shows_text(message));
+    const Model& m = h.app().document().model;
+    ASSERT_EQ(m.elements.size(), 3u);
+    EXPECT_EQ(m.elements[0].cost, std::nullopt);
+    EXPECT_EQ(m.elements[1].cost, std::nullopt);
+    EXPECT_EQ(m.elements[2].cost, 12.5);
+    EXPECT_EQ(h.app().file_path, file);
+    fs::remove(file);
 }
 
 TEST(StartUp, WithoutAStoreTheDefaultsStayAndNothingIsSaved) {

@@ -140,6 +140,8 @@ std::vector<std::string> split_cell_list(std::string_view text) {
     std::vector<std::string> pieces;
     bool in_quotes = false;
     long depth = 0;
+    // Inside a range that opened its piece, and whether its ".." has been met.
+    bool in_range = false, range_dots = false;
     std::size_t start = 0;
     auto finish = [&](std::size_t end) {
         const std::string_view piece = trim_white_space(text.substr(start, end - start));
@@ -149,7 +151,18 @@ std::vector<std::string> split_cell_list(std::string_view text) {
         const char c = text[i];
         if (c == '"') {
             in_quotes = !in_quotes;
-        } else if (!in_quotes) {
+        } else if (in_quotes) {
+            continue;
+        } else if (in_range) {
+            if (c == '.' && i + 1 < text.size() && text[i + 1] == '.')
+                range_dots = true;
+            else if (c == ')' || c == ']' || (c == '[' && range_dots))
+                in_range = false;
+        } else if ((c == '(' || c == '[' || c == ']') &&
+                   trim_white_space(text.substr(start, i - start)).empty()) {
+            in_range = true;
+            range_dots = false;
+        } else {
             if (c == '(' || c == '[') {
                 ++depth;
             } else if (c == ')' || c == ']') {

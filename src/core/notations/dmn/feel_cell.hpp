@@ -81,8 +81,10 @@ struct InputCell {
 // Magnitudes beyond the double range read as infinity, too small ones as zero.
 std::optional<double> parse_feel_number(std::string_view text);
 
-// The comma-separated pieces of a text, commas inside double quotes or brackets kept;
-// pieces are trimmed and empty ones dropped.
+// The comma-separated pieces of a text, commas inside double quotes, brackets or a range kept;
+// pieces are trimmed and empty ones dropped. A piece that starts with "(", "[" or "]" is a
+// range up to its closing bracket: ")" or "]", or "[" once its ".." has been met, so the
+// range «[1..10[» ends at its "[" and a list may go on after it.
 std::vector<std::string> split_cell_list(std::string_view text);
 // The text trimmed, with one pair of surrounding double quotes removed.
 std::string unquote(std::string_view text);
