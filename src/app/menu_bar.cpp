@@ -121,9 +121,11 @@ void show_items(const MenuBar& bar, const MenuItem& menu, WindowCommands& window
             case MenuItem::Kind::Command:
             case MenuItem::Kind::Check: {
                 const std::string shortcut = item.accelerator ? accelerator_text(*item.accelerator) : "";
-                if (ImGui::MenuItem(item.label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
-                                    item.kind == MenuItem::Kind::Check && item.checked, item.enabled))
-                    post_menu_event(bar.sender(), item.id);
+                const bool chosen =
+                    ImGui::MenuItem(item.label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
+                                    item.kind == MenuItem::Kind::Check && item.checked, item.enabled);
+                ui::record_last_item(WidgetKind::Selectable, item.label);
+                if (chosen) post_menu_event(bar.sender(), item.id);
                 break;
             }
         }
