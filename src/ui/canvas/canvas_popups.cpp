@@ -15,6 +15,7 @@
 #include "core/paint/relationship_lines.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
@@ -43,7 +44,8 @@ bool pressed_outside(const Rect& r) {
     return !ImGui::IsMousePosValid() || !r.contains(Point{io.MousePos.x, io.MousePos.y});
 }
 
-bool key_pressed(int key) { return ImGui::IsKeyPressed(key, false); }
+// Not while a modal dialog holds the keys.
+bool key_pressed(int key) { return ui::pane_key_pressed(key); }
 bool escape_pressed() { return key_pressed(ImGui::GetKeyIndex(ImGuiKey_Escape)); }
 
 Point centre(const Rect& r) { return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}; }
