@@ -38,6 +38,12 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
             }
         }
     }
+    // Said once, after the model file (which may have its own message): the settings of this
+    // run are not kept.
+    if (s.keep_stored_settings_) {
+        const std::string told = settings_not_kept_text(context.store->location());
+        s.canvas.status = s.canvas.status ? *s.canvas.status + " — " + told : told;
+    }
     return s;
 }
 

@@ -31,6 +31,7 @@
 #include "ui/dock/dock_layout.hpp"
 #include "ui/dock/dock_widget.hpp"
 #include "ui/erd/erd_section.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/modal_layer.hpp"
 #include "ui/panes/move_to_menu.hpp"
 #include "ui/panes/element_facts_cache.hpp"
@@ -186,6 +187,9 @@ public:
     void handle_menu_commands(FrameContext& frame);
     void run_menu_command(const MenuCommand& command, FrameContext& frame);
 
+    // A modal dialog's field is set: the dialog stands open and holds the keys.
+    bool modal_dialog_open() const;
+
     Settings settings() const;
     void apply_settings(Settings settings);
 
@@ -211,7 +215,14 @@ private:
     void take_start_snapshot();
 
     // The steps of the frame, in their order.
+    void close_popups_on_resize();
+    // Escape closes the topmost thing that closes on it (or, over a modal dialog, nothing).
+    void route_escape();
     void sync_menu();
+    // An edit command chosen in the drawn menu while a text field had the focus goes back to
+    // that field: it gets the focus again now, and the key of the command in the next frame.
+    void return_menu_choice_to_text_field(const MenuCommand& chosen);
+    void give_to_text_field(const MenuCommand& command);
     void run_edit_command(EditCommand command, Clipboard& system_clipboard);
     // "Knippen" and "Kopiëren", "Plakken" and "Dupliceren" in the current (open, non-RACI) view.
     void copy_selection_to_clipboard(bool cut, Clipboard& system_clipboard);
@@ -263,6 +274,13 @@ private:
 
     // A refused settings text that could not be set aside is never overwritten.
     bool keep_stored_settings_ = false;
+
+    std::optional<ImVec2> display_size_;  // the window's size in the last frame
+    // The text field that had the keyboard focus when the open menu opened, and an edit command
+    // chosen there for it, delivered in the next frame as a key press, undone after the frame.
+    std::optional<ui::TextFieldRef> menu_text_field_;
+    std::optional<MenuCommand> menu_field_command_;
+    std::optional<ui::ShortcutPress> shortcut_;
 
     Document document_;
     std::uint64_t document_revision_ = 0;

@@ -2,12 +2,17 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "app/app_state.hpp"
 #include "app/view_commands.hpp"
 #include "core/canvas/canvas_frame.hpp"
 #include "core/paint/view_painter.hpp"
+#include "ui/keyboard.hpp"
 
 namespace morvandel {
 
@@ -18,12 +23,61 @@ bool text_field_has_focus() {
 
 void AppState::handle_menu_commands(FrameContext& frame) {
     if (!menu_bar) return;
-    post_accelerators(*menu_bar, frame.events);
+    // The keys of a frame in which a modal dialog stands open are the dialog's.
+    if (!modals.holds_keys()) post_accelerators(*menu_bar, frame.events);
+    const std::optional<MenuCommand> for_field = std::exchange(menu_field_command_, std::nullopt);
     for (const MenuCommand& command : take_menu_commands(*menu_bar)) {
         snapshot_countdown = 3;
+        if (for_field && command == *for_field && text_field_has_focus()) give_to_text_field(command);
         run_menu_command(command, frame);
     }
     sync_menu();
+}
+
+namespace {
+
+// The key that does a menu command in a text field (with Ctrl; Redo is Ctrl+Y there).
+std::optional<int> text_field_key(const MenuCommand& command) {
+    switch (command.action) {
+        case MenuAction::Undo:
+            return GLFW_KEY_Z;
+        case MenuAction::Redo:
+            return GLFW_KEY_Y;
+        case MenuAction::Edit:
+            switch (static_cast<EditCommand>(command.parameter)) {
+                case EditCommand::Cut:
+                    return GLFW_KEY_X;
+                case EditCommand::Copy:
+                    return GLFW_KEY_C;
+                case EditCommand::Paste:
+                    return GLFW_KEY_V;
+                case EditCommand::SelectAll:
+                    return GLFW_KEY_A;
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void AppState::return_menu_choice_to_text_field(const MenuCommand& chosen) {
+    // Opening the menu took the keyboard from the field; an edit command chosen there is the
+    // field's, as its shortcut would have been. (Duplicate, remove and rename do nothing in a
+    // field.)
+    const bool edit = chosen.action == MenuAction::Edit || chosen.action == MenuAction::Undo ||
+                      chosen.action == MenuAction::Redo;
+    if (!edit || !menu_text_field_) return;
+    ui::refocus_text_field(*menu_text_field_);
+    menu_field_command_ = chosen;
+}
+
+void AppState::give_to_text_field(const MenuCommand& command) {
+    const std::optional<int> key = text_field_key(command);
+    if (!key || shortcut_) return;
+    shortcut_ = ui::press_shortcut(*key);
 }
 
 void AppState::sync_menu() {
@@ -33,7 +87,7 @@ void AppState::sync_menu() {
         state.pane_visible.push_back(find_pane(dock, pane).has_value());
     state.can_undo = !history.undo.empty();
     state.can_redo = !history.redo.empty();
-    state.can_paste = clipboard.has_value() || text_field_has_focus();
+    state.can_paste = clipboard.has_value() || text_field_has_focus() || menu_text_field_.has_value();
     state.show_type_names = show_type_names;
     state.snap_to_grid = canvas.snap_to_grid;
     state.default_routing = canvas.default_routing;

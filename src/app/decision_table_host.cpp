@@ -9,6 +9,7 @@
 #include "app/app_state.hpp"
 #include "core/notations/dmn/drd.hpp"
 #include "ui/dmn/decision_table_panel.hpp"
+#include "ui/keyboard.hpp"
 
 namespace morvandel {
 
@@ -28,6 +29,7 @@ void AppState::show_decision_table_window() {
     bool remove = false;
     if (ImGui::Begin(title.c_str(), &open))
         remove = show_decision_table_panel(state.element, *element->decision_table, inputs, state.test_values);
+    if (ui::escape_closes_focused_window()) open = false;
     ImGui::End();
 
     if (remove) {

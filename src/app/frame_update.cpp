@@ -12,6 +12,7 @@
 #include "core/canvas/tool_hints.hpp"
 #include "core/file/snapshot.hpp"
 #include "core/text/unicode.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
@@ -28,9 +29,13 @@ std::string window_title(const std::optional<std::filesystem::path>& file_path, 
 }
 
 void AppState::update(FrameContext& frame) {
-    modals.begin_frame();
+    modals.begin_frame(modal_dialog_open());
     frame_keys_or_text_ = !frame.events.keys.empty() || !frame.events.chars.empty();
 
+    close_popups_on_resize();
+    // The text field that had the focus when a menu opened keeps it through the menu.
+    if (ImGui::GetCurrentContext()->OpenPopupStack.empty()) menu_text_field_ = ui::focused_text_field();
+    route_escape();
     handle_menu_commands(frame);
 
     // The dialogs and windows, each while its field is set, in this order: the unsaved-changes
@@ -52,7 +57,11 @@ void AppState::update(FrameContext& frame) {
     handle_close_request(frame);
     send_window_title(frame.window);
 
-    if (menu_bar && show_menu_bar(*menu_bar, frame.window).about) about_open = true;
+    if (menu_bar) {
+        const MenuBarOutcome menu = show_menu_bar(*menu_bar, frame.window);
+        if (menu.about) about_open = true;
+        if (menu.chosen) return_menu_choice_to_text_field(*menu.chosen);
+    }
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = viewport->WorkPos.y + show_notation_bar();
@@ -61,7 +70,43 @@ void AppState::update(FrameContext& frame) {
     carry_out_sql_output(frame);
 
     check_snapshot(frame.events);
+    if (shortcut_) ui::release_shortcut(*std::exchange(shortcut_, std::nullopt));
     modals.end_frame();
+}
+
+bool AppState::modal_dialog_open() const {
+    return pending_action || !import_messages.empty() || cleanup_candidates || template_dialog_name ||
+           save_template_dialog || impact;
+}
+
+void AppState::close_popups_on_resize() {
+    // A popup stays where it opened; once the window's size changes it may stand cut off or far
+    // from what it belongs to.
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    if (display_size_ && (display_size_->x != size.x || display_size_->y != size.y)) {
+        ui::close_all_popups();
+        canvas.chooser.reset();
+    }
+    display_size_ = size;
+}
+
+void AppState::route_escape() {
+    // One press closes one thing, the topmost: an open popup or menu; else, while modal dialogs
+    // stand open, the topmost of them when it is the impact analysis (shown last, so above the
+    // others; the others keep Escape from everything behind them and change nothing); else the
+    // relationship chooser on the canvas. A focused tool window or "Over Morvandel" takes it
+    // where it is drawn; the search bar and the canvas's tool read what is left.
+    const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
+    if (!ImGui::IsKeyPressed(escape, false)) return;
+    if (ui::close_topmost_popup()) {
+        ui::take_key_press(escape);
+    } else if (modals.holds_keys()) {
+        ui::take_key_press(escape);
+        impact.reset();
+    } else if (canvas.chooser) {
+        ui::take_key_press(escape);
+        canvas.chooser.reset();
+    }
 }
 
 void AppState::handle_close_request(FrameContext& frame) {

@@ -1,6 +1,6 @@
 // The modal impact analysis in the frame: shown while its state is set, closed when its element
-// is gone, on "Sluiten" or on Escape; a clicked result is selected and centred, an export is
-// written where the save dialog says.
+// is gone or on "Sluiten" (Escape closes it at the start of the frame); a clicked result is
+// selected and centred, an export is written where the save dialog says.
 #include <imgui.h>
 
 #include <string>
@@ -29,8 +29,6 @@ void AppState::show_impact_dialog(FileDialogs& dialogs) {
     if (modals.begin("impactanalyse", ui::ModalOptions{impact_window_size()}))
         show_impact_window(model, graph, element, sections, *impact, requests, canvas_fonts);
     modals.end();
-    if (modals.is_topmost("impactanalyse") && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-        requests.close = true;
 
     if (requests.select) {
         canvas.select(SelectionKind::element(*requests.select));

@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "app/app_state.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
@@ -82,6 +83,7 @@ void AppState::show_about_window() {
         ui::text("Morvandel");
         ui::text("Versie 0.1");
     }
+    if (ui::escape_closes_focused_window()) about_open = false;
     ImGui::End();
 }
 

@@ -121,9 +121,15 @@ void show_items(const MenuBar& bar, const MenuItem& menu, WindowCommands& window
             case MenuItem::Kind::Command:
             case MenuItem::Kind::Check: {
                 const std::string shortcut = item.accelerator ? accelerator_text(*item.accelerator) : "";
-                if (ImGui::MenuItem(item.label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
-                                    item.kind == MenuItem::Kind::Check && item.checked, item.enabled))
+                const bool chosen =
+                    ImGui::MenuItem(item.label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
+                                    item.kind == MenuItem::Kind::Check && item.checked, item.enabled);
+                ui::record_last_item(WidgetKind::Selectable, item.label);
+                if (chosen) {
                     post_menu_event(bar.sender(), item.id);
+                    for (const MenuTableEntry& entry : bar.id_table)
+                        if (entry.id == item.id) out.chosen = MenuCommand{entry.action, entry.parameter};
+                }
                 break;
             }
         }
@@ -316,8 +322,6 @@ MenuBarOutcome show_menu_bar(const MenuBar& bar, WindowCommands& window) {
         const MenuItem& menu = bar.items[h];
         if (ui::begin_menu(menu.label.c_str())) {
             show_items(bar, menu, window, out);
-            // Escape closes the open menu (with its open submenus).
-            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
             ImGui::EndMenu();
         }
     }

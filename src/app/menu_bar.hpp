@@ -157,6 +157,7 @@ std::string accelerator_text(const Accelerator& accelerator);
 // What a frame of the drawn bar asks of the window besides commands.
 struct MenuBarOutcome {
     bool about = false;
+    std::optional<MenuCommand> chosen;  // the command of the item chosen in this frame (also posted)
 };
 
 // Draws the bar as the window's main menu bar; a chosen item posts its id, the standard window

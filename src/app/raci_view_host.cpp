@@ -14,6 +14,7 @@
 #include "core/notations/raci/raci_matrix.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/drag_payloads.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/raci/raci_view.hpp"
 
 namespace morvandel {
@@ -23,7 +24,8 @@ std::string refusal_of_kind(ElementType kind) {
     return "Een " + std::string(display_name(kind)) + " hoort niet in een RACI-matrix";
 }
 
-bool key_pressed(int key) { return ImGui::IsKeyPressed(key, false); }
+// Not while a modal dialog holds the keys.
+bool key_pressed(int key) { return ui::pane_key_pressed(key); }
 
 std::optional<Id> selected_element(const CanvasState& canvas) {
     if (canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element) return canvas.selection->id;

@@ -12,6 +12,7 @@
 #include "core/notations/raci/raci_matrix.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/raci/raci_matrix_window.hpp"
+#include "ui/keyboard.hpp"
 
 namespace morvandel {
 
@@ -31,6 +32,7 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
     bool open = true;
     if (ImGui::Begin("RACI-matrix", &open))
         show_raci_matrix_window(state, axes, edit_document().model, cells, requests);
+    if (ui::escape_closes_focused_window()) open = false;
     ImGui::End();
 
     if (requests.set_letter) {

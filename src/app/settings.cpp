@@ -320,4 +320,9 @@ std::string write_settings_stored(const Settings& settings) {
     return std::move(w).take();
 }
 
+std::string settings_not_kept_text(std::string_view folder) {
+    return "De instellingen in " + std::string(folder) +
+           " zijn onleesbaar en konden niet opzij worden gezet: in deze sessie worden geen instellingen bewaard.";
+}
+
 }  // namespace morvandel

@@ -37,4 +37,8 @@ Result<Settings> read_settings_stored(std::string_view text);
 // stored as text and is written as none, so the rest of the record still reaches the store.
 std::string write_settings_stored(const Settings& settings);
 
+// The status text when the stored record was refused and could not be kept aside either, so
+// that no settings are saved in this run; `folder` is the store's.
+std::string settings_not_kept_text(std::string_view folder);
+
 }  // namespace morvandel

@@ -9,6 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "ui/analysis/validation_window.hpp"
+#include "ui/keyboard.hpp"
 
 namespace morvandel {
 
@@ -23,6 +24,7 @@ void AppState::show_validation() {
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 200), ImVec2(FLT_MAX, FLT_MAX));
     bool open = true;
     if (ImGui::Begin("Modelvalidatie", &open)) show_validation_window(findings, validation_filters, request);
+    if (ui::escape_closes_focused_window()) open = false;
     ImGui::End();
     validation_open = open;
 

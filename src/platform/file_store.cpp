@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/text/unicode.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace morvandel {
@@ -45,6 +46,8 @@ Result<void> FileStore::set(std::string_view key, std::string_view text) {
     known_.insert_or_assign(std::string(key), std::string(text));
     return {};
 }
+
+std::string FileStore::location() const { return to_valid_utf8(folder_.native()); }
 
 Result<void> FileStore::set_aside(std::string_view key) {
     if (!is_store_key(key)) return fail(std::strerror(EINVAL));

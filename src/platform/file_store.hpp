@@ -23,6 +23,8 @@ public:
     // Copies the file of `key` to "<key>.onleesbaar" (or "<key>.onleesbaar.2", ".3", … when
     // that name is taken by other text); nothing to do when the key has no file.
     Result<void> set_aside(std::string_view key) override;
+    // The folder, as UTF-8 text (bytes that are not UTF-8 replaced).
+    std::string location() const override;
 
     const std::filesystem::path& folder() const { return folder_; }
 

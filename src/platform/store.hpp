@@ -19,6 +19,8 @@ public:
     // Keeps a copy of the text now under `key` beside the store, so that a later `set` cannot
     // destroy it. An earlier copy is never overwritten.
     virtual Result<void> set_aside(std::string_view key) = 0;
+    // Where the store keeps its texts, for people (a folder).
+    virtual std::string location() const = 0;
 };
 
 }  // namespace morvandel

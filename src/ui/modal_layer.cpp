@@ -3,8 +3,28 @@
 #include <imgui_internal.h>
 
 namespace morvandel::ui {
+namespace {
 
-void ModalLayer::begin_frame() { shown_.clear(); }
+// The layer that began the latest frame, with the ImGui context it began it in.
+const ModalLayer* g_layer = nullptr;
+const ImGuiContext* g_layer_context = nullptr;
+
+}  // namespace
+
+ModalLayer::~ModalLayer() {
+    if (g_layer == this) g_layer = nullptr;
+}
+
+void ModalLayer::begin_frame(bool open) {
+    shown_.clear();
+    open_at_start_ = open;
+    g_layer = this;
+    g_layer_context = ImGui::GetCurrentContext();
+}
+
+bool keys_held_by_modal() {
+    return g_layer && g_layer_context == ImGui::GetCurrentContext() && g_layer->holds_keys();
+}
 
 bool ModalLayer::begin(std::string_view id, const ModalOptions& options) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -4,7 +4,7 @@
 // ones shown earlier, and only the topmost responds to the pointer and the keyboard. (ImGui's own
 // modal popups close one another when they are opened at the top level.)
 //
-//   modals.begin_frame();
+//   modals.begin_frame(dialogs_open);
 //   if (modals.begin("niet-opgeslagen")) { ... }   // always followed by end()
 //   modals.end();
 //   ...                                            // everything else of the frame
@@ -24,7 +24,16 @@ struct ModalOptions {
 
 class ModalLayer {
 public:
-    void begin_frame();
+    ModalLayer() = default;
+    ModalLayer(const ModalLayer&) = default;
+    ModalLayer(ModalLayer&&) = default;
+    ModalLayer& operator=(const ModalLayer&) = default;
+    ModalLayer& operator=(ModalLayer&&) = default;
+    ~ModalLayer();
+
+    // `open`: some modal dialog stands open as the frame begins (its owner knows). From here to
+    // the next begin_frame this layer answers `keys_held_by_modal`.
+    void begin_frame(bool open = false);
     // Shows the blocker and begins the dialog window named `id` at the window's centre, without
     // a title bar; like ImGui::Begin, the content follows only when it answers true, and end()
     // follows either way.
@@ -32,6 +41,9 @@ public:
     void end();
     // True when the dialog `id` lay on top at the end of the last frame: it alone takes keys.
     bool is_topmost(std::string_view id) const { return !last_topmost_.empty() && last_topmost_ == id; }
+    // A modal dialog stood open as the frame began or has been shown in it: the keys of this
+    // frame are the dialogs', and nothing behind them may act on one.
+    bool holds_keys() const { return open_at_start_ || !shown_.empty(); }
     // Puts this frame's dialogs above every other window, in the order shown, each followed by
     // the popups opened from it; tooltips stay in front. The topmost dialog keeps the keyboard.
     // Call once, after everything else of the frame has been drawn.
@@ -45,6 +57,11 @@ private:
     };
     std::vector<Shown> shown_;
     std::string last_topmost_;
+    bool open_at_start_ = false;
 };
+
+// Whether the modal layer that began the current frame holds the keys (see `holds_keys`); false
+// when no layer began a frame. The key readers behind the dialogs ask here (ui/keyboard.hpp).
+bool keys_held_by_modal();
 
 }  // namespace morvandel::ui

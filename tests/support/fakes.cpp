@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> FakeFileDialogs::next() {
 }
 
 std::optional<std::filesystem::path> FakeFileDialogs::open_file(const std::vector<FileType>& types) {
-    calls.push_back({Kind::Open, "", types});
+    calls.push_back({Kind::Open, "", types, {}, {}});
     return next();
 }
 

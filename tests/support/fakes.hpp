@@ -23,10 +23,12 @@ public:
     int sets = 0;  // successful sets
     bool fail_sets = false;
     bool fail_set_aside = false;
+    std::string folder = "/nep/opslag";
 
     std::optional<std::string> get(std::string_view key) override;
     Result<void> set(std::string_view key, std::string_view text) override;
     Result<void> set_aside(std::string_view key) override;
+    std::string location() const override { return folder; }
     // The text under `key`, or "" when none.
     std::string text(std::string_view key) const;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <optional>
 #include <string>
 
 #define GLFW_INCLUDE_NONE
@@ -15,6 +17,7 @@
 #include "core/paint/relationship_lines.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
@@ -22,8 +25,33 @@ namespace {
 
 constexpr Color kSelectionBlue = Color::rgb(0x3080ff);
 
-// A window at a fixed screen position in front of every pane; its rectangle on return.
-Rect begin_fixed_window(const char* name, ImVec2 pos) {
+// The size a window that fits its content takes in this frame: the content it held the last
+// time it was shown, with the padding around it, as ImGui measures it when the window begins;
+// `first_size` for a window never shown (ImGui hides that one in its first frame).
+ImVec2 fitted_size(const char* name, ImVec2 first_size) {
+    const ImGuiWindow* w = ImGui::FindWindowByName(name);
+    if (!w) return first_size;
+    const ImVec2 content(std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x) - w->DC.CursorStartPos.x,
+                         std::max(w->DC.CursorMaxPos.y, w->DC.IdealMaxPos.y) - w->DC.CursorStartPos.y);
+    const ImVec2 min = ImGui::GetStyle().WindowMinSize;
+    return ImVec2(std::max(content.x + 2 * w->WindowPadding.x, min.x),
+                  std::max(content.y + 2 * w->WindowPadding.y, min.y));
+}
+
+// A window at a fixed screen position in front of every pane; its rectangle on return. With
+// `bounds` (the canvas) it is moved as far as needed to lie wholly inside them, so that it never
+// reaches over the panes beside the canvas.
+Rect begin_fixed_window(const char* name, ImVec2 pos, std::optional<Rect> bounds = std::nullopt,
+                        ImVec2 first_size = ImVec2(0, 0)) {
+    if (bounds && bounds->width() > 0 && bounds->height() > 0) {
+        const ImVec2 size = fitted_size(name, first_size);
+        const auto fit = [](float at, float extent, float lo, float hi) {
+            return std::max(lo, std::min(at, hi - extent));
+        };
+        pos = ImVec2(fit(pos.x, size.x, bounds->min.x, bounds->max.x),
+                     fit(pos.y, size.y, bounds->min.y, bounds->max.y));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(bounds->width(), FLT_MAX));
+    }
     ImGui::SetNextWindowPos(pos);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
@@ -43,7 +71,8 @@ bool pressed_outside(const Rect& r) {
     return !ImGui::IsMousePosValid() || !r.contains(Point{io.MousePos.x, io.MousePos.y});
 }
 
-bool key_pressed(int key) { return ImGui::IsKeyPressed(key, false); }
+// Not while a modal dialog holds the keys.
+bool key_pressed(int key) { return ui::pane_key_pressed(key); }
 bool escape_pressed() { return key_pressed(ImGui::GetKeyIndex(ImGuiKey_Escape)); }
 
 Point centre(const Rect& r) { return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}; }
@@ -60,6 +89,20 @@ int select_all_callback(ImGuiInputTextCallbackData* data) {
 }
 
 std::uint8_t raised(std::uint8_t n) { return n == 255 ? n : static_cast<std::uint8_t>(n + 1); }
+
+// The width of an in-place field over an item `item_width` wide: at least 200, at most what the
+// canvas holds beside the window's padding.
+float field_width(float item_width, const Rect& canvas) {
+    const float room = canvas.width() - 2 * ImGui::GetStyle().WindowPadding.x;
+    const float width = std::max(item_width, 200.0f);
+    return room > 0 ? std::min(width, room) : width;
+}
+
+// The size of a window holding one field of `width`, before it has been shown.
+ImVec2 field_window_size(float width) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return ImVec2(width + 2 * style.WindowPadding.x, ImGui::GetFrameHeight() + 2 * style.WindowPadding.y);
+}
 
 }  // namespace
 
@@ -133,10 +176,10 @@ void show_rename_popup(CanvasState& state, Document& document, std::size_t view_
                                    key_pressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow)));
 
     const Rect screen = transform.apply(node->rect);
-    const float width = std::max(screen.width(), 200.0f);
+    const float width = field_width(screen.width(), state.canvas_rect);
     const std::uint8_t noted = r.focus_frames;
-    const Rect area =
-        begin_fixed_window("naam-bewerken", ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12));
+    const Rect area = begin_fixed_window("naam-bewerken", ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12),
+                                         state.canvas_rect, field_window_size(width));
     const ImGuiID field = ImGui::GetID("##naam-tekst");
     if (r.focus_frames <= 2 && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(width);
@@ -194,12 +237,14 @@ void show_view_rename_popup(CanvasState& state, Document& document, std::size_t 
         return;
     }
     const Rect screen = transform.apply(ref->rect);
+    const float width = field_width(screen.width(), state.canvas_rect);
     const std::uint8_t noted = r.focus_frames;
     const Rect area =
-        begin_fixed_window("viewnaam-bewerken", ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12));
+        begin_fixed_window("viewnaam-bewerken", ImVec2(screen.min.x, (screen.min.y + screen.max.y) / 2 - 12),
+                           state.canvas_rect, field_window_size(width));
     const ImGuiID field = ImGui::GetID("##viewnaam-tekst");
     if (r.focus_frames <= 2 && ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(std::max(screen.width(), 200.0f));
+    ImGui::SetNextItemWidth(width);
     const bool entered = ui::input_text("##viewnaam-tekst", &r.text, ImGuiInputTextFlags_EnterReturnsTrue);
     r.focus_frames = raised(r.focus_frames);
     ImGui::End();

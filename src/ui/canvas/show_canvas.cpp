@@ -27,13 +27,15 @@
 #include "ui/canvas/canvas_popups.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
 
 namespace {
 
-bool key_pressed(int key) { return ImGui::IsKeyPressed(key, false); }
+// Not while a modal dialog holds the keys.
+bool key_pressed(int key) { return ui::pane_key_pressed(key); }
 
 // ImGui has no hand cursors for grabbing: the pan tool shows the pointing hand over the
 // canvas and the four-way arrow while it drags.

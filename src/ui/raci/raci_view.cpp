@@ -8,6 +8,7 @@
 
 #include "core/paint/text_layout.hpp"
 #include "ui/imdrawlist_painter.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/raci/raci_draw.hpp"
 #include "ui/widgets.hpp"
 
@@ -83,7 +84,7 @@ void paint_raci_header(const Id& element, const Rect& r, bool column, const Raci
         }
         ui::input_text("##hernoemen", &*in.rename.text, ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemDeactivated()) {
-            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+            if (ui::pane_key_pressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
                 out.rename_cancel = true;
             else
                 out.rename_commit = std::pair{element, *in.rename.text};

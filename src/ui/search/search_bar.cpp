@@ -10,6 +10,7 @@
 
 #include "core/text/unicode.hpp"
 #include "ui/analysis/impact_panel.hpp"
+#include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {
@@ -48,7 +49,8 @@ bool strong_selectable(const char* label, bool selected) {
     return pressed;
 }
 
-bool key_pressed(int key) { return ImGui::IsKeyPressed(key, false); }
+// Not while a modal dialog holds the keys.
+bool key_pressed(int key) { return ui::pane_key_pressed(key); }
 
 }  // namespace
 

@@ -68,11 +68,33 @@ TEST(StartUpSettings, ARefusedRecordIsKeptAsideAndReplacedByTheNextSave) {
     EXPECT_EQ(*saved, h.app().settings());
 }
 
+// A refused text that cannot be kept aside either is never overwritten, so no settings are
+// saved in this run: the status bar says so once, with the store's folder, also when a model
+// file opened at start.
 TEST(StartUpSettings, ARefusedRecordThatCannotBeKeptAsideIsNeverOverwritten) {
     const std::string text = "{\"dock\":";
+    const std::string told =
+        "De instellingen in /nep/opslag zijn onleesbaar en konden niet opzij worden gezet: in deze sessie "
+        "worden geen instellingen bewaard.";
+    {
+        GuiHarness opened({.args = {"morvandel", "model.pelladoc"},
+                           .stored = {{std::string(kSettingsKey), text}},
+                           .open = [](const std::filesystem::path&) -> Result<Document> {
+                               return Document::new_default();
+                           },
+                           .set_aside_fails = true});
+        opened.frame();
+        EXPECT_EQ(opened.app().file_path, std::filesystem::path("model.pelladoc"));
+        EXPECT_EQ(opened.app().canvas.status, told);
+    }
+
     GuiHarness h({.stored = {{std::string(kSettingsKey), text}}, .set_aside_fails = true});
+    h.frame();
+    EXPECT_EQ(h.app().canvas.status, told);
+    h.app().canvas.status.reset();
     h.clock.advance(30);
     h.frame();
+    EXPECT_FALSE(h.app().canvas.status);
     h.request_close();
     h.frame();
     ASSERT_TRUE(h.closed());
