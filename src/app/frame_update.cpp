@@ -94,7 +94,7 @@ void AppState::route_escape() {
     // One press closes one thing, the topmost: an open popup or menu; else, while modal dialogs
     // stand open, the topmost of them when it is the impact analysis (shown last, so above the
     // others; the others keep Escape from everything behind them and change nothing); else the
-    // relationship chooser on the canvas. A focused tool window or "Over Morvandel" takes it
+    // relationship chooser on the canvas (with the connect tool). A focused tool window or "Over Morvandel" takes it
     // where it is drawn; the search bar and the canvas's tool read what is left.
     const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
     if (!ImGui::IsKeyPressed(escape, false)) return;
@@ -104,8 +104,12 @@ void AppState::route_escape() {
         ui::take_key_press(escape);
         impact.reset();
     } else if (canvas.chooser) {
+        // As on the canvas itself, Escape also returns the connect tool to Select.
         ui::take_key_press(escape);
         canvas.chooser.reset();
+        canvas.tool = CanvasTool::select();
+        canvas.connect_drag = false;
+        canvas.status.reset();
     }
 }
 

@@ -126,13 +126,13 @@ TEST(PaletteCanvas, TheChooserOffersTheAllowedKindsAndConnectsWithThePickedOne) 
     EXPECT_TRUE(a.h.gui.find("Association", WidgetKind::Button));
     EXPECT_FALSE(a.h.gui.find("Composition", WidgetKind::Button));
 
-    // Escape closes it without connecting; that press closes nothing else, so the tool stays.
+    // Escape closes it without connecting.
     a.h.press_key(GLFW_KEY_ESCAPE);
     EXPECT_FALSE(a.app().canvas.chooser);
     EXPECT_TRUE(a.app().edit_document().model.relationships.empty());
-    EXPECT_EQ(a.app().canvas.tool.tag, CanvasTool::Tag::ConnectChoose);
 
     // A click outside in a later frame closes it too.
+    a.click_entry("Auto-relatie (kies na het trekken)");
     a.drag(a.at({70, 30}), a.at({370, 30}));
     ASSERT_TRUE(a.app().canvas.chooser);
     a.h.click_at(a.at({600, 400}));
