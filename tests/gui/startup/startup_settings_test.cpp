@@ -79,7 +79,7 @@ TEST(StartUpSettings, ARefusedRecordThatCannotBeKeptAsideIsNeverOverwritten) {
     {
         GuiHarness opened({.args = {"morvandel", "model.pelladoc"},
                            .stored = {{std::string(kSettingsKey), text}},
-                           .open = [](const std::filesystem::path&) -> Result<Document> {
+                           .open = [](const std::filesystem::path&, std::vector<std::string>*) -> Result<Document> {
                                return Document::new_default();
                            },
                            .set_aside_fails = true});
