@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testing::GuiHarness h({.args = {"morvandel", model.string()}});
     h.frames(2);
-    const std::size_t views = std::min(h.app().document.diagrams.size(), kMaxViews);
+    const std::size_t views = std::min(h.app().document().diagrams.size(), kMaxViews);
     int exports = 0;
     for (std::size_t i = 0; i < views; ++i) {
         h.app().open_view(i);
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The file holds the program's document, and reads back to a document that writes the
     // same text (the file lists views and records in an order of its own).
-    if (saved != model_file_text(h.app().document)) std::abort();
+    if (saved != model_file_text(h.app().document())) std::abort();
     auto back = parse_model_file(saved);
     if (!back || model_file_text(*back) != saved) std::abort();
     return 0;

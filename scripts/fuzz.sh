@@ -3,11 +3,18 @@
 # UndefinedBehaviorSanitizer) and runs every target for a set time on a scratch corpus that
 # starts from its seeds in fuzz/seeds/<name>/.
 #   bash scripts/fuzz.sh [seconds per target, default 60] [target ...]
-# Build: build/fuzz. Corpora and crash files: build/fuzz/corpus/<target>/ and
-# build/fuzz/finds/<target>/. Fails when a target finds a crash.
+#   bash scripts/fuzz.sh --build-only [target ...]    # build, run nothing (scripts/test.sh)
+# Build: build/fuzz (JOBS parallel jobs, default all cores). Corpora and crash files:
+# build/fuzz/corpus/<target>/ and build/fuzz/finds/<target>/. Fails when a target does not
+# build or finds a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+build_only=0
+if [ "${1:-}" = "--build-only" ]; then
+  build_only=1
+else
+  seconds="${1:-60}"
+fi
 shift || true
 
 if [ -f /root/.ccache_env ]; then source /root/.ccache_env; fi
@@ -22,7 +29,8 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
-nice cmake --build build/fuzz -j "${JOBS:-8}" --target "${targets[@]}"
+nice cmake --build build/fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
+if [ "$build_only" = 1 ]; then exit 0; fi
 
 status=0
 for target in "${targets[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Morvandel twice (normal, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# UndefinedBehaviorSanitizer) and runs every test in both builds. In between it builds the
+# fuzz targets with clang, without running them, so that none of them stops compiling.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,9 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE e2e
 # Window tests drive a real X server with timed waits; a second try absorbs a slow start.
 ctest --test-dir build/release --output-on-failure -L e2e --repeat until-pass:2
+
+echo "== fuzz targets (clang build, not run)"
+bash scripts/fuzz.sh --build-only
 
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANDEL_SANITIZE=ON -DMORVANDEL_BENCH=OFF >/dev/null
