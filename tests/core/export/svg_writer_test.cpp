@@ -195,12 +195,12 @@ TEST(RenderViewSvg, ADashedOutlineIsOnePathWhateverItsLengthAndIsRenderedDashed)
     EXPECT_LT(large.size(), small.size() + 64);
 
     // The renderer draws the pattern: along the top edge (y 20, row 40 at scale 2) dashes of
-    // 6 and gaps of 4 from x 20 to 220, that is 20 dashes of 12 pixels.
+    // 6 and gaps of 4 from x 20, that is 20 dashes of 12 pixels before the right edge at 220.
     const auto image = rasterize_svg(small);
     ASSERT_TRUE(image) << image.error();
     int dashes = 0;
     bool dark = false;
-    for (std::uint32_t x = 40; x < 440; ++x) {
+    for (std::uint32_t x = 40; x < 436; ++x) {
         const bool now = image->rgba(x, 40)[0] < 128;
         dashes += now && !dark;
         dark = now;
