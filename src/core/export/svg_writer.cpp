@@ -346,7 +346,7 @@ std::optional<std::string> render_view_svg(const Document& document, std::size_t
     if (!bounds) return std::nullopt;
 
     const auto [width, height] = svg_size_of(*bounds);
-    // Room for what a large view takes per shape, dashed connections included, on huge pages
+    // Room for what a large view takes per shape and connection, on huge pages
     // when large: the text then grows in place, and untouched room costs no memory (see
     // large_buffer.hpp).
     std::string out;
