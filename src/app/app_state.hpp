@@ -14,6 +14,7 @@
 #include "app/history.hpp"
 #include "app/menu_bar.hpp"
 #include "app/open_document.hpp"
+#include "app/pending_export.hpp"
 #include "app/repository_order.hpp"
 #include "app/templates.hpp"
 #include "core/analysis/impact_window.hpp"
@@ -112,6 +113,7 @@ public:
     // The new-name texts of the linked element rows, by row; kept while the program runs.
     std::map<std::string, std::string, std::less<>> linked_row_texts;
     PendingSqlOutput sql_output;  // ERD SQL for the clipboard or a file, carried out after the dock
+    std::optional<PendingExport> pending_export;  // a view export, carried out in the next frame
     bool about_open = false;  // the window "Over Morvandel"
     ui::ModalLayer modals;  // the modal dialogs shown in this frame, the later above the earlier
 
@@ -158,11 +160,16 @@ public:
     std::optional<std::string> export_default_name(ExportFormat format);
     // The save dialog for the current view (starting in `export_dir`), then the write.
     void export_view_dialog(FileDialogs& dialogs, ExportFormat format);
-    // Exports the current view and writes the file; the status says how it went.
+    // Notes the export of the current view into the file for the next frame, with
+    // "Bezig met exporteren…" in the status.
     void write_view_export(ExportFormat format, const std::filesystem::path& path);
+    // Carries out the noted export, if any: writes the file or files; the status says how it
+    // went.
+    void carry_out_pending_export();
     // The current view as JPG into `export_dir` (the save dialog when there is none).
     void quick_export_jpg(FileDialogs& dialogs);
-    // Every view into a chosen folder, in subfolders like the view folders.
+    // Every view into a chosen folder, in subfolders like the view folders (noted, as above,
+    // for the next frame).
     void export_all_views(FileDialogs& dialogs, ExportFormat format);
 
     // A new, empty view of the notation with its default name, in the folder; its index.

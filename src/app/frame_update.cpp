@@ -36,7 +36,11 @@ void AppState::update(FrameContext& frame) {
     // The text field that had the focus when a menu opened keeps it through the menu.
     if (ImGui::GetCurrentContext()->OpenPopupStack.empty()) menu_text_field_ = ui::focused_text_field();
     route_escape();
+    // An export noted in the last frame runs now, while that frame's "Bezig met exporteren…"
+    // stands in the window.
+    carry_out_pending_export();
     handle_menu_commands(frame);
+    if (pending_export) frame.window.request_frame();
 
     // The dialogs and windows, each while its field is set, in this order: the unsaved-changes
     // question, the import messages, the window "Modelvalidatie", the modal impact analysis (the

@@ -1,6 +1,8 @@
 // The view exports of the menu: one view through the save dialog or straight into the last
-// export folder, and every view into a folder tree.
+// export folder, and every view into a folder tree. A command only notes the export and says
+// "Bezig met exporteren…"; the next frame carries it out, after that status was drawn.
 #include <system_error>
+#include <utility>
 
 #include "app/app_state.hpp"
 #include "core/export/file_name.hpp"
@@ -54,19 +56,43 @@ void AppState::export_view_dialog(FileDialogs& dialogs, ExportFormat format) {
 }
 
 void AppState::write_view_export(ExportFormat format, const std::filesystem::path& path) {
+    const std::vector<Diagram>& views = document().diagrams;
+    if (current_view >= views.size()) {
+        canvas.status = "Exporteren mislukt: deze view bestaat niet";
+        return;
+    }
+    pending_export = PendingExport{format, path, views[current_view].id};
+    canvas.status = kExportBusyStatus;
+}
+
+void AppState::carry_out_pending_export() {
+    if (!pending_export) return;
+    const PendingExport job = *std::exchange(pending_export, std::nullopt);
+    if (!job.view) {
+        const ExportAllOutcome outcome = with_export_metrics(canvas_fonts, [&](const FontMetrics& metrics) {
+            return morvandel::export_all_views(document(), job.format, job.path, metrics);
+        });
+        export_dir = job.path;
+        canvas.status = export_all_summary(outcome, job.format, job.path);
+        return;
+    }
+    // The view the command named, wherever it stands now.
+    const std::vector<Diagram>& views = document().diagrams;
+    std::size_t index = 0;
+    while (index < views.size() && views[index].id != *job.view) ++index;
     auto bytes = with_export_metrics(canvas_fonts, [&](const FontMetrics& metrics) {
-        return export_view(edit_document(), current_view, format, metrics);
+        return export_view(document(), index, job.format, metrics);
     });
     if (!bytes) {
         canvas.status = "Exporteren mislukt: " + bytes.error();
         return;
     }
-    if (auto written = write_file_atomically(path, *bytes); !written) {
+    if (auto written = write_file_atomically(job.path, *bytes); !written) {
         canvas.status = "Exporteren mislukt: " + written.error();
         return;
     }
-    export_dir = path.has_parent_path() ? std::optional(path.parent_path()) : std::nullopt;
-    canvas.status = "View ge\u00ebxporteerd naar " + path.string();
+    export_dir = job.path.has_parent_path() ? std::optional(job.path.parent_path()) : std::nullopt;
+    canvas.status = "View ge\u00ebxporteerd naar " + job.path.string();
 }
 
 void AppState::quick_export_jpg(FileDialogs& dialogs) {
@@ -83,11 +109,8 @@ void AppState::export_all_views(FileDialogs& dialogs, ExportFormat format) {
     const auto folder =
         dialogs.pick_folder("Map voor alle views als " + std::string(export_format_label(format)), export_dir);
     if (!folder) return;
-    const ExportAllOutcome outcome = with_export_metrics(canvas_fonts, [&](const FontMetrics& metrics) {
-        return morvandel::export_all_views(edit_document(), format, *folder, metrics);
-    });
-    export_dir = *folder;
-    canvas.status = export_all_summary(outcome, format, *folder);
+    pending_export = PendingExport{format, *folder, std::nullopt};
+    canvas.status = kExportBusyStatus;
 }
 
 }  // namespace morvandel

@@ -115,7 +115,7 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
 // Attributes that only colour a shape.
 bool is_paint_attr(std::string_view name) {
     return is_one_of(name, {"fill", "fill-opacity", "stroke", "stroke-width", "stroke-opacity", "stroke-linejoin",
-                            "stroke-linecap"});
+                            "stroke-linecap", "stroke-dasharray"});
 }
 
 // How far the stroke can reach beyond the shape's geometry: half the width, or up to twice

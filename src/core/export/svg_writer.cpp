@@ -117,6 +117,29 @@ void write_path_points(std::string& out, std::span<const Point> points, bool clo
     write_svg_path(out, data, closed, fill, stroke);
 }
 
+// An open path stroked in dashes: the renderer draws the pattern, so the element's size
+// follows the line's points, not its length. Points that are not finite are left out.
+void write_dashed_path(std::string& out, std::span<const Point> points, float dash, float gap, Stroke stroke) {
+    out.append("<path d=\"");
+    bool first = true;
+    for (const Point& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        out.push_back(first ? 'M' : 'L');
+        first = false;
+        append_svg_number(out, p.x);
+        out.push_back(' ');
+        append_svg_number(out, p.y);
+        out.push_back(' ');
+    }
+    out.append("\" fill=\"none\"");
+    append_stroke(out, stroke);
+    out.append(" stroke-dasharray=\"");
+    append_svg_number(out, dash);
+    out.push_back(' ');
+    append_svg_number(out, gap);
+    out.append("\" stroke-linejoin=\"round\"/>");
+}
+
 void write_text(std::string& out, Point anchor, float angle, const TextLayout& layout, Color color) {
     if (layout.rows.empty()) return;  // nothing was laid out
     const bool turned = angle != 0;
@@ -166,6 +189,9 @@ public:
     void line_segment(const Rect&, const LineSegmentShape& shape) override { write_svg_shape(out_, shape); }
     void path(const Rect&, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override {
         write_path_points(out_, points, closed, fill, stroke, data_);
+    }
+    void dashed_path(const Rect&, std::span<const Point> points, float dash, float gap, Stroke stroke) override {
+        write_dashed_path(out_, points, dash, gap, stroke);
     }
     void quadratic_bezier(const Rect&, const QuadraticBezierShape& shape) override { write_svg_shape(out_, shape); }
     void cubic_bezier(const Rect&, const CubicBezierShape& shape) override { write_svg_shape(out_, shape); }
@@ -285,6 +311,8 @@ void write_svg_shape(std::string& out, const Shape& shape) {
                 write_svg_path(out, data, s.closed, s.fill, s.stroke);
             } else if constexpr (std::is_same_v<T, TextShape>) {
                 write_text(out, s.anchor, s.angle, s.layout, s.color);
+            } else if constexpr (std::is_same_v<T, DashedPathShape>) {
+                write_dashed_path(out, s.points, s.dash, s.gap, s.stroke);
             }
         },
         shape);
@@ -295,6 +323,21 @@ float svg_font_size(float size) {
     return size * ratio;
 }
 
+namespace {
+
+std::array<float, 2> svg_size_of(const Rect& bounds) {
+    return {std::ceil(bounds.max.x - bounds.min.x + 40.f), std::ceil(bounds.max.y - bounds.min.y + 40.f)};
+}
+
+}  // namespace
+
+std::optional<std::array<float, 2>> view_svg_size(const Document& document, std::size_t view) {
+    if (view >= document.diagrams.size()) return std::nullopt;
+    const std::optional<Rect> bounds = view_content_bounds(document.model, document.diagrams[view]);
+    if (!bounds) return std::nullopt;
+    return svg_size_of(*bounds);
+}
+
 std::optional<std::string> render_view_svg(const Document& document, std::size_t view,
                                            const FontMetrics& metrics) {
     if (view >= document.diagrams.size()) return std::nullopt;
@@ -302,9 +345,8 @@ std::optional<std::string> render_view_svg(const Document& document, std::size_t
     const std::optional<Rect> bounds = view_content_bounds(document.model, diagram);
     if (!bounds) return std::nullopt;
 
-    const float width = std::ceil(bounds->max.x - bounds->min.x + 40.f);
-    const float height = std::ceil(bounds->max.y - bounds->min.y + 40.f);
-    // Room for what a large view takes per shape, dashed connections included, on huge pages
+    const auto [width, height] = svg_size_of(*bounds);
+    // Room for what a large view takes per shape and connection, on huge pages
     // when large: the text then grows in place, and untouched room costs no memory (see
     // large_buffer.hpp).
     std::string out;

@@ -1,9 +1,11 @@
 #pragma once
 // The SVG picture of a view. The view painter, the same painter that draws the canvas, draws
 // the view, and every shape it paints becomes one SVG element, in paint order: an exported
-// picture shows what the canvas shows, without selection marks. The text is the input of the
+// picture shows what the canvas shows, without selection marks. A dashed line is one path
+// with its dash pattern (stroke-dasharray), however long it is. The text is the input of the
 // PNG, JPG, PDF and HTML exports as well.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,8 @@ std::string format_svg_stroke(Stroke stroke);
 // One path element: the data, "Z" when closed, the fill (none when open), the stroke.
 void write_svg_path(std::string& out, std::string_view data, bool closed, Color fill, Stroke stroke);
 
-// The element or elements of one shape as a RecordingPainter keeps it; render_view_svg writes
+// The element or elements of one shape as a RecordingPainter keeps it (dashed lines whole,
+// `DashedLines::Whole`); render_view_svg writes
 // each painted shape exactly so, as it is painted.
 void write_svg_shape(std::string& out, const Shape& shape);
 
@@ -38,6 +41,10 @@ void write_svg_shape(std::string& out, const Shape& shape);
 // the font from its lowest descender to its highest ascender, as the GUI atlas bakes it; an
 // SVG font-size is the em size of the embedded Ubuntu Light.
 float svg_font_size(float size);
+
+// The width and height of render_view_svg's picture of the view, known without painting it:
+// its content's size plus the margins, rounded up. None where render_view_svg gives none.
+std::optional<std::array<float, 2>> view_svg_size(const Document& document, std::size_t view);
 
 // The SVG document of the view at `view` in the document, painted at scale 1 with its
 // content's top-left corner at (20, 20) and a margin of 20 all round, over a white

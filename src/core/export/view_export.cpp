@@ -25,6 +25,11 @@ Result<std::string> export_notation_format(const Document& document, std::size_t
 
 Result<std::string> export_picture(const Document& document, std::size_t view, ExportFormat format,
                                    const FontMetrics& metrics) {
+    const std::optional<std::array<float, 2>> size = view_svg_size(document, view);
+    if (!size) return fail("de view is leeg");
+    // A picture too large to make is refused before the SVG is painted.
+    if (format == ExportFormat::Png || format == ExportFormat::Jpg)
+        if (auto raster = raster_size((*size)[0], (*size)[1]); !raster) return fail(raster.error());
     std::optional<std::string> svg = render_view_svg(document, view, metrics);
     if (!svg) return fail("de view is leeg");
     switch (format) {

@@ -101,6 +101,11 @@ constexpr long kMaxDashTransitions = 1'000'000;
 
 }  // namespace
 
+void PaintTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                              Stroke stroke) {
+    emit_dashes(*this, clip, points, dash, gap, stroke);
+}
+
 void dashed_polyline(const Painter& painter, std::span<const Point> points, float dash, float gap,
                      Stroke stroke) {
     if (points.size() < 2 || !(dash > 0)) return;
@@ -108,14 +113,16 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
         painter.polyline(points, stroke);
         return;
     }
-    const Rect clip = painter.clip_rect().widened(std::max(0.f, stroke.width));
+    painter.target().dashed_path(painter.clip_rect(), points, dash, gap, painter.fade(stroke));
+}
+
+void emit_dashes(PaintTarget& target, const Rect& target_clip, std::span<const Point> points, float dash,
+                 float gap, Stroke faded) {
+    if (points.size() < 2 || !(dash > 0) || !(gap > 0)) return;
+    const Rect clip = target_clip.widened(std::max(0.f, faded.width));
     const float period = dash + gap;
-    // The stroke is faded once and each dash handed straight to the back end, as
-    // `Painter::polyline` would hand it. Most dashes have two or three points: they are
-    // gathered without a heap allocation.
-    PaintTarget& target = painter.target();
-    const Rect& target_clip = painter.clip_rect();
-    const Stroke faded = painter.fade(stroke);
+    // Each dash goes straight to the back end. Most dashes have two or three points: they
+    // are gathered without a heap allocation.
     constexpr std::size_t kInline = 16;
     std::array<Point, kInline> inline_points;
     std::vector<Point> spill;

@@ -3,8 +3,10 @@
 // (copy it freely) over a back end (`PaintTarget`): the GUI's draw list on screen, or a
 // recording of the shapes for exports and tests. The handle carries a clip rectangle and an
 // opacity factor; `with_opacity` gives the dimmed copy the view painter uses for search
-// results. Dashes, arcs and ellipse outlines are computed here, above the back ends, so the
-// screen and every export get the same shapes.
+// results. Arcs and ellipse outlines are computed here, above the back ends, so the screen
+// and every export get the same shapes. A dashed line reaches the back end whole, with its
+// pattern: the screen cuts it into its dashes here (`emit_dashes`), a picture format hands
+// the pattern to its own renderer, so a long dashed outline stays one element there.
 
 #include <array>
 #include <cstdint>
@@ -63,6 +65,15 @@ struct LineSegmentShape {
     Stroke stroke;
 };
 
+// An open polyline drawn in dashes of `dash` and gaps of `gap` (both above 0), as
+// `dashed_polyline` describes them.
+struct DashedPathShape {
+    std::vector<Point> points;
+    float dash = 0;
+    float gap = 0;
+    Stroke stroke;
+};
+
 struct QuadraticBezierShape {
     std::array<Point, 3> points;
     bool closed = false;
@@ -90,6 +101,10 @@ public:
     // An open polyline, or a closed outline (last point joined to the first) with a fill.
     virtual void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
                       Stroke stroke) = 0;
+    // A dashed open polyline; `dash` and `gap` are above 0. By default it is cut into its
+    // dashes, each handed to `path` (see `emit_dashes`).
+    virtual void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                             Stroke stroke);
     virtual void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) = 0;
     virtual void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) = 0;
     // Laid-out text with its top-left corner at `anchor`, turned by `angle` radians about
@@ -146,10 +161,18 @@ private:
 // A dashed polyline: dashes of `dash` and gaps of `gap` alternate along the whole line,
 // starting with a dash at the first point; the pattern is measured along the line and runs
 // on across its corners, so a dash that spans a corner follows it. Each dash is one open
-// polyline. Dashes that lie wholly outside the painter's clip rectangle are not emitted.
-// A gap of 0 or less draws the line solid; a dash of 0 or less draws nothing.
+// polyline. The line goes to the back end whole (`PaintTarget::dashed_path`); where the back
+// end cuts it into dashes, those that lie wholly outside the painter's clip rectangle are
+// not emitted. A gap of 0 or less draws the line solid; a dash of 0 or less draws nothing.
 void dashed_polyline(const Painter& painter, std::span<const Point> points, float dash, float gap,
                      Stroke stroke);
+
+// Cuts a dashed polyline (dash and gap above 0) into its dashes and hands each to
+// `target.path` as an open polyline with `clip` and `stroke` as given; dashes wholly
+// outside `clip` (widened by the stroke's width) are left out, and the pattern keeps its
+// phase across them.
+void emit_dashes(PaintTarget& target, const Rect& clip, std::span<const Point> points, float dash, float gap,
+                 Stroke stroke);
 
 // Appends, for each step index i from `first` to `last` (inclusive, increasing), the point
 // center + (rx·cos θ, ry·sin θ) with θ = a0 + i·(a1 − a0)/steps degrees. With y pointing

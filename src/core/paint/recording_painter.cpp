@@ -16,6 +16,11 @@ void RecordingPainter::path(const Rect& clip, std::span<const Point> points, boo
                             Stroke stroke) {
     shapes_.push_back({PathShape{{points.begin(), points.end()}, closed, fill, stroke}, clip});
 }
+void RecordingPainter::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                                   Stroke stroke) {
+    if (dashed_ == DashedLines::AsDashes) return emit_dashes(*this, clip, points, dash, gap, stroke);
+    shapes_.push_back({DashedPathShape{{points.begin(), points.end()}, dash, gap, stroke}, clip});
+}
 void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) {
     shapes_.push_back({shape, clip});
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A paint back end that keeps every shape it is given, in paint order: the input of the SVG
-// writer and the tool the painters are tested with.
+// A paint back end that keeps every shape it is given, in paint order: the tool the painters
+// are tested with. It keeps a dashed line as the dashes the canvas draws of it, or, when
+// asked, as the one dashed shape a picture format writes.
 
 #include <utility>
 #include <variant>
@@ -25,7 +26,11 @@ struct TextShape {
 };
 
 using Shape = std::variant<RectShape, CircleShape, EllipseShape, LineSegmentShape, PathShape,
-                           QuadraticBezierShape, CubicBezierShape, TextShape>;
+                           QuadraticBezierShape, CubicBezierShape, TextShape, DashedPathShape>;
+
+// How a RecordingPainter keeps a dashed line: cut into its dashes (a PathShape each), or as
+// one DashedPathShape.
+enum class DashedLines : std::uint8_t { AsDashes, Whole };
 
 struct PaintedShape {
     Shape shape;
@@ -34,7 +39,8 @@ struct PaintedShape {
 
 class RecordingPainter final : public PaintTarget {
 public:
-    explicit RecordingPainter(const FontMetrics& metrics) : metrics_(&metrics) {}
+    explicit RecordingPainter(const FontMetrics& metrics, DashedLines dashed = DashedLines::AsDashes)
+        : metrics_(&metrics), dashed_(dashed) {}
 
     // A painter that records into this back end.
     Painter painter(Rect clip = Painter::unbounded()) { return Painter(*this, clip); }
@@ -50,6 +56,8 @@ public:
     void line_segment(const Rect& clip, const LineSegmentShape& shape) override;
     void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
               Stroke stroke) override;
+    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                     Stroke stroke) override;
     void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override;
     void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) override;
     void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) override;
@@ -57,6 +65,7 @@ public:
 
 private:
     const FontMetrics* metrics_;
+    DashedLines dashed_;
     std::vector<PaintedShape> shapes_;
 };
 

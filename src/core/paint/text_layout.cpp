@@ -177,4 +177,46 @@ TextLayout layout_text(const FontMetrics& metrics, std::string_view text, float 
     return out;
 }
 
+void layout_text_fitted(const FontMetrics& metrics, std::string_view text, float size, float max_width,
+                        TextAlign align, TextLayout& out) {
+    layout_text(metrics, text, size, kNoWrap, align, out);
+    bool fits = true;
+    for (const TextRow& row : out.rows) fits = fits && row.width <= max_width;
+    if (fits) return;
+
+    constexpr std::string_view kEllipsis = "\u2026";
+    const float ellipsis = metrics.advance(U'\u2026', size);
+    std::string fitted;
+    for (std::size_t r = 0; r < out.rows.size(); ++r) {
+        const TextRow& row = out.rows[r];
+        const std::string_view source = out.row_text(row);
+        if (r > 0) fitted.push_back('\n');
+        if (row.width <= max_width) {
+            fitted.append(source);
+            continue;
+        }
+        // Walk the row's characters with its glyphs (a carriage return has none) and keep
+        // those that end before the room the ellipsis needs.
+        const auto glyphs = out.row_glyphs(row);
+        std::size_t pos = 0, kept = 0, g = 0;
+        while (pos < source.size() && g < glyphs.size()) {
+            const char32_t c = decode_utf8(source, pos);
+            if (c == U'\r') continue;
+            if (!(glyphs[g].x + glyphs[g].advance + ellipsis <= max_width)) break;
+            kept = pos;
+            ++g;
+        }
+        fitted.append(source.substr(0, kept));
+        fitted.append(kEllipsis);
+    }
+    layout_text(metrics, fitted, size, kNoWrap, align, out);
+}
+
+TextLayout layout_text_fitted(const FontMetrics& metrics, std::string_view text, float size, float max_width,
+                              TextAlign align) {
+    TextLayout out;
+    layout_text_fitted(metrics, text, size, max_width, align, out);
+    return out;
+}
+
 }  // namespace morvandel

@@ -83,6 +83,15 @@ void layout_text(const FontMetrics& metrics, std::string_view text, float size, 
 TextLayout layout_text(const FontMetrics& metrics, std::string_view text, float size,
                        float wrap_width = kNoWrap, TextAlign align = TextAlign::Left);
 
+// Lays `text` out as layout_text does without wrapping, every row at most `max_width` wide:
+// a wider row is cut after the last whole character that leaves room for an ellipsis "…",
+// which then ends the row (a row where no character fits beside it keeps the ellipsis
+// alone). A name of any length then lays out only what its shape can show.
+void layout_text_fitted(const FontMetrics& metrics, std::string_view text, float size, float max_width,
+                        TextAlign align, TextLayout& out);
+TextLayout layout_text_fitted(const FontMetrics& metrics, std::string_view text, float size, float max_width,
+                              TextAlign align = TextAlign::Left);
+
 // Decodes one code point from UTF-8 at `pos`, advancing it. Malformed bytes give U+FFFD
 // and consume one byte. Code points beyond the 16-bit range also give U+FFFD: the GUI
 // atlas has no glyphs there.

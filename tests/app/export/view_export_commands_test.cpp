@@ -44,6 +44,7 @@ struct ExportApp {
     }
     void run(MenuAction action, ExportFormat format = ExportFormat::Png) {
         s.run_menu_command(MenuCommand{action, static_cast<std::uint8_t>(format)}, frame);
+        s.carry_out_pending_export();  // the first step of the next frame
     }
     std::string status() const { return s.canvas.status.value_or(""); }
 };

@@ -61,6 +61,49 @@ TEST(PaintErdTable, DatabaseHasItsDrumAndName) {
     EXPECT_FLOAT_EQ(paths[0].stroke.width, 1.0f);
 }
 
+TEST(PaintErdTable, TextsTooWideForTheCardAreCutWithAnEllipsis) {
+    // A name of one letter and 5,000 combining marks, and a long plain one, as the table's or
+    // database's name, a column's name and its type: every row laid out lies on the card and
+    // holds only what fits there.
+    std::string marks = "K";
+    for (int i = 0; i < 5000; ++i) marks += "\u0301";
+    std::string plain;
+    for (int i = 0; i < 40; ++i) plain += "Klantenbestand ";
+    struct Case {
+        ElementType kind;
+        std::string name;
+        std::vector<Column> columns;
+        float z;
+    };
+    const Case cases[] = {
+        {ElementType::Artifact, marks, {}, 1},
+        {ElementType::Artifact, plain, {Column{plain, plain, true, true, false, Id::new_random()}}, 1},
+        {ElementType::Artifact, "klant", {Column{marks, "INTEGER", false, true, false, {}}}, 2},
+        {ElementType::DataObject, marks, {}, 1},
+        {ElementType::DataObject, plain, {}, 0.5f},
+    };
+    const Rect r{{10, 20}, {210, 128}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        RecordingPainter rec(test_metrics());
+        paint_erd_table(rec.painter(), c.kind, c.name, c.columns, c.z, r, false);
+        int cut = 0;
+        for (const TextShape& t : shapes_of<TextShape>(rec.shapes())) {
+            EXPECT_LT(t.layout.text.size(), 200u);
+            for (const TextRow& row : t.layout.rows) {
+                const auto glyphs = t.layout.row_glyphs(row);
+                ASSERT_FALSE(glyphs.empty());
+                const float left = t.anchor.x + row.pos.x + glyphs.front().x;
+                EXPECT_GE(left, r.min.x);
+                EXPECT_LE(left + glyphs.back().x + glyphs.back().advance - glyphs.front().x, r.max.x);
+                cut += glyphs.back().ch == U'\u2026';
+            }
+        }
+        EXPECT_GE(cut, 1);
+    }
+}
+
 TEST(PaintCrowsFoot, EachMultiplicityHasItsTwoMarks) {
     struct Case {
         Multiplicity m;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "core/export/svg_render.hpp"
 #include "core/export/svg_writer.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_bounds.hpp"
@@ -12,6 +14,18 @@
 using namespace morvandel;
 
 namespace {
+
+std::size_t count(const std::string& text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The number after `name="` at or after `from`.
+float number_after(const std::string& svg, std::string_view name, std::size_t from) {
+    const std::size_t at = svg.find(std::string(name) + "=\"", from);
+    return at == std::string::npos ? NAN : std::stof(svg.substr(at + name.size() + 2));
+}
 
 std::string svg_of(const Shape& shape) {
     std::string out;
@@ -154,7 +168,7 @@ TEST(RenderViewSvg, WritesEveryRecordedShapeInPaintOrder) {
         const auto svg = render_view_svg(doc, v, metrics());
         ASSERT_TRUE(svg);
         const Rect bounds = *view_content_bounds(doc.model, doc.diagrams[v]);
-        RecordingPainter recording(metrics());
+        RecordingPainter recording(metrics(), DashedLines::Whole);
         paint_view(recording.painter(), doc.model, doc.diagrams[v], collect_view_names(doc.diagrams),
                    ViewTransform{1, {20 - bounds.min.x, 20 - bounds.min.y}}, PaintStyle{}, PaintSelection{});
         std::string body;
@@ -165,4 +179,55 @@ TEST(RenderViewSvg, WritesEveryRecordedShapeInPaintOrder) {
         ASSERT_NE(start, std::string::npos);
         EXPECT_EQ(svg->substr(start + background.size()), body + "</svg>\n");
     }
+}
+
+TEST(RenderViewSvg, ADashedOutlineIsOnePathWhateverItsLengthAndIsRenderedDashed) {
+    auto grouping_svg = [](float w, float h) {
+        morvandel::testing::DocumentBuilder b;
+        const std::size_t v = b.view("Groepen");
+        b.place(v, b.element(ElementType::Grouping, "Groep"), Rect{{0, 0}, {w, h}});
+        return *render_view_svg(b.doc, v, metrics());
+    };
+    const std::string small = grouping_svg(200, 120);
+    const std::string large = grouping_svg(20000, 12000);  // an outline 100 times as long
+    EXPECT_EQ(count(small, "stroke-dasharray=\"6 4\""), 1u) << small;
+    EXPECT_EQ(count(large, "stroke-dasharray=\"6 4\""), 1u);
+    EXPECT_LT(large.size(), small.size() + 64);
+
+    // The renderer draws the pattern: along the top edge (y 20, row 40 at scale 2) dashes of
+    // 6 and gaps of 4 from x 20, that is 20 dashes of 12 pixels before the right edge at 220.
+    const auto image = rasterize_svg(small);
+    ASSERT_TRUE(image) << image.error();
+    int dashes = 0;
+    bool dark = false;
+    for (std::uint32_t x = 40; x < 436; ++x) {
+        const bool now = image->rgba(x, 40)[0] < 128;
+        dashes += now && !dark;
+        dark = now;
+    }
+    EXPECT_EQ(dashes, 20);
+    EXPECT_LT(image->rgba(40 + 6, 40)[0], 128);   // inside the first dash
+    EXPECT_GT(image->rgba(40 + 16, 40)[0], 200);  // inside the first gap
+}
+
+TEST(RenderViewSvg, ErdCardTextsStayOnTheirCard) {
+    // A table named with a letter and 5,000 combining marks: its label is cut to the card, so
+    // no text reaches past the card's edges at (20, 220).
+    std::string marks = "K";
+    for (int i = 0; i < 5000; ++i) marks += "\u0301";
+    morvandel::testing::DocumentBuilder b;
+    const std::size_t v = b.view("Data", Notation::Erd);
+    b.place(v, b.element(ElementType::Artifact, marks), Rect{{0, 0}, {200, 100}});
+    const auto svg = render_view_svg(b.doc, v, metrics());
+    ASSERT_TRUE(svg);
+    std::size_t texts = 0;
+    for (std::size_t at = svg->find("<text "); at != std::string::npos; at = svg->find("<text ", at + 1)) {
+        ++texts;
+        const float x = number_after(*svg, "x", at);
+        const float length = number_after(*svg, "textLength", at);
+        EXPECT_GE(x, 20.f);
+        EXPECT_LE(x + length, 220.f);
+    }
+    EXPECT_GE(texts, 1u);
+    EXPECT_LT(svg->size(), 4000u);
 }

@@ -64,6 +64,9 @@ std::string dump(const std::vector<PaintedShape>& shapes) {
                 } else if constexpr (std::is_same_v<T, QuadraticBezierShape>) {
                     out << "quad" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);
                     for (Point p : s.points) out << " " << pt(p);
+                } else if constexpr (std::is_same_v<T, DashedPathShape>) {
+                    out << "dashed " << num(s.dash) << "/" << num(s.gap) << " " << st(s.stroke);
+                    for (Point p : s.points) out << " " << pt(p);
                 } else if constexpr (std::is_same_v<T, CubicBezierShape>) {
                     out << "cubic" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);
                     for (Point p : s.points) out << " " << pt(p);

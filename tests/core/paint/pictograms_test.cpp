@@ -30,7 +30,7 @@ Look look_of(const PaintedShape& s) {
     return std::visit(
         [](const auto& x) -> Look {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, LineSegmentShape>)
+            if constexpr (std::is_same_v<T, LineSegmentShape> || std::is_same_v<T, DashedPathShape>)
                 return {x.stroke, Color::transparent()};
             else if constexpr (std::is_same_v<T, TextShape>)
                 return {};

@@ -97,6 +97,30 @@ TEST(TextLayout, OnlyTheStartOfAVeryLongTextIsLaidOut) {
     EXPECT_EQ(t.rows.back().byte_end, t.text.size());
 }
 
+TEST(TextLayout, FittedRowsAreCutBeforeAnEllipsisWithinTheWidth) {
+    const FixedMetrics m;  // 10 per character at size 20, the ellipsis too
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"abcdef", 60, {"abcdef"}},                      // fits exactly: as it is
+        {"abcdefg", 60, {"abcde\u2026"}},                // five characters and the ellipsis
+        {"abc\nabcdefgh", 40, {"abc", "abc\u2026"}},    // each row on its own
+        {"ab\rcdefg", 40, {"ab\rc\u2026"}},             // a carriage return has no glyph
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9", 30, {"\u00e9\u00e9\u2026"}},  // whole characters
+        {"abcdef", 15, {"\u2026"}},                      // no character fits beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayout t = layout_text_fitted(m, c.text, 20, c.width, TextAlign::Center);
+        EXPECT_EQ(rows(t), c.rows);
+        if (c.width >= 20)
+            for (const TextRow& r : t.rows) EXPECT_LE(r.width, c.width);
+    }
+}
+
 TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
     struct Case {
         std::string bytes;

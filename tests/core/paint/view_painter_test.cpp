@@ -287,7 +287,7 @@ TEST(ViewPainter, SearchDimsWhatDoesNotMatchAndRingsWhatDoes) {
                 using T = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<T, TextShape>)
                     return x.color.a;
-                else if constexpr (std::is_same_v<T, LineSegmentShape>)
+                else if constexpr (std::is_same_v<T, LineSegmentShape> || std::is_same_v<T, DashedPathShape>)
                     return x.stroke.color.a;
                 else
                     return std::max(x.fill.a, x.stroke.color.a);

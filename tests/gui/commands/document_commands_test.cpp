@@ -8,6 +8,7 @@
 
 #include "../../app/platform/temp_dir.hpp"
 #include "core/file/snapshot.hpp"
+#include "support/document_builder.hpp"
 #include "support/gui_harness.hpp"
 
 namespace morvandel::testing {
@@ -347,6 +348,48 @@ TEST(ExportRepository, WritesTheExchangeFileAndRemembersItsFolder) {
     ASSERT_TRUE(h.app().canvas.status.has_value());
     EXPECT_EQ(h.app().canvas.status->rfind("exporteren mislukt: ", 0), 0u) << *h.app().canvas.status;
     EXPECT_EQ(h.app().export_dir, dir.path());
+}
+
+TEST(ExportView, TheWindowSaysItIsBusyBeforeTheExportRuns) {
+    // The command's frame shows the busy status and asks for the next frame, which writes the
+    // file: the text stands in the window while a slow picture is made.
+    struct Case {
+        MenuAction action;
+        ExportFormat format;
+        std::filesystem::path answer;  // the file, or the folder of every view
+        std::filesystem::path written;
+        std::string done;  // how the status starts afterwards
+    };
+    TempDir dir;
+    const Case cases[] = {
+        {MenuAction::ExportView, ExportFormat::Png, dir.path() / "proces.png", dir.path() / "proces.png",
+         "View ge\u00ebxporteerd naar "},
+        {MenuAction::ExportAllViews, ExportFormat::Svg, dir.path() / "alle", dir.path() / "alle" / "Proces.svg",
+         "1 view ge\u00ebxporteerd naar "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.string());
+        std::filesystem::create_directories(dir.path() / "alle");
+        GuiHarness h;
+        DocumentBuilder b;
+        const std::size_t v = b.view("Proces");
+        b.place(v, b.element(ElementType::Process, "Aanvragen"), Rect{{0, 0}, {140, 60}});
+        h.app().install_document(std::move(b.doc), std::nullopt);
+        h.app().open_view(0);
+        h.frame();
+        h.dialogs.answers = {c.answer};
+        const int requests = h.window.frame_requests;
+        for (const MenuTableEntry& e : h.app().menu_bar->id_table)
+            if (e.action == c.action && e.parameter == static_cast<std::uint8_t>(c.format))
+                post_menu_event(h.app().menu_bar->sender(), e.id);
+        h.frame();
+        EXPECT_TRUE(h.shows_text("Bezig met exporteren\u2026"));
+        EXPECT_FALSE(std::filesystem::exists(c.written));
+        EXPECT_GT(h.window.frame_requests, requests);
+        h.frame();
+        EXPECT_TRUE(std::filesystem::exists(c.written));
+        EXPECT_EQ(h.app().canvas.status.value_or("").rfind(c.done, 0), 0u) << h.app().canvas.status.value_or("");
+    }
 }
 
 TEST(UndoRedo, StepsBackToTheSavedTextAndANewChangeEmptiesRedo) {

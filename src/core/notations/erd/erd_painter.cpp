@@ -31,15 +31,20 @@ Stroke node_stroke(bool selected, float z) {
     return Stroke{std::clamp(z, 0.5f, 2.0f), kOutline};
 }
 
-// The text with its left edge at x (or its right edge, or its centre) and its middle at y.
+// The text with its left edge at x (or its right edge, or its centre) and its middle at y,
+// cut with an ellipsis to what lies between `left` and `right`, the card's edges: a name of
+// any length lays out, and is exported, only as far as the card shows it.
 void text_at(const Painter& p, std::string_view text, float size, Color color, float x, float y,
-             TextAlign align, float* width = nullptr) {
+             TextAlign align, float left, float right, float* width = nullptr) {
     if (text.empty()) return;
-    const TextLayout t = layout_text(p.font_metrics(), text, size);
-    float left = x;
-    if (align == TextAlign::Center) left = x - t.size.x / 2;
-    if (align == TextAlign::Right) left = x - t.size.x;
-    p.text(Point{left, y - t.size.y / 2}, t, color);
+    const float room = align == TextAlign::Left    ? right - x
+                       : align == TextAlign::Right ? x - left
+                                                   : 2 * std::min(x - left, right - x);
+    const TextLayout t = layout_text_fitted(p.font_metrics(), text, size, std::max(room, 0.f));
+    float l = x;
+    if (align == TextAlign::Center) l = x - t.size.x / 2;
+    if (align == TextAlign::Right) l = x - t.size.x;
+    p.text(Point{l, y - t.size.y / 2}, t, color);
     if (width) *width = t.size.x;
 }
 
@@ -53,24 +58,29 @@ void paint_table(const Painter& p, std::string_view name, std::span<const Column
     p.line_segment({r.min.x, band_bottom}, {r.max.x, band_bottom}, s);
     p.rect_stroke(r, CornerRadii::all(rr), s);
 
-    const Painter clip = p.with_clip_rect(Rect{{r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}});
-    text_at(clip, name, 13.5f * z, colors::kBlack, r.center().x, (r.min.y + band_bottom) / 2, TextAlign::Center);
+    const Rect inner{{r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}};
+    const Painter clip = p.with_clip_rect(inner);
+    const float left = inner.min.x, right = inner.max.x;
+    text_at(clip, name, 13.5f * z, colors::kBlack, r.center().x, (r.min.y + band_bottom) / 2, TextAlign::Center,
+            left, right);
     if (columns.empty()) {
-        text_at(clip, "(geen kolommen)", 12 * z, kWeak, r.center().x, band_bottom + 12.5f * z, TextAlign::Center);
+        text_at(clip, "(geen kolommen)", 12 * z, kWeak, r.center().x, band_bottom + 12.5f * z, TextAlign::Center,
+                left, right);
         return;
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         const float y = band_bottom + ((static_cast<float>(i) + 0.5f) * 19 + 3) * z;
         if (y - 19 * z > r.max.y) break;  // every later row lies below the card
-        text_at(clip, column_marker(c), 9.5f * z, kMarker, r.min.x + 5 * z, y, TextAlign::Left);
+        text_at(clip, column_marker(c), 9.5f * z, kMarker, r.min.x + 5 * z, y, TextAlign::Left, left, right);
         const std::string shown = !c.primary_key && !c.not_null && !c.name.empty() ? c.name + "?" : c.name;
         const float name_left = r.min.x + 30 * z;
         float width = 0;
-        text_at(clip, shown, 12 * z, colors::kBlack, name_left, y, TextAlign::Left, &width);
+        text_at(clip, shown, 12 * z, colors::kBlack, name_left, y, TextAlign::Left, left, right, &width);
         if (c.primary_key && !shown.empty())
             clip.line_segment({name_left, y + 7 * z}, {name_left + width, y + 7 * z}, Stroke{0.8f * z, colors::kBlack});
-        text_at(clip, trim_white_space(c.data_type), 12 * z, kWeak, r.max.x - 6 * z, y, TextAlign::Right);
+        text_at(clip, trim_white_space(c.data_type), 12 * z, kWeak, r.max.x - 6 * z, y, TextAlign::Right, left,
+                right);
     }
 }
 
@@ -87,7 +97,7 @@ void paint_database(const Painter& p, std::string_view name, float z, const Rect
     paint_database_drum(p, Rect{{c.x - 7 * z, c.y - 8 * z}, {c.x + 7 * z, c.y + 8 * z}},
                         Stroke{std::min(s.width, 1.2f), kOutline});
     text_at(p.with_clip_rect(Rect{r.min, {r.max.x, band_bottom}}), name, 14 * z, colors::kBlack, r.min.x + 31 * z,
-            cy, TextAlign::Left);
+            cy, TextAlign::Left, r.min.x, r.max.x);
 }
 
 }  // namespace
