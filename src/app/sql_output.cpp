@@ -15,7 +15,7 @@ void AppState::carry_out_sql_output(FrameContext& frame) {
     }
     if (request.save_database) {
         const Element* database = edit_document().model.element(*request.save_database);
-        const std::string proposal = database ? export_file_stem(database->name) + ".sql" : "database.sql";
+        const std::string proposal = database ? fit_file_name(export_file_stem(database->name), ".sql") : "database.sql";
         const auto path = frame.dialogs.save_file(proposal, {FileType{"SQL", {"sql"}}});
         if (!path) return;
         // The text of the database as it is now, after the dialog.

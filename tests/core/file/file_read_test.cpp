@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/file/file_read.hpp"
@@ -51,6 +56,68 @@ TEST(FileRead, OnlyRegularFilesAreRead) {
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, std::string("met\0nul", 7));
 }
+
+// A file of `size` bytes that takes no room on the disk.
+void make_sparse(const fs::path& path, std::uint64_t size) {
+    std::ofstream(path).close();
+    fs::resize_file(path, size);
+}
+
+// A file far larger than the memory (a sparse one costs nothing on the disk) is refused from
+// its length, before a byte is read; so is one just over the limit.
+TEST(FileRead, AFileBeyondTheLimitIsRefusedBeforeReading) {
+    testing::TempDir dir;
+    const std::uint64_t gib = std::uint64_t{1} << 30;
+    for (const std::uint64_t size : {std::uint64_t{1} << 40, 64 * gib, gib + 1}) {
+        SCOPED_TRACE(size);
+        const fs::path file = dir / "groot.pelladoc";
+        make_sparse(file, size);
+        auto read = read_regular_file(file);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), "bestand te groot, meer dan 1 GiB");
+        auto opened = open_model_file(file);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error(), "openen mislukt: bestand te groot, meer dan 1 GiB (" + file.string() + ")");
+    }
+}
+
+// An address-space limit says nothing under the address sanitizer, which reserves far more.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVANDEL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANDEL_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef MORVANDEL_UNDER_ASAN
+// The bytes of address space this process has mapped now.
+std::uint64_t mapped_bytes() {
+    std::uint64_t pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A file within the limit that the memory left cannot hold: the read fails with a message
+// and the program goes on. The child process runs with little address space to spare.
+TEST(FileReadDeathTest, AFileLargerThanTheMemoryLeftFailsWithAMessage) {
+    testing::TempDir dir;
+    const fs::path file = dir / "groot.pelladoc";
+    make_sparse(file, std::uint64_t{768} << 20);
+    EXPECT_EXIT(
+        {
+            const rlimit room{mapped_bytes() + (std::uint64_t{128} << 20), RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &room) != 0) std::_Exit(3);
+            auto opened = open_model_file(file);
+            std::fprintf(stderr, "%s\n", opened.ok() ? "gelezen" : opened.error().c_str());
+            std::_Exit(opened.ok() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "openen mislukt: onvoldoende geheugen \\(");
+}
+#endif
 
 }  // namespace
 }  // namespace morvandel
