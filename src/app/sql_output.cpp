@@ -1,5 +1,8 @@
 // The ERD SQL the Eigenschappen pane asked for: onto the clipboard, or into a file chosen in
 // the save dialog.
+#include <new>
+#include <string>
+
 #include "app/app_state.hpp"
 #include "core/export/file_name.hpp"
 #include "core/file/atomic_write.hpp"
@@ -19,7 +22,14 @@ void AppState::carry_out_sql_output(FrameContext& frame) {
         const auto path = frame.dialogs.save_file(proposal, {FileType{"SQL", {"sql"}}});
         if (!path) return;
         // The text of the database as it is now, after the dialog.
-        auto written = write_file_atomically(*path, write_database_sql(edit_document().model, *request.save_database));
+        std::string text;
+        try {
+            text = write_database_sql(edit_document().model, *request.save_database);
+        } catch (const std::bad_alloc&) {
+            canvas.status = "opslaan mislukt: onvoldoende geheugen";
+            return;
+        }
+        auto written = write_file_atomically(*path, text);
         canvas.status = written ? "SQL opgeslagen in " + path->string() : "opslaan mislukt: " + written.error();
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/file/file_read.hpp"
+#include "core/text/unicode.hpp"
 
 namespace morvandel {
 
@@ -175,7 +176,11 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view bytes)
 
     fs::path folder = target->parent_path();
     if (folder.empty()) folder = ".";
-    const std::string stem = target->filename().string();
+    // The temporary names carry the target's name, shortened so that they stay within the
+    // 255 bytes of a file name: "." + stem + "." + 16 digits + ".tmp".
+    std::string stem = target->filename().string();
+    constexpr std::size_t kMaxStemBytes = 255 - 22;
+    if (stem.size() > kMaxStemBytes) stem.resize(grapheme_prefix_bytes(stem, kMaxStemBytes));
     sweep_stale_temporaries(folder, stem);
 
     // An unnamed file first, where the file system has them: a save that is killed while it

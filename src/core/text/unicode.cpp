@@ -64,9 +64,11 @@ std::size_t grapheme_prefix_bytes(std::string_view text, std::size_t max_bytes) 
     std::size_t cut = 0;
     if (U_SUCCESS(status)) {
         ubrk_setUText(breaks, utext, &status);
-        const std::int32_t at = U_SUCCESS(status) ? ubrk_preceding(breaks, static_cast<std::int32_t>(code_point_cut) + 1)
-                                                  : UBRK_DONE;
-        if (at != UBRK_DONE && at > 0) cut = static_cast<std::size_t>(at);
+        const auto limit = static_cast<std::int32_t>(code_point_cut);
+        if (U_SUCCESS(status)) {
+            const std::int32_t at = ubrk_isBoundary(breaks, limit) ? limit : ubrk_preceding(breaks, limit);
+            if (at != UBRK_DONE && at > 0) cut = static_cast<std::size_t>(at);
+        }
     }
     ubrk_close(breaks);
     utext_close(utext);

@@ -116,6 +116,23 @@ TEST(AtomicWrite, LinksAreFollowedToTheFileTheyName) {
     }
 }
 
+// A target whose name takes all 255 bytes a name may have: the temporary file beside it
+// gets a shorter name, and nothing is left behind.
+TEST(AtomicWrite, ANameOfTheFullLengthIsWritten) {
+    testing::TempDir dir;
+    std::string han;
+    for (int i = 0; i < 85; ++i) han += "\xe5\xad\x97";
+    for (const std::string& name : {std::string(255, 'a'), han}) {
+        const fs::path file = dir / name;
+        for (const char* bytes : {"eerste", "tweede"}) {
+            auto written = write_file_atomically(file, bytes);
+            ASSERT_TRUE(written.ok()) << written.error();
+            EXPECT_EQ(testing::read_file(file), bytes);
+        }
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{std::string(255, 'a'), han}));
+}
+
 // A FIFO or a device, by name or behind a link, is never replaced by a file.
 TEST(AtomicWrite, OnlyARegularFileIsReplaced) {
     testing::TempDir dir;

@@ -101,21 +101,26 @@ std::uint64_t mapped_bytes() {
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Opens `file` with 128 MiB of address space to spare, says on the error stream what came
+// of it and ends the process: 0 when the open failed, 1 when it read the file.
+[[noreturn]] void open_with_little_room(const fs::path& file) {
+    rlimit room{};
+    room.rlim_cur = mapped_bytes() + (std::uint64_t{128} << 20);
+    room.rlim_max = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_AS, &room) != 0) std::_Exit(3);
+    auto opened = open_model_file(file);
+    std::fprintf(stderr, "%s\n", opened.ok() ? "gelezen" : opened.error().c_str());
+    std::_Exit(opened.ok() ? 1 : 0);
+}
+
 // A file within the limit that the memory left cannot hold: the read fails with a message
-// and the program goes on. The child process runs with little address space to spare.
+// and the program goes on.
 TEST(FileReadDeathTest, AFileLargerThanTheMemoryLeftFailsWithAMessage) {
     testing::TempDir dir;
     const fs::path file = dir / "groot.pelladoc";
     make_sparse(file, std::uint64_t{768} << 20);
-    EXPECT_EXIT(
-        {
-            const rlimit room{mapped_bytes() + (std::uint64_t{128} << 20), RLIM_INFINITY};
-            if (::setrlimit(RLIMIT_AS, &room) != 0) std::_Exit(3);
-            auto opened = open_model_file(file);
-            std::fprintf(stderr, "%s\n", opened.ok() ? "gelezen" : opened.error().c_str());
-            std::_Exit(opened.ok() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "openen mislukt: onvoldoende geheugen \\(");
+    EXPECT_EXIT(open_with_little_room(file), ::testing::ExitedWithCode(0),
+                "openen mislukt: onvoldoende geheugen \\(");
 }
 #endif
 
