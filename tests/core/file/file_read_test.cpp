@@ -13,8 +13,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/exchange/ameff_reader.hpp"
 #include "core/file/file_read.hpp"
 #include "core/file/model_file_reader.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "temp_dir.hpp"
 
 namespace morvandel {
@@ -101,26 +103,64 @@ std::uint64_t mapped_bytes() {
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Opens `file` with 128 MiB of address space to spare, says on the error stream what came
-// of it and ends the process: 0 when the open failed, 1 when it read the file.
-[[noreturn]] void open_with_little_room(const fs::path& file) {
-    rlimit room{};
-    room.rlim_cur = mapped_bytes() + (std::uint64_t{128} << 20);
-    room.rlim_max = RLIM_INFINITY;
-    if (::setrlimit(RLIMIT_AS, &room) != 0) std::_Exit(3);
+// Opens `file` with `room` bytes of address space to spare, says on the error stream what
+// came of it and ends the process: 0 when the open failed, 1 when it read the file.
+[[noreturn]] void open_with_little_room(const fs::path& file, std::uint64_t room) {
+    rlimit limit{};
+    limit.rlim_cur = mapped_bytes() + room;
+    limit.rlim_max = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
     auto opened = open_model_file(file);
     std::fprintf(stderr, "%s\n", opened.ok() ? "gelezen" : opened.error().c_str());
     std::_Exit(opened.ok() ? 1 : 0);
 }
 
-// A file within the limit that the memory left cannot hold: the read fails with a message
-// and the program goes on.
+// The same for the import: reads `file` and takes it as an exchange file.
+[[noreturn]] void import_with_little_room(const fs::path& file, std::uint64_t room) {
+    rlimit limit{};
+    limit.rlim_cur = mapped_bytes() + room;
+    limit.rlim_max = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+    auto text = read_regular_file(file);
+    if (!text) {
+        std::fprintf(stderr, "openen mislukt: %s\n", text.error().c_str());
+        std::_Exit(0);
+    }
+    auto imported = read_ameff(*text);
+    std::fprintf(stderr, "%s\n", imported.ok() ? "gelezen" : imported.error().c_str());
+    std::_Exit(imported.ok() ? 1 : 0);
+}
+
+// A file within the limit that the memory left cannot hold, or whose document it cannot
+// hold: the open fails with a message and the program goes on.
 TEST(FileReadDeathTest, AFileLargerThanTheMemoryLeftFailsWithAMessage) {
     testing::TempDir dir;
-    const fs::path file = dir / "groot.pelladoc";
-    make_sparse(file, std::uint64_t{768} << 20);
-    EXPECT_EXIT(open_with_little_room(file), ::testing::ExitedWithCode(0),
-                "openen mislukt: onvoldoende geheugen \\(");
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    const fs::path sparse = dir / "groot.pelladoc";
+    make_sparse(sparse, 768 * mib);
+    // A model whose name alone takes 64 MiB: the text fits in the room, the document read
+    // from it does not.
+    const fs::path named = dir / "lange-naam.pelladoc";
+    Document doc = Document::new_default();
+    doc.model.name = std::string(64 * mib, 'n');
+    ASSERT_TRUE(write_model_file(named, doc).ok());
+    doc = Document::new_default();
+
+    const struct {
+        fs::path file;
+        std::uint64_t room;
+    } cases[] = {{sparse, 128 * mib}, {named, 96 * mib}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EXIT(open_with_little_room(c.file, c.room), ::testing::ExitedWithCode(0),
+                    "openen mislukt: onvoldoende geheugen \\(");
+    }
+
+    // An exchange file whose model name takes 64 MiB, imported: the text fits, its tree not.
+    const fs::path exchange = dir / "lange-naam.xml";
+    testing::write_file(exchange, "<model><name>" + std::string(64 * mib, 'n') + "</name></model>");
+    EXPECT_EXIT(import_with_little_room(exchange, 96 * mib), ::testing::ExitedWithCode(0),
+                "^openen mislukt: onvoldoende geheugen\n$");
 }
 #endif
 
