@@ -1,5 +1,6 @@
 // New, open, import, save and quit, behind the question about unsaved changes; undo and redo.
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "app/app_state.hpp"
@@ -78,7 +79,9 @@ void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs
 }
 
 bool AppState::save_as(FileDialogs& dialogs) {
-    auto chosen = dialogs.save_file(edit_document().model.name + ".pelladoc", kModelFileTypes);
+    // The model's name as a file name: no folder separators, no name that leads elsewhere.
+    auto chosen =
+        dialogs.save_file(fit_file_name(export_file_stem(edit_document().model.name), ".pelladoc"), kModelFileTypes);
     if (!chosen) return false;
     std::filesystem::path path = *chosen;
     if (!path.has_extension()) {
@@ -172,10 +175,18 @@ void AppState::redo() {
 }
 
 void AppState::export_repository_ameff(FileDialogs& dialogs) {
-    const std::string name = export_file_stem(edit_document().model.name) + ".xml";
+    const std::string name = fit_file_name(export_file_stem(edit_document().model.name), ".xml");
     auto path = dialogs.save_file(name, kExchangeFileTypes, export_dir);
     if (!path) return;
-    auto written = write_file_atomically(*path, write_ameff(edit_document(), std::nullopt));
+    // A repository too large for the memory left ends its export, never the program.
+    std::string text;
+    try {
+        text = write_ameff(edit_document(), std::nullopt);
+    } catch (const std::bad_alloc&) {
+        canvas.status = "exporteren mislukt: onvoldoende geheugen";
+        return;
+    }
+    auto written = write_file_atomically(*path, text);
     if (!written) {
         canvas.status = "exporteren mislukt: " + written.error();
         return;

@@ -3,6 +3,7 @@
 // selected and centred, an export is written where the save dialog says.
 #include <imgui.h>
 
+#include <new>
 #include <string>
 
 #include "app/app_state.hpp"
@@ -36,7 +37,7 @@ void AppState::show_impact_dialog(FileDialogs& dialogs) {
             if (const Node* node = document().diagrams[current_view].node(*requests.select))
                 canvas.centre_on(node->rect.center());
     }
-    if (requests.export_format) {
+    if (requests.export_format) try {
         const bool csv = *requests.export_format == "csv";
         const std::string extension = csv ? "csv" : "html";
         const std::string text = csv ? write_impact_csv(model, element.id, sections)
@@ -49,6 +50,9 @@ void AppState::show_impact_dialog(FileDialogs& dialogs) {
             canvas.status = written ? std::string("Impactanalyse geëxporteerd.")
                                     : "Exporteren mislukt: " + written.error();
         }
+    } catch (const std::bad_alloc&) {
+        // A report too large for the memory left ends its export, never the program.
+        canvas.status = "Exporteren mislukt: onvoldoende geheugen";
     }
     if (requests.close) impact.reset();
 }

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cfloat>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -45,7 +46,7 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
         edit_document().model.add_element(*requests.add_kind, std::string(trim_white_space(state.new_name)));
         state.new_name.clear();
     }
-    if (requests.export_csv) {
+    if (requests.export_csv) try {
         const std::string text = write_raci_csv(edit_document().model, axes.rows, axes.columns);
         if (auto path =
                 dialogs.save_file(raci_export_file_name(edit_document().model.name), {FileType{"CSV", {"csv"}}})) {
@@ -53,6 +54,9 @@ void AppState::show_raci_window(FileDialogs& dialogs) {
             canvas.status =
                 written ? std::string("RACI-matrix geëxporteerd.") : "exporteren mislukt: " + written.error();
         }
+    } catch (const std::bad_alloc&) {
+        // A matrix too large for the memory left ends its export, never the program.
+        canvas.status = "exporteren mislukt: onvoldoende geheugen";
     }
     if (open) raci_window = std::move(state);
 }

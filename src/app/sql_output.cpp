@@ -1,5 +1,8 @@
 // The ERD SQL the Eigenschappen pane asked for: onto the clipboard, or into a file chosen in
 // the save dialog.
+#include <new>
+#include <string>
+
 #include "app/app_state.hpp"
 #include "core/export/file_name.hpp"
 #include "core/file/atomic_write.hpp"
@@ -15,11 +18,18 @@ void AppState::carry_out_sql_output(FrameContext& frame) {
     }
     if (request.save_database) {
         const Element* database = edit_document().model.element(*request.save_database);
-        const std::string proposal = database ? export_file_stem(database->name) + ".sql" : "database.sql";
+        const std::string proposal = database ? fit_file_name(export_file_stem(database->name), ".sql") : "database.sql";
         const auto path = frame.dialogs.save_file(proposal, {FileType{"SQL", {"sql"}}});
         if (!path) return;
         // The text of the database as it is now, after the dialog.
-        auto written = write_file_atomically(*path, write_database_sql(edit_document().model, *request.save_database));
+        std::string text;
+        try {
+            text = write_database_sql(edit_document().model, *request.save_database);
+        } catch (const std::bad_alloc&) {
+            canvas.status = "opslaan mislukt: onvoldoende geheugen";
+            return;
+        }
+        auto written = write_file_atomically(*path, text);
         canvas.status = written ? "SQL opgeslagen in " + path->string() : "opslaan mislukt: " + written.error();
     }
 }

@@ -51,7 +51,7 @@ void AppState::export_view_dialog(FileDialogs& dialogs, ExportFormat format) {
     if (!name) return;
     const std::string extension(export_format_extension(format));
     const std::vector<FileType> types{FileType{std::string(export_format_label(format)), {extension}}};
-    if (auto path = dialogs.save_file(export_file_stem(*name) + "." + extension, types, export_dir))
+    if (auto path = dialogs.save_file(fit_file_name(export_file_stem(*name), "." + extension), types, export_dir))
         write_view_export(format, *path);
 }
 
@@ -102,7 +102,7 @@ void AppState::quick_export_jpg(FileDialogs& dialogs) {
     }
     const std::optional<std::string> name = export_default_name(ExportFormat::Jpg);
     if (!name) return;
-    write_view_export(ExportFormat::Jpg, *export_dir / (export_file_stem(*name) + ".jpg"));
+    write_view_export(ExportFormat::Jpg, *export_dir / fit_file_name(export_file_stem(*name), ".jpg"));
 }
 
 void AppState::export_all_views(FileDialogs& dialogs, ExportFormat format) {

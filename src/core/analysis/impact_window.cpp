@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/analysis/impact_report.hpp"
+#include "core/export/file_name.hpp"
 #include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 
@@ -66,7 +67,7 @@ void restore_default_categories(ImpactSettings& settings) {
 }
 
 std::string impact_export_file_name(std::string_view element_name, std::string_view extension) {
-    return "Impactanalyse " + std::string(element_name) + "." + std::string(extension);
+    return fit_file_name("Impactanalyse " + std::string(element_name), "." + std::string(extension));
 }
 
 std::string impact_elements_label(const ImpactSummary& summary) {

@@ -64,7 +64,8 @@ std::string impact_category_menu_label(ImpactCategory category);
 // The "Standaard" button: the default category list back; the depth stays.
 void restore_default_categories(ImpactSettings& settings);
 
-// "Impactanalyse {name}.{extension}", the save dialog's proposal.
+// "Impactanalyse {name}.{extension}", the save dialog's proposal; a long name is shortened
+// to leave a file name the system takes.
 std::string impact_export_file_name(std::string_view element_name, std::string_view extension);
 
 // --- Direction panel.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -336,9 +337,7 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-Result<AmeffImport> read_ameff(std::string_view text) {
+Result<AmeffImport> read_ameff_text(std::string_view text) {
     Reader reader;
     {
         auto tree = build_xml_tree(text);
@@ -357,6 +356,18 @@ Result<AmeffImport> read_ameff(std::string_view text) {
     }
     reader.result.document.normalize();
     return std::move(reader.result);
+}
+
+}  // namespace
+
+Result<AmeffImport> read_ameff(std::string_view text) {
+    // A file within the read limit can still hold more than the memory left: that ends the
+    // import, never the program.
+    try {
+        return read_ameff_text(text);
+    } catch (const std::bad_alloc&) {
+        return fail("openen mislukt: onvoldoende geheugen");
+    }
 }
 
 }  // namespace morvandel

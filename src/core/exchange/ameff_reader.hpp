@@ -22,7 +22,8 @@ struct AmeffImport {
 // ("kosten \"{value}\" van \"{name}\" overgeslagen (geen getal)", "... (getal te groot)"; the
 // element stays, without cost); other unreadable parts are passed over silently. Fails, with the Dutch text, only
 // when the text is not well-formed XML ("leeg bestand", "ongeldige XML: {}", an attribute
-// error) or its root is not a model ("dit is geen ArchiMate Exchange Format-bestand").
+// error) or its root is not a model ("dit is geen ArchiMate Exchange Format-bestand"), and
+// when the memory to hold what it reads runs out ("openen mislukt: onvoldoende geheugen").
 Result<AmeffImport> read_ameff(std::string_view text);
 
 }  // namespace morvandel

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 #include "core/text/unicode.hpp"
@@ -62,6 +63,9 @@ struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
+// The failure when the memory runs out while the tree is built.
+constexpr const char* kOutOfMemoryText = "openen mislukt: onvoldoende geheugen";
+
 // Up to this many attributes a tag's attributes are collected by walking the earlier ones.
 constexpr std::size_t kFewAttributes = 16;
 
@@ -105,8 +109,31 @@ struct Builder {
         return std::nullopt;
     }
 
-    static void on_start(void* user, const XML_Char* name, const XML_Char** attrs) {
+    // A handler that runs out of memory stops the parser: an exception must not pass through
+    // the parser's C code.
+    template <class F>
+    static void guarded(void* user, F&& handle) {
         auto& b = *static_cast<Builder*>(user);
+        try {
+            handle(b);
+        } catch (const std::bad_alloc&) {
+            b.failure.reset();
+            b.stop(kOutOfMemoryText);
+        }
+    }
+
+    static void on_start(void* user, const XML_Char* name, const XML_Char** attrs) {
+        guarded(user, [&](Builder& b) { b.start(name, attrs); });
+    }
+    static void on_end(void* user, const XML_Char*) {
+        guarded(user, [](Builder& b) { b.end(); });
+    }
+    static void on_text(void* user, const XML_Char* s, int len) {
+        guarded(user, [&](Builder& b) { b.text(s, len); });
+    }
+
+    void start(const XML_Char* name, const XML_Char** attrs) {
+        Builder& b = *this;
         if (b.failure) return;
         b.element_seen = true;
         if (auto bad = b.foreign_entity_in_tag()) {
@@ -138,8 +165,8 @@ struct Builder {
         b.stack.push_back(std::move(e));
     }
 
-    static void on_end(void* user, const XML_Char*) {
-        auto& b = *static_cast<Builder*>(user);
+    void end() {
+        Builder& b = *this;
         if (b.failure) return;
         if (b.stack.size() <= 1) {
             b.stop("ongeldige XML: te veel sluittags");
@@ -150,8 +177,8 @@ struct Builder {
         b.stack.back().children.push_back(std::move(done));
     }
 
-    static void on_text(void* user, const XML_Char* s, int len) {
-        auto& b = *static_cast<Builder*>(user);
+    void text(const XML_Char* s, int len) {
+        Builder& b = *this;
         if (b.failure || len <= 0) return;
         b.stack.back().text.append(s, static_cast<std::size_t>(len));
     }
@@ -171,7 +198,7 @@ bool is_attribute_error(XML_Error code) {
 
 Result<XmlElement> build_xml_tree(std::string_view text) {
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-    if (!parser) return fail("ongeldige XML: out of memory");
+    if (!parser) return fail(kOutOfMemoryText);
     Builder b;
     b.parser = parser.get();
     b.input = text;
@@ -201,6 +228,7 @@ Result<XmlElement> build_xml_tree(std::string_view text) {
     if (status != XML_STATUS_OK) {
         const XML_Error code = XML_GetErrorCode(b.parser);
         if (code == XML_ERROR_NO_ELEMENTS && !b.element_seen) return fail("leeg bestand");
+        if (code == XML_ERROR_NO_MEMORY) return fail(kOutOfMemoryText);
         std::string description = XML_ErrorString(code) ? XML_ErrorString(code) : "unknown error";
         description += b.position();
         if (is_attribute_error(code)) return fail(std::move(description));

@@ -57,7 +57,8 @@ std::string_view xml_local_name(std::string_view qualified_name);
 // description for an attribute that cannot be read (a duplicate name, a reference to an
 // entity other than lt, gt, amp, quot and apos). References to other entities in character
 // data add nothing; entities declared in a document type are never expanded there and
-// external entities are never loaded.
+// external entities are never loaded. When the memory runs out: "openen mislukt: onvoldoende
+// geheugen".
 Result<XmlElement> build_xml_tree(std::string_view text);
 
 // The attribute read as a decimal floating-point number (optional sign, digits with an

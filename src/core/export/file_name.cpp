@@ -50,7 +50,19 @@ std::string export_file_stem(std::string_view name) {
     const std::string clean = sanitize_file_name_chars(name);
     const std::string_view stem = trim_white_space(trim_dots(trim_white_space(clean)));
     if (stem.empty()) return "view";
-    return std::string(stem);
+    return fit_file_name(stem, "");
+}
+
+std::string fit_file_name(std::string_view stem, std::string_view tail) {
+    const std::size_t room = tail.size() < kMaxFileNameBytes ? kMaxFileNameBytes - tail.size() : 0;
+    if (stem.size() > room) {
+        stem = stem.substr(0, grapheme_prefix_bytes(stem, room));
+        if (const std::string_view trimmed = trim_white_space(stem); !trimmed.empty())
+            stem = stem.substr(0, static_cast<std::size_t>(trimmed.data() - stem.data()) + trimmed.size());
+    }
+    std::string name(stem);
+    name += tail;
+    return name;
 }
 
 }  // namespace morvandel

@@ -1,6 +1,7 @@
 #include "core/export/view_export.hpp"
 
 #include <map>
+#include <new>
 #include <set>
 #include <system_error>
 
@@ -64,8 +65,10 @@ std::optional<std::string> export_unavailable_message(ExportFormat format, const
     return std::nullopt;
 }
 
-Result<std::string> export_view(const Document& document, std::size_t view, ExportFormat format,
-                                const FontMetrics& metrics) {
+namespace {
+
+Result<std::string> export_view_bytes(const Document& document, std::size_t view, ExportFormat format,
+                                      const FontMetrics& metrics) {
     if (view >= document.diagrams.size()) return fail("deze view bestaat niet");
     if (auto refusal = export_unavailable_message(format, document.diagrams[view])) return fail(std::move(*refusal));
     switch (format) {
@@ -76,6 +79,18 @@ Result<std::string> export_view(const Document& document, std::size_t view, Expo
             return export_notation_format(document, view, format);
         default:
             return export_picture(document, view, format, metrics);
+    }
+}
+
+}  // namespace
+
+Result<std::string> export_view(const Document& document, std::size_t view, ExportFormat format,
+                                const FontMetrics& metrics) {
+    // A view too large for the memory left ends its export, never the program.
+    try {
+        return export_view_bytes(document, view, format, metrics);
+    } catch (const std::bad_alloc&) {
+        return fail("onvoldoende geheugen");
     }
 }
 
@@ -115,9 +130,9 @@ ExportAllOutcome export_all_views(const Document& document, ExportFormat format,
         }
         const std::filesystem::path folder = view_export_folder(document, view, root);
         const std::string stem = export_file_stem(view.name);
-        std::filesystem::path candidate = folder / (stem + "." + extension);
+        std::filesystem::path candidate = folder / fit_file_name(stem, "." + extension);
         for (int n = 2; given_out.count(candidate); ++n)
-            candidate = folder / (stem + " (" + std::to_string(n) + ")." + extension);
+            candidate = folder / fit_file_name(stem, " (" + std::to_string(n) + ")." + extension);
         given_out.insert(candidate);
 
         auto bytes = export_view(document, i, format, metrics);

@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <random>
 #include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "core/file/file_read.hpp"
+#include "core/text/unicode.hpp"
 
 namespace morvandel {
 
@@ -126,32 +130,57 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// The path the last of a chain of symbolic links at `path` names (`path` itself when it is no
+// link), whether or not something exists there. A relative link is read from its own folder.
+Result<fs::path> follow_links(const fs::path& path) {
+    constexpr int kMaxLinks = 40;  // as the system itself follows them
+    fs::path at = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) return at;
+            return system_failure(errno, path);
+        }
+        if (!S_ISLNK(st.st_mode)) return at;
+        std::string link(static_cast<std::size_t>(st.st_size) + PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n < 0) return system_failure(errno, path);
+        link.resize(static_cast<std::size_t>(n));
+        const fs::path next(link);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return system_failure(ELOOP, path);
+}
+
 }  // namespace
 
 Result<void> write_file_atomically(const fs::path& path, std::string_view bytes) {
-    // Through a symbolic link to the file it names, as writing into the file would go.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path resolved = fs::canonical(path, ec);
-        if (!ec) target = std::move(resolved);
-    }
+    // Through symbolic links to the file the last one names, as writing into the file would
+    // go; a link to a file that does not exist yet creates that file.
+    auto target = follow_links(path);
+    if (!target) return Error{target.error()};
 
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(target->c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) return system_failure(EISDIR, path);
+    // A FIFO, a device or a socket is never replaced by a file.
+    if (exists && !S_ISREG(old.st_mode)) return fail(std::string(kNotRegularFile) + " (" + path.string() + ")");
 
     // A file we could not open for writing is not replaced behind the user's back: a plain
     // write would have been refused too.
-    if (exists && S_ISREG(old.st_mode)) {
-        const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (exists) {
+        const int probe = ::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (probe < 0) return system_failure(errno, path);
         ::close(probe);
     }
 
-    fs::path folder = target.parent_path();
+    fs::path folder = target->parent_path();
     if (folder.empty()) folder = ".";
-    const std::string stem = target.filename().string();
+    // The temporary names carry the target's name, shortened so that they stay within the
+    // 255 bytes of a file name: "." + stem + "." + 16 digits + ".tmp".
+    std::string stem = target->filename().string();
+    constexpr std::size_t kMaxStemBytes = 255 - 22;
+    if (stem.size() > kMaxStemBytes) stem.resize(grapheme_prefix_bytes(stem, kMaxStemBytes));
     sweep_stale_temporaries(folder, stem);
 
     // An unnamed file first, where the file system has them: a save that is killed while it
@@ -178,7 +207,7 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view bytes)
     if (exists) {
         (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
-        copy_extended_attributes(target, fd);
+        copy_extended_attributes(*target, fd);
     }
     if (!write_all(fd, bytes)) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
@@ -191,7 +220,7 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view bytes)
         ::unlink(temporary.c_str());
         return system_failure(err, path);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target->c_str()) != 0) {
         const int err = errno;
         ::unlink(temporary.c_str());
         return system_failure(err, path);

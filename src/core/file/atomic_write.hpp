@@ -11,7 +11,10 @@
 namespace morvandel {
 
 // Makes `bytes` the whole content of the file at `path` (created when missing). A symbolic
-// link is followed, so the file it points to is replaced and the link stays. An existing
+// link is followed, so the file it points to is replaced (or created, when the link names a
+// file that does not exist yet) and the link stays; the new file is made in that file's own
+// folder. Only a regular file is replaced: a folder fails with the system's text, a FIFO, a
+// device or a socket with "geen gewoon bestand", and neither is touched. An existing
 // file keeps its permissions, group and extended attributes; a new one gets the usual ones
 // (0666 less the umask). A file that could not be opened for writing is not replaced. A save
 // that is killed half-way leaves nothing behind, or at worst a hidden temporary file that

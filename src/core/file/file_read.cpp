@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 
 #include "core/file/large_buffer.hpp"
@@ -29,12 +30,25 @@ Result<std::string> read_regular_file(const std::filesystem::path& path) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
-    // The size the file has now; a file that grows meanwhile is read to its end.
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
+        ::close(fd);
+        return fail(kFileTooLarge);
+    }
+
+    // The size the file has now; a file that grows meanwhile is read to its end, or to the
+    // limit.
     std::string text;
-    resize_large(text, static_cast<std::size_t>(st.st_size));
+    try {
+        resize_large(text, static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return fail(kOutOfMemory);
+    }
     std::size_t used = 0;
     char more[65536];
     int err = 0;
+    bool too_large = false;
+    bool no_memory = false;
     while (true) {
         const bool full = used == text.size();
         const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
@@ -45,13 +59,24 @@ Result<std::string> read_regular_file(const std::filesystem::path& path) {
         }
         if (n == 0) break;
         if (full) {
-            text.append(more, static_cast<std::size_t>(n));
-            text.resize(text.capacity());
+            if (used + static_cast<std::size_t>(n) > kMaxReadBytes) {
+                too_large = true;
+                break;
+            }
+            try {
+                text.append(more, static_cast<std::size_t>(n));
+                text.resize(text.capacity());
+            } catch (const std::bad_alloc&) {
+                no_memory = true;
+                break;
+            }
         }
         used += static_cast<std::size_t>(n);
     }
     ::close(fd);
     if (err != 0) return system_text(err);
+    if (too_large) return fail(kFileTooLarge);
+    if (no_memory) return fail(kOutOfMemory);
     text.resize(used);
     return text;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -325,7 +326,14 @@ Result<Document> open_model_file(const std::filesystem::path& path, std::vector<
     std::string text = std::move(*read);
     if (std::size_t bad = first_invalid_utf8(text); bad < text.size())
         return failure("invalid UTF-8 at byte " + std::to_string(bad));
-    return parse_model_file(text, left_out);
+    // A file within the read limit can still describe more than the memory left holds: that
+    // ends the open, never the program.
+    try {
+        return parse_model_file(text, left_out);
+    } catch (const std::bad_alloc&) {
+        if (left_out) left_out->clear();
+        return failure(kOutOfMemory);
+    }
 }
 
 }  // namespace morvandel

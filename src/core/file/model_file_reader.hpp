@@ -36,7 +36,9 @@ Result<Document> parse_model_file(std::string_view text, std::vector<std::string
 Result<Document> parse_model_file_generally(std::string_view text,
                                             std::vector<std::string>* left_out = nullptr);
 
-// Reads the file whole and parses it; the file is closed again before parsing.
+// Reads the file whole and parses it; the file is closed again before parsing. A file beyond
+// the read limit (1 GiB), or one whose document does not fit in the memory left, fails with
+// "openen mislukt: {}" and the reason; nothing is thrown.
 Result<Document> open_model_file(const std::filesystem::path& path,
                                  std::vector<std::string>* left_out = nullptr);
 

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include <unicode/locid.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <unicode/utext.h>
 
 namespace morvandel {
 
@@ -44,6 +46,33 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     U8_NEXT_OR_FFFD(s, i, length, c);
     pos = static_cast<std::size_t>(i);
     return static_cast<char32_t>(c);
+}
+
+std::size_t grapheme_prefix_bytes(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text.size();
+    std::size_t code_point_cut = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        next_code_point(text, pos);
+        if (pos > max_bytes) break;
+        code_point_cut = pos;
+    }
+    // Whether a cluster goes on past the cut depends only on what lies close behind it.
+    const std::string_view near = text.substr(0, code_point_cut + 256);
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, near.data(), static_cast<std::int64_t>(near.size()), &status);
+    UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    std::size_t cut = 0;
+    if (U_SUCCESS(status)) {
+        ubrk_setUText(breaks, utext, &status);
+        const auto limit = static_cast<std::int32_t>(code_point_cut);
+        if (U_SUCCESS(status)) {
+            const std::int32_t at = ubrk_isBoundary(breaks, limit) ? limit : ubrk_preceding(breaks, limit);
+            if (at != UBRK_DONE && at > 0) cut = static_cast<std::size_t>(at);
+        }
+    }
+    ubrk_close(breaks);
+    utext_close(utext);
+    return cut > 0 && cut <= code_point_cut ? cut : code_point_cut;
 }
 
 std::string to_valid_utf8(std::string_view text) {

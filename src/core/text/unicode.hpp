@@ -25,6 +25,12 @@ char32_t next_code_point(std::string_view text, std::size_t& pos);
 // The text with each ill-formed sequence replaced by U+FFFD, as next_code_point reads it.
 std::string to_valid_utf8(std::string_view text);
 
+// The length in bytes of the longest start of `text` that takes at most `max_bytes` bytes and
+// ends between two user-perceived characters (grapheme clusters: a base letter keeps its
+// combining marks, an emoji sequence stays whole); when even the first of those is longer, the
+// longest such start that ends between two code points. The whole size when it fits.
+std::size_t grapheme_prefix_bytes(std::string_view text, std::size_t max_bytes);
+
 // Unicode White_Space (space, tab, line breaks, no-break space, the ideographic space, ...).
 bool is_white_space(char32_t c);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +112,18 @@ TEST(ExportViewCommand, FailuresKeepTheExportFolder) {
     app.run(MenuAction::ExportView, ExportFormat::Png);
     EXPECT_EQ(app.status().rfind("Exporteren mislukt: ", 0), 0u) << app.status();
     EXPECT_EQ(app.s.export_dir, dir.path);
+}
+
+// A FIFO at the chosen path is not replaced by the picture.
+TEST(ExportViewCommand, AFifoAtTheChosenPathIsLeftAlone) {
+    ExportApp app;
+    TempDir dir;
+    const fs::path fifo = dir.path / "pijp.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    app.dialogs.answers.push_back(fifo);
+    app.run(MenuAction::ExportView, ExportFormat::Png);
+    EXPECT_EQ(app.status(), "Exporteren mislukt: geen gewoon bestand (" + fifo.string() + ")");
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(QuickExportJpg, WritesIntoTheRememberedFolderElseAsks) {

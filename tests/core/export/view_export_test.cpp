@@ -215,6 +215,31 @@ TEST(ExportAllViews, NumbersNestsSkipsAndCounts) {
                   "; 2 overgeslagen (leeg of niet als SVG-afbeelding); 2 mislukt, o.a. " + blocked.failures[0]);
 }
 
+// Folder and view names longer than a file name may be: shortened to fit, and views whose
+// shortened names meet are numbered apart.
+TEST(ExportAllViews, LongNamesAreShortenedAndKeptApart) {
+    std::string han;  // 100 CJK characters, 300 bytes
+    std::string accented;  // 150 letters with a combining accent, 450 bytes
+    for (int i = 0; i < 150; ++i) {
+        if (i < 100) han += "\xe5\xad\x97";
+        accented += "e\xcc\x81";
+    }
+    Builder b;
+    const Id folder = b.doc.add_folder(han, std::nullopt);
+    filled_view(b, han + "A", folder);
+    filled_view(b, han + "B", folder);
+    filled_view(b, accented);
+
+    TempDir dir;
+    const ExportAllOutcome out = export_all_views(b.doc, ExportFormat::Svg, dir.path, metrics());
+    EXPECT_EQ(out.failures, std::vector<std::string>{});
+    EXPECT_EQ(out.written, 3u);
+    const fs::path sub = dir.path / han.substr(0, 255);
+    for (const fs::path& file : {sub / (han.substr(0, 249) + ".svg"), sub / (han.substr(0, 246) + " (2).svg"),
+                                 dir.path / (accented.substr(0, 249) + ".svg")})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+}
+
 TEST(ExportAllViews, NothingToWriteStillReports) {
     Builder b;
     filled_view(b, "Landschap");

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file/atomic_write.hpp"
@@ -65,6 +66,92 @@ TEST(AtomicWrite, TargetThatIsAFolderIsLeftAlone) {
     EXPECT_EQ(saved.error(), "opslaan mislukt: Is a directory (" + folder.string() + ")");
     EXPECT_EQ(testing::read_file(folder / "binnen"), kOld);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"map.pelladoc"});
+}
+
+// A link is followed to the file it names, through a chain of links and relative to each
+// link's own folder, also when that file does not exist yet; the links stay.
+TEST(AtomicWrite, LinksAreFollowedToTheFileTheyName) {
+    testing::TempDir dir;
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("sub/doel.pelladoc", dir / "los.pelladoc");
+    fs::create_symlink(dir / "sub" / "absoluut.pelladoc", dir / "abs.pelladoc");
+    fs::create_symlink("los2.pelladoc", dir / "keten.pelladoc");
+    fs::create_symlink("sub/eind.pelladoc", dir / "los2.pelladoc");
+    fs::create_symlink("../boven.pelladoc", dir / "sub" / "terug.pelladoc");
+    testing::write_file(dir / "sub" / "bestaand.pelladoc", kOld);
+    fs::create_symlink("sub/bestaand.pelladoc", dir / "heel.pelladoc");
+
+    const struct {
+        fs::path link;
+        fs::path file;
+    } cases[] = {
+        {dir / "los.pelladoc", dir / "sub" / "doel.pelladoc"},
+        {dir / "abs.pelladoc", dir / "sub" / "absoluut.pelladoc"},
+        {dir / "keten.pelladoc", dir / "sub" / "eind.pelladoc"},
+        {dir / "sub" / "terug.pelladoc", dir / "boven.pelladoc"},
+        {dir / "heel.pelladoc", dir / "sub" / "bestaand.pelladoc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto written = write_file_atomically(c.link, "via de link");
+        ASSERT_TRUE(written.ok()) << written.error();
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.file)));
+        EXPECT_EQ(testing::read_file(c.file), "via de link");
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"abs.pelladoc", "boven.pelladoc", "heel.pelladoc",
+                                                              "keten.pelladoc", "los.pelladoc", "los2.pelladoc",
+                                                              "sub"}));
+
+    // A link into a folder that does not exist, and a loop of links, fail and stay links.
+    fs::create_symlink("ontbreekt/x.pelladoc", dir / "weg.pelladoc");
+    fs::create_symlink("rond2.pelladoc", dir / "rond1.pelladoc");
+    fs::create_symlink("rond1.pelladoc", dir / "rond2.pelladoc");
+    for (const auto& [link, why] : {std::pair{dir / "weg.pelladoc", "No such file or directory"},
+                                    std::pair{dir / "rond1.pelladoc", "Too many levels of symbolic links"}}) {
+        auto written = write_file_atomically(link, "nieuw");
+        ASSERT_FALSE(written.ok()) << link;
+        EXPECT_EQ(written.error(), std::string(why) + " (" + link.string() + ")");
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+    }
+}
+
+// A target whose name takes all 255 bytes a name may have: the temporary file beside it
+// gets a shorter name, and nothing is left behind.
+TEST(AtomicWrite, ANameOfTheFullLengthIsWritten) {
+    testing::TempDir dir;
+    std::string han;
+    for (int i = 0; i < 85; ++i) han += "\xe5\xad\x97";
+    for (const std::string& name : {std::string(255, 'a'), han}) {
+        const fs::path file = dir / name;
+        for (const char* bytes : {"eerste", "tweede"}) {
+            auto written = write_file_atomically(file, bytes);
+            ASSERT_TRUE(written.ok()) << written.error();
+            EXPECT_EQ(testing::read_file(file), bytes);
+        }
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{std::string(255, 'a'), han}));
+}
+
+// A FIFO or a device, by name or behind a link, is never replaced by a file.
+TEST(AtomicWrite, OnlyARegularFileIsReplaced) {
+    testing::TempDir dir;
+    const fs::path fifo = dir / "pijp.pelladoc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "naar-pijp.pelladoc");
+    fs::create_symlink("/dev/null", dir / "naar-null.pelladoc");
+    const std::vector<std::string> before = names_in(dir.path());
+
+    for (const fs::path& path : {fifo, dir / "naar-pijp.pelladoc", dir / "naar-null.pelladoc"}) {
+        auto saved = write_model_file(path, Document::new_default());
+        ASSERT_FALSE(saved.ok()) << path;
+        EXPECT_EQ(saved.error(), "opslaan mislukt: geen gewoon bestand (" + path.string() + ")");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(dir / "naar-pijp.pelladoc"));
+    EXPECT_TRUE(fs::is_symlink(dir / "naar-null.pelladoc"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(names_in(dir.path()), before);
 }
 
 // The disk fills up in the middle of the write (a file-size limit stands in for it): the

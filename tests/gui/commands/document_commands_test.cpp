@@ -179,6 +179,48 @@ TEST(SaveAs, CompletesANameWithoutExtensionAndKeepsAnother) {
     }
 }
 
+// The proposed name is the model's name made into a file name: it names no other folder and
+// fits the file system.
+TEST(SaveAs, ProposesTheModelNameAsAFileName) {
+    std::string long_name;
+    for (int i = 0; i < 100; ++i) long_name += "\xe5\xad\x97";
+    struct Case {
+        std::string model;
+        std::string proposed;
+    };
+    for (const Case& c : {Case{"../../ESCAPED_SAVEAS", "-..-ESCAPED_SAVEAS.pelladoc"},
+                          Case{" Klant: A/B ", "Klant- A-B.pelladoc"}, Case{"..", "view.pelladoc"},
+                          Case{long_name, long_name.substr(0, 246) + ".pelladoc"}}) {
+        SCOPED_TRACE(c.model);
+        GuiHarness h;
+        h.frame();
+        h.app().edit_document().model.name = c.model;
+        h.choose(MenuAction::SaveAs);  // cancelled
+        ASSERT_EQ(h.dialogs.calls.size(), 1u);
+        EXPECT_EQ(h.dialogs.calls[0].proposed_name, c.proposed);
+        EXPECT_EQ(h.app().file_path, std::nullopt);
+    }
+}
+
+TEST(Open, AFileBeyondTheReadLimitIsRefusedOnEveryRoad) {
+    TempDir dir;
+    const auto model = dir.path() / "Groot.pelladoc";
+    const auto exchange = dir.path() / "Groot.xml";
+    for (const auto& path : {model, exchange}) {
+        std::ofstream(path).close();
+        std::filesystem::resize_file(path, std::uintmax_t{1} << 40);  // sparse: no room on the disk
+    }
+    GuiHarness h;
+    h.frame();
+    h.dialogs.answers = {model};
+    h.choose(MenuAction::Open);
+    EXPECT_EQ(h.app().canvas.status, "openen mislukt: bestand te groot, meer dan 1 GiB (" + model.string() + ")");
+    h.dialogs.answers = {exchange};
+    h.choose(MenuAction::ImportAmeff);
+    EXPECT_EQ(h.app().canvas.status, "openen mislukt: bestand te groot, meer dan 1 GiB");
+    EXPECT_EQ(h.app().edit_document().model.name, "Nieuwe repository");
+}
+
 TEST(SaveAs, AnotherNameDoesNotRenameTheModelAgain) {
     TempDir dir;
     GuiHarness h;

@@ -31,7 +31,7 @@ std::string write_raci_csv(const Model& model, std::span<const Id> rows, std::sp
 }
 
 std::string raci_export_file_name(std::string_view model_name) {
-    return "RACI " + export_file_stem(model_name) + ".csv";
+    return fit_file_name("RACI " + export_file_stem(model_name), ".csv");
 }
 
 }  // namespace morvandel
