@@ -4,6 +4,7 @@
 // picture shows what the canvas shows, without selection marks. The text is the input of the
 // PNG, JPG, PDF and HTML exports as well.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ void write_svg_shape(std::string& out, const Shape& shape);
 
 // The font-size an SVG text needs to show a text laid out at `size`: layout sizes measure
 // the font from its lowest descender to its highest ascender, as the GUI atlas bakes it; an
-// SVG font-size is the em size of the embedded Ubuntu Light.
-float svg_font_size(float size);
+// SVG font-size is the em size of the embedded face numbered `face` (in the order of
+// `embedded_fonts()`: 0 is Ubuntu Light), each face being sized so on screen.
+float svg_font_size(float size, std::size_t face = 0);
 
 // The SVG document of the view at `view` in the document, painted at scale 1 with its
 // content's top-left corner at (20, 20) and a margin of 20 all round, over a white

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/export/svg_writer.hpp"
@@ -22,6 +23,12 @@ std::string svg_of(const Shape& shape) {
 const StbFontMetrics& metrics() {
     static const StbFontMetrics m;
     return m;
+}
+
+// The number that follows `key` in `text`, or NaN.
+float number_after(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    return at == std::string::npos ? NAN : std::stof(text.substr(at + key.size()));
 }
 
 }  // namespace
@@ -165,4 +172,46 @@ TEST(RenderViewSvg, WritesEveryRecordedShapeInPaintOrder) {
         ASSERT_NE(start, std::string::npos);
         EXPECT_EQ(svg->substr(start + background.size()), body + "</svg>\n");
     }
+}
+
+TEST(SvgWriter, TextOfEveryScriptIsWrittenInTheFaceThatHoldsItAtItsMeasuredWidth) {
+    // Greek and Cyrillic (Ubuntu Light), Hebrew (DejaVu Sans), Chinese (Droid Sans Fallback) and
+    // a Thai letter no face holds.
+    const TextLayout layout = layout_text(metrics(), "Ωμέγα Дмитрий שלום中文\u0e01", 13);
+    const std::string svg = svg_of(TextShape{{0, 0}, 0, colors::kBlack, layout});
+    struct Run {
+        const char* text;
+        const char* family;
+        float font_size;
+    };
+    const Run runs[] = {
+        {"Ωμέγα Дмитрий ", "Ubuntu, 'Helvetica Neue', Arial, sans-serif", svg_font_size(13, 0)},
+        {"שלום", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
+        {"中文", "'Droid Sans Fallback', sans-serif", svg_font_size(13, 2)},
+        {"\uFFFD", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
+    };
+    // Each run's length is the sum of its own characters' advances, so no run is stretched to
+    // another character's width.
+    std::size_t from = 0;
+    float x = 0;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.text);
+        const std::size_t at = svg.find(std::string(">") + r.text + "</text>", from);
+        ASSERT_NE(at, std::string::npos) << svg;
+        const std::size_t open = svg.rfind("<text", at);
+        const std::string element = svg.substr(open, at - open);
+        float width = 0;
+        std::size_t pos = 0;
+        const std::string text = r.text;
+        while (pos < text.size()) width += metrics().advance(decode_utf8(text, pos), 13);
+        EXPECT_NE(element.find("font-family=\"" + std::string(r.family) + "\""), std::string::npos) << element;
+        EXPECT_NE(element.find("font-size=\"" + format_svg_number(r.font_size) + "\""), std::string::npos)
+            << element;
+        EXPECT_NEAR(number_after(element, " x=\""), x, 1e-3f) << element;
+        EXPECT_NEAR(number_after(element, "textLength=\""), width, 1e-3f) << element;
+        x += width;
+        from = at;
+    }
+    // The faces differ in their proportions, so each has its own em size.
+    EXPECT_NE(svg_font_size(13, 0), svg_font_size(13, 2));
 }
