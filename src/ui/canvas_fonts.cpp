@@ -42,7 +42,8 @@ void add_gui_font(ImFontAtlas& atlas) { add_font(atlas, kGuiFontSize, 3); }
 
 CanvasFonts add_canvas_fonts(ImFontAtlas& atlas) {
     CanvasFonts out;
-    for (float size : kCanvasFontSizes) out.fonts.push_back(add_font(atlas, size, 2));
+    // Horizontal oversampling sharpens small sizes; the large ones need none.
+    for (float size : kCanvasFontSizes) out.fonts.push_back(add_font(atlas, size, size < 30 ? 2 : 1));
     return out;
 }
 
