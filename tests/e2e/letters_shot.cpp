@@ -9,6 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "app/run_application.hpp"
+#include "core/notations/erd/erd_model.hpp"
 #include "support/document_builder.hpp"
 
 namespace {
@@ -46,6 +47,7 @@ Document sample_document(Id& selected) {
     const Id rel = b.relate(RelationshipKind::Association, klant, order);
     b.doc.model.relationship_mut(rel)->cardinality = Cardinality{Multiplicity::ExactlyOne, Multiplicity::ZeroOrMany};
     b.draw(erd, rel);
+    fit_table_nodes(b.doc.model, b.doc.diagrams[erd]);  // as the canvas fits them, so nothing changes
 
     const std::size_t bpmn = b.view("Διαδικασία", Notation::Bpmn);
     const Id pool_a = b.element(ElementType::BusinessActor, "Πελάτης");
