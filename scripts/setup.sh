@@ -10,7 +10,7 @@ packages=(
   libicu-dev rapidjson-dev uuid-dev libexpat1-dev
   librsvg2-dev libcairo2-dev libfontconfig-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-ubuntu fonts-dejavu-core
+  fonts-ubuntu fonts-dejavu-core fonts-droid-fallback
   xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri libxml2-utils python3 chromium
   postgresql sqlite3
   poppler-utils librsvg2-bin pngcheck

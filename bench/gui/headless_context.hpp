@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "ui/atlas_glyphs.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel::bench {
@@ -15,14 +16,16 @@ public:
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         fonts_ = add_canvas_fonts(*io.Fonts);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        io.Fonts->Build();
         io.DisplaySize = display_size;
         io.DeltaTime = 1.f / 60.f;
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     }
-    ~HeadlessContext() { ImGui::DestroyContext(context_); }
+    ~HeadlessContext() {
+        ImGui::SetCurrentContext(context_);
+        forget_atlas_glyphs(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext(context_);
+    }
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;
 

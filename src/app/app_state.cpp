@@ -1,6 +1,7 @@
 #include "app/app_state.hpp"
 
 #include "app/settings.hpp"
+#include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
 
@@ -49,6 +50,7 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
 
 void AppState::take_start_snapshot() {
     history.current = current_snapshot_text();
+    note_glyphs(history.current.str());
     saved_snapshot = history.current;
     saved_delta_.reset();
     mark_current_checked();

@@ -12,6 +12,7 @@
 #include "core/canvas/tool_hints.hpp"
 #include "core/file/snapshot.hpp"
 #include "core/text/unicode.hpp"
+#include "ui/atlas_glyphs.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/widgets.hpp"
 
@@ -170,7 +171,11 @@ void AppState::check_snapshot(const FrameEvents& events) {
     const SnapshotText old = history.current;
     std::string text = history.take_buffer();
     serialize_document(document_, text);
-    if (history.record(std::move(text))) follow_saved_text(old, history.undo);
+    if (history.record(std::move(text))) {
+        follow_saved_text(old, history.undo);
+        // The panes show the document's texts: its characters go into the font atlas.
+        note_glyphs(history.current.str());
+    }
     mark_current_checked();
 }
 

@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "platform/glfw_runner.hpp"
 #include "platform/storage_folder.hpp"
+#include "ui/atlas_glyphs.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel {
@@ -21,7 +22,11 @@ int run_application(int argc, char** argv, const std::function<void(AppState&)>&
     options.storage_name = std::string(kAppName);
     options.clear_color = {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
     options.args.assign(argv, argv + argc);
-    options.add_fonts = [](ImFontAtlas& atlas) { return add_canvas_fonts(atlas).fonts; };
+    options.add_fonts = [](ImFontAtlas& atlas) {
+        add_gui_font(atlas);
+        return add_canvas_fonts(atlas).fonts;
+    };
+    options.refresh_fonts = [] { return refresh_font_atlas(); };
 
     move_former_storage_folder();
 

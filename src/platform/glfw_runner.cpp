@@ -8,11 +8,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/file_store.hpp"
 #include "platform/gtk_file_dialogs.hpp"
-#include "platform/gui_fonts.hpp"
 #include "platform/input_log.hpp"
 #include "platform/session.hpp"
 #include "platform/storage_folder.hpp"
@@ -152,6 +152,60 @@ void install_callbacks(GLFWwindow* w) {
     glfwSetWindowCloseCallback(w, on_close);
 }
 
+// The font atlas as a texture of one channel, a quarter of the RGBA copy the OpenGL 3 back end
+// would make: the back end's shader reads it, swizzled, as white with the atlas's coverage as
+// alpha.
+class FontTexture {
+public:
+    FontTexture() = default;
+    FontTexture(const FontTexture&) = delete;
+    FontTexture& operator=(const FontTexture&) = delete;
+    ~FontTexture() { release(); }
+
+    // Drops the texture (while the OpenGL context is still current).
+    void release() {
+        if (id_) glDeleteTextures(1, &id_);
+        id_ = 0;
+    }
+
+    // Builds the atlas when it is not built, uploads it and hands its id to the atlas; the
+    // atlas's own copy of the pixels is then dropped.
+    void upload(ImFontAtlas& atlas) {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+        GLint last = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+        if (!id_) glGenTextures(1, &id_);
+        glBindTexture(GL_TEXTURE_2D, id_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id_)));
+        atlas.ClearTexData();
+    }
+
+private:
+    GLuint id_ = 0;
+};
+
+// Makes the OpenGL 3 back end's shaders and buffers. It would also turn the atlas into an RGBA
+// texture, so it is handed a scratch atlas of ImGui's small default font meanwhile, whose
+// texture is dropped again.
+void create_renderer_objects(ImGuiIO& io) {
+    ImFontAtlas scratch;
+    ImFontAtlas* real = io.Fonts;
+    io.Fonts = &scratch;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = real;
+}
+
 class Glfw {
 public:
     bool init() { return ok_ = glfwInit() == GLFW_TRUE; }
@@ -191,7 +245,6 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     ImGuiContext* imgui = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    load_gui_fonts(io);
     std::vector<ImFont*> fonts;
     if (options.add_fonts) fonts = options.add_fonts(*io.Fonts);
     ImGui::StyleColorsDark();
@@ -200,6 +253,9 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
         glfwDestroyWindow(window);
         return fail("the OpenGL 3 renderer could not be started");
     }
+    create_renderer_objects(io);
+    FontTexture font_texture;
+    font_texture.upload(*io.Fonts);
 
     std::optional<FileStore> store;
     if (auto folder = storage_folder(options.storage_name)) store.emplace(*folder);
@@ -243,12 +299,18 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             glfwSwapBuffers(window);
+            // Characters that appeared in this frame are baked now and drawn in the next.
+            if (options.refresh_fonts && options.refresh_fonts()) {
+                font_texture.upload(*io.Fonts);
+                state.frame_requested = true;
+            }
 
             if (glfwWindowShouldClose(window)) break;
         }
         session.finish();
     }
 
+    font_texture.release();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext(imgui);

@@ -23,9 +23,12 @@ struct RunOptions {
     std::string storage_name;  // names the per-user store's folder
     std::array<float, 4> clear_color{0, 0, 0, 1};
     std::vector<std::string> args;
-    // Adds the application's own fonts to the atlas before it is built; they reach the
-    // application in CreationContext::fonts.
+    // Adds the application's fonts to the atlas before it is built (the first one added is
+    // ImGui's default font); they reach the application in CreationContext::fonts.
     std::function<std::vector<ImFont*>(ImFontAtlas&)> add_fonts;
+    // Called between frames: rebuilds the atlas when characters it lacks were drawn, and says
+    // whether it did (the texture is then made anew and another frame drawn).
+    std::function<bool()> refresh_fonts;
 };
 
 using AppCreator = std::function<std::unique_ptr<App>(const CreationContext&)>;

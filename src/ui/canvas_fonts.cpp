@@ -3,8 +3,29 @@
 #include <cmath>
 
 #include "core/paint/fonts.hpp"
+#include "core/paint/stb_font_metrics.hpp"
+#include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
+namespace {
+
+// One face per font file, merged behind the first; all over the atlas's glyph ranges.
+ImFont* add_font(ImFontAtlas& atlas, float size, int oversample_h) {
+    const ImWchar* ranges = atlas_glyphs(atlas).ranges();
+    ImFont* font = nullptr;
+    for (const auto& data : embedded_fonts()) {
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;  // the data is part of the program
+        cfg.OversampleH = oversample_h;
+        cfg.MergeMode = font != nullptr;
+        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
+                                                   static_cast<int>(data.size()), size, &cfg, ranges);
+        if (!font) font = added;
+    }
+    return font;
+}
+
+}  // namespace
 
 ImFont* CanvasFonts::nearest(float size) const {
     // By ratio: the larger of size / baked and baked / size is smallest.
@@ -17,26 +38,12 @@ ImFont* CanvasFonts::nearest(float size) const {
     return best;
 }
 
+void add_gui_font(ImFontAtlas& atlas) { add_font(atlas, kGuiFontSize, 3); }
+
 CanvasFonts add_canvas_fonts(ImFontAtlas& atlas) {
-    static_assert(sizeof(ImWchar) == sizeof(std::uint16_t));
-    const auto ranges = reinterpret_cast<const ImWchar*>(text_glyph_ranges().data());
-    const auto ubuntu = ubuntu_light_font();
-    const auto dejavu = dejavu_sans_font();
     CanvasFonts out;
-    for (float size : kCanvasFontSizes) {
-        ImFontConfig cfg;
-        cfg.FontDataOwnedByAtlas = false;  // the data is part of the program
-        cfg.OversampleH = 2;
-        ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(ubuntu.data()),
-                                                  static_cast<int>(ubuntu.size()), size, &cfg, ranges);
-        ImFontConfig merge;
-        merge.FontDataOwnedByAtlas = false;
-        merge.MergeMode = true;
-        merge.OversampleH = 2;
-        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(dejavu.data()), static_cast<int>(dejavu.size()),
-                                   size, &merge, ranges);
-        out.fonts.push_back(font);
-    }
+    // Horizontal oversampling sharpens small sizes; the large ones need none.
+    for (float size : kCanvasFontSizes) out.fonts.push_back(add_font(atlas, size, size < 30 ? 2 : 1));
     return out;
 }
 
@@ -50,11 +57,9 @@ const ImFont* ImGuiFontMetrics::font_for(float size) const {
     return last_font_;
 }
 
-float ImGuiFontMetrics::advance(char32_t c, float size) const {
-    const ImFont* f = font_for(size);
-    const ImWchar w = c > 0xFFFF ? static_cast<ImWchar>(0xFFFD) : static_cast<ImWchar>(c);
-    return f->GetCharAdvance(w) * size / f->FontSize;
-}
+float ImGuiFontMetrics::advance(char32_t c, float size) const { return embedded_font_metrics().advance(c, size); }
+
+char32_t ImGuiFontMetrics::drawn(char32_t c) const { return embedded_font_metrics().drawn(c); }
 
 float ImGuiFontMetrics::ascent(float size) const {
     const ImFont* f = font_for(size);

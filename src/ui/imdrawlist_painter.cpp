@@ -7,6 +7,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "ui/atlas_glyphs.hpp"
+
 namespace morvandel {
 
 namespace {
@@ -292,6 +294,7 @@ void ImDrawListPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& s
 void ImDrawListPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
                              Color color) {
     if (color.is_transparent() || layout.empty()) return;
+    note_glyphs(layout.text);
     const ImFont* font = fonts_->nearest(layout.font_size);
     if (!font) font = ImGui::GetFont();
     use_clip(clip);

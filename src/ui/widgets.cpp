@@ -3,12 +3,15 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "ui/atlas_glyphs.hpp"
+
 namespace morvandel {
 namespace {
 
 WidgetLog* current_log() { return static_cast<WidgetLog*>(ImGui::GetIO().UserData); }
 
 void record(WidgetKind kind, std::string_view text, ImGuiID id) {
+    note_glyphs(text);
     WidgetLog* log = current_log();
     if (!log) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
@@ -29,6 +32,10 @@ void show_read_only_start(const char* label, std::string_view text, bool multili
     else
         ImGui::InputText(label, &start, ImGuiInputTextFlags_ReadOnly);
 }
+
+// The characters of a field's text, typed or pasted ones among them; a text too long to show
+// whole is noted as far as a field shows it.
+void note_field_glyphs(std::string_view text) { note_glyphs(text.substr(0, kEditableLineBytes)); }
 
 }  // namespace
 
@@ -104,6 +111,7 @@ bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
         show_read_only_start(label, *text, false, ImVec2(0, 0));
     else
         changed = ImGui::InputText(label, text, flags, callback, user_data);
+    note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }
@@ -114,6 +122,7 @@ bool input_text_with_hint(const char* label, const char* hint, std::string* text
         show_read_only_start(label, *text, false, ImVec2(0, 0));
     else
         changed = ImGui::InputTextWithHint(label, hint, text, flags);
+    note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }
@@ -125,6 +134,7 @@ bool input_text_multiline(const char* label, std::string* text, const ImVec2& si
         show_read_only_start(label, *text, true, size);
     else
         changed = ImGui::InputTextMultiline(label, text, size, flags);
+    note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
 }

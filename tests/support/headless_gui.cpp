@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "platform/gui_fonts.hpp"
+#include "ui/atlas_glyphs.hpp"
+#include "ui/canvas_fonts.hpp"
 
 namespace morvandel::testing {
 namespace {
@@ -53,15 +54,15 @@ HeadlessGui::HeadlessGui(ImVec2 display_size) : context_(ImGui::CreateContext())
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     set_glfw_key_map(io);
-    load_gui_fonts(io);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    add_gui_font(*io.Fonts);
+    io.Fonts->Build();
     ImGui::StyleColorsDark();
 }
 
 HeadlessGui::~HeadlessGui() {
+    ImGui::SetCurrentContext(context_);
     set_widget_log(nullptr);
+    forget_atlas_glyphs(*ImGui::GetIO().Fonts);
     ImGui::DestroyContext(context_);
 }
 
@@ -72,6 +73,7 @@ void HeadlessGui::frame(const std::function<void(const FrameEvents&)>& body) {
     ImGui::NewFrame();
     body(pending_);
     ImGui::Render();
+    refresh_font_atlas();  // as the runner does between frames
     set_widget_log(nullptr);
     last_ = std::move(current_);
     current_ = WidgetLog{};

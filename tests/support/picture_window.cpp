@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "ui/atlas_glyphs.hpp"
+
 namespace morvandel::testing {
 
 PictureWindow::PictureWindow(int width, int height, const char* title) : width_(width), height_(height) {
@@ -59,6 +61,12 @@ bool PictureWindow::shoot(const std::string& path, const std::function<void()>& 
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // Characters drawn for the first time are baked for the next frame.
+        if (refresh_font_atlas()) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+            frames = std::max(frames, pass + 2);
+        }
     }
     glFinish();
 

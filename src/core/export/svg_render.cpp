@@ -62,36 +62,37 @@ std::array<std::uint8_t, 4> PixelImage::rgba(std::uint32_t x, std::uint32_t y) c
 
 namespace {
 
-// The renderer's one font: the embedded Ubuntu Light, handed to fontconfig as an anonymous
+// The renderer's fonts: the embedded faces, each handed to fontconfig as an anonymous
 // in-memory file (fontconfig, FreeType and HarfBuzz all open fonts by path), in a
-// configuration that holds nothing else. The file is made once, on the first export, and
-// kept, as are the font maps made over it: cairo and pango cache faces by their path, so the
+// configuration that holds nothing else. The files are made once, on the first export, and
+// kept, as are the font maps made over them: cairo and pango cache faces by their path, so a
 // file must outlive every font they loaded.
 struct ExportFontFile {
-    std::string path;
+    std::vector<std::string> paths;
     std::string error;
 };
 
 ExportFontFile make_export_font_file() {
     ExportFontFile out;
-    const auto font = ubuntu_light_font();
-    const int fd = memfd_create("morvandel-ubuntu-light.ttf", MFD_CLOEXEC);
-    if (fd < 0) {
-        out.error = std::strerror(errno);
-        return out;
-    }
-    std::size_t done = 0;
-    while (done < font.size()) {
-        const ssize_t n = write(fd, font.data() + done, font.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
+    for (const auto& font : embedded_fonts()) {
+        const int fd = memfd_create("morvandel-font.ttf", MFD_CLOEXEC);
+        if (fd < 0) {
             out.error = std::strerror(errno);
-            close(fd);
             return out;
         }
-        done += static_cast<std::size_t>(n);
+        std::size_t done = 0;
+        while (done < font.size()) {
+            const ssize_t n = write(fd, font.data() + done, font.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                out.error = std::strerror(errno);
+                close(fd);
+                return out;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        out.paths.push_back("/proc/self/fd/" + std::to_string(fd));
     }
-    out.path = "/proc/self/fd/" + std::to_string(fd);
     return out;
 }
 
@@ -105,16 +106,19 @@ struct ExportFonts {
     std::string error;
 };
 
-// A font map that knows the export font only. A font map serves one thread at a time.
+// A font map that knows the embedded fonts only. A font map serves one thread at a time.
 ExportFonts make_export_fonts() {
     ExportFonts out;
     const ExportFontFile& file = export_font_file();
-    if (file.path.empty()) {
+    if (!file.error.empty()) {
         out.error = file.error;
         return out;
     }
     FcConfig* config = FcConfigCreate();
-    if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.path.c_str()))) {
+    bool loaded = config != nullptr;
+    for (const std::string& path : file.paths)
+        loaded = loaded && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+    if (!loaded) {
         out.error = "het ingebouwde lettertype laadt niet";
         if (config) FcConfigDestroy(config);
         return out;

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -9,6 +11,7 @@
 #include "core/exchange/xml_escape.hpp"
 #include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
+#include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_bounds.hpp"
 #include "core/paint/view_painter.hpp"
 #include "core/text/unicode.hpp"
@@ -139,6 +142,13 @@ void write_dashed_path(std::string& out, std::span<const Point> points, float da
     append_svg_number(out, gap);
     out.append("\" stroke-linejoin=\"round\"/>");
 }
+// The families of the embedded faces as the SVG names them, in the order of
+// `embedded_fonts()`; readers without them fall back on the ones after.
+constexpr const char* kFaceFamilies[] = {
+    "Ubuntu, 'Helvetica Neue', Arial, sans-serif",
+    "'DejaVu Sans', Verdana, sans-serif",
+    "'Droid Sans Fallback', sans-serif",
+};
 
 void write_text(std::string& out, Point anchor, float angle, const TextLayout& layout, Color color) {
     if (layout.rows.empty()) return;  // nothing was laid out
@@ -152,27 +162,37 @@ void write_text(std::string& out, Point anchor, float angle, const TextLayout& l
         append_svg_number(out, anchor.y);
         out.append(")\">");
     }
-    std::string row_text;
+    const StbFontMetrics& faces = embedded_font_metrics();
+    std::string run_text;
     for (const TextRow& row : layout.rows) {
         const auto glyphs = layout.row_glyphs(row);
-        row_text.clear();
-        for (const LaidOutGlyph& g : glyphs) append_utf8(row_text, g.ch);
-        if (glyphs.empty() || trim_white_space(row_text).empty()) continue;
-        const LaidOutGlyph& first = glyphs.front();
-        const LaidOutGlyph& last = glyphs.back();
-        out.append("<text");
-        attr(out, "x", anchor.x + row.pos.x + first.x);
-        attr(out, "y", anchor.y + row.pos.y + first.y);
-        attr(out, "textLength", last.x + last.advance - first.x);
-        out.append(
-            " lengthAdjust=\"spacingAndGlyphs\" font-family=\"Ubuntu, 'Helvetica Neue', Arial, sans-serif\""
-            " font-weight=\"300\"");
-        attr(out, "font-size", svg_font_size(layout.font_size));
-        out.append(" xml:space=\"preserve\"");
-        append_fill(out, color);
-        out.push_back('>');
-        append_escaped_xml(out, row_text);
-        out.append("</text>");
+        // One text element per run of characters from one face, each sized as that face is
+        // sized on screen and stretched to the width measured there.
+        std::size_t begin = 0;
+        while (begin < glyphs.size()) {
+            const int face = std::max(faces.face_of(glyphs[begin].ch), 0);
+            std::size_t end = begin + 1;
+            while (end < glyphs.size() && std::max(faces.face_of(glyphs[end].ch), 0) == face) ++end;
+            run_text.clear();
+            for (std::size_t i = begin; i < end; ++i) append_utf8(run_text, glyphs[i].ch);
+            const LaidOutGlyph& first = glyphs[begin];
+            const LaidOutGlyph& last = glyphs[end - 1];
+            begin = end;
+            if (trim_white_space(run_text).empty()) continue;
+            out.append("<text");
+            attr(out, "x", anchor.x + row.pos.x + first.x);
+            attr(out, "y", anchor.y + row.pos.y + first.y);
+            attr(out, "textLength", last.x + last.advance - first.x);
+            out.append(" lengthAdjust=\"spacingAndGlyphs\" font-family=\"");
+            out.append(kFaceFamilies[face]);
+            out.append(face == 0 ? "\" font-weight=\"300\"" : "\"");
+            attr(out, "font-size", svg_font_size(layout.font_size, static_cast<std::size_t>(face)));
+            out.append(" xml:space=\"preserve\"");
+            append_fill(out, color);
+            out.push_back('>');
+            append_escaped_xml(out, run_text);
+            out.append("</text>");
+        }
     }
     if (turned) out.append("</g>");
 }
@@ -206,8 +226,7 @@ private:
     std::string data_;  // path data, reused
 };
 
-float em_per_pixel_height() {
-    const auto font = ubuntu_light_font();
+float em_per_pixel_height(std::span<const unsigned char> font) {
     stbtt_fontinfo info{};
     const int offset = stbtt_GetFontOffsetForIndex(font.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, font.data(), offset)) return 1.f;
@@ -318,9 +337,15 @@ void write_svg_shape(std::string& out, const Shape& shape) {
         shape);
 }
 
-float svg_font_size(float size) {
-    static const float ratio = em_per_pixel_height();  // a property of the embedded font file
-    return size * ratio;
+float svg_font_size(float size, std::size_t face) {
+    // A property of each embedded font file.
+    static const std::array<float, 3> ratios = [] {
+        std::array<float, 3> r{};
+        const auto fonts = embedded_fonts();
+        for (std::size_t i = 0; i < r.size(); ++i) r[i] = em_per_pixel_height(fonts[i]);
+        return r;
+    }();
+    return size * ratios[std::min(face, ratios.size() - 1)];
 }
 
 namespace {

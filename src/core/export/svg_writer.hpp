@@ -6,6 +6,7 @@
 // PNG, JPG, PDF and HTML exports as well.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ void write_svg_shape(std::string& out, const Shape& shape);
 
 // The font-size an SVG text needs to show a text laid out at `size`: layout sizes measure
 // the font from its lowest descender to its highest ascender, as the GUI atlas bakes it; an
-// SVG font-size is the em size of the embedded Ubuntu Light.
-float svg_font_size(float size);
+// SVG font-size is the em size of the embedded face numbered `face` (in the order of
+// `embedded_fonts()`: 0 is Ubuntu Light), each face being sized so on screen.
+float svg_font_size(float size, std::size_t face = 0);
 
 // The width and height of render_view_svg's picture of the view, known without painting it:
 // its content's size plus the margins, rounded up. None where render_view_svg gives none.

@@ -1,10 +1,11 @@
 #pragma once
-// Font metrics read from the embedded font files with stb_truetype, for layouts made
-// without the GUI (tests, image exports). They mirror what the GUI atlas bakes: Ubuntu Light
-// first, DejaVu Sans for the characters Ubuntu lacks, U+FFFD for anything else, a tab four
-// blanks wide.
+// Font metrics read from the embedded font files with stb_truetype, for layouts on screen and
+// in every export alike. They mirror what the GUI atlas bakes: a character comes from the
+// first of Ubuntu Light, DejaVu Sans and Droid Sans Fallback that holds it; a character none
+// of them holds is drawn and measured as U+FFFD; a tab is four blanks wide.
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <span>
 
@@ -14,9 +15,10 @@ namespace morvandel {
 
 class StbFontMetrics final : public FontMetrics {
 public:
-    // The embedded Ubuntu Light with DejaVu Sans behind it.
+    // The embedded faces, in their order.
     StbFontMetrics();
-    StbFontMetrics(std::span<const unsigned char> primary, std::span<const unsigned char> fallback);
+    // Faces asked in the order given.
+    explicit StbFontMetrics(std::span<const std::span<const unsigned char>> faces);
     ~StbFontMetrics() override;
     StbFontMetrics(const StbFontMetrics&) = delete;
     StbFontMetrics& operator=(const StbFontMetrics&) = delete;
@@ -24,15 +26,26 @@ public:
     float advance(char32_t c, float size) const override;
     float ascent(float size) const override { return ascent_ * size; }
     float line_height(float size) const override { return size; }
+    char32_t drawn(char32_t c) const override { return holds(c) ? c : U'\uFFFD'; }
+
+    // Whether one of the faces has a glyph for the character (a tab counts as held).
+    bool holds(char32_t c) const;
+    // The index of the first face that holds the character, or -1.
+    int face_of(char32_t c) const;
 
 private:
     struct Faces;
     float unit_advance(char32_t c) const;
 
+    static constexpr std::size_t kTable = 0x800;  // code points measured up front
     std::unique_ptr<Faces> faces_;
-    std::array<float, 0x180> table_{};  // advances at size 1 of the first code points
+    std::array<float, kTable> table_{};  // advances at size 1
+    std::bitset<kTable> held_;
     float fallback_ = 0;
     float ascent_ = 0;
 };
+
+// One instance over the embedded faces, made on first use, for callers without their own.
+const StbFontMetrics& embedded_font_metrics();
 
 }  // namespace morvandel

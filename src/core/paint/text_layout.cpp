@@ -7,32 +7,9 @@ namespace morvandel {
 
 namespace {
 
-constexpr std::array<std::uint16_t, 23> kTextGlyphRanges = {
-    0x0020, 0x017F,  // Basic Latin, Latin-1 Supplement, Latin Extended-A
-    0x2000, 0x206F,  // General Punctuation
-    0x20A0, 0x20CF,  // Currency Symbols
-    0x2190, 0x21FF,  // Arrows
-    0x2300, 0x23FF,  // Miscellaneous Technical
-    0x25A0, 0x25FF,  // Geometric Shapes
-    0x2600, 0x26FF,  // Miscellaneous Symbols
-    0x2713, 0x2717,  // check marks and crosses
-    0x2122, 0x2122,  // trade mark
-    0x2026, 0x2026,  // ellipsis (also inside General Punctuation; harmless)
-    0xFFFD, 0xFFFD,  // the fallback character
-    0,
-};
-
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 }  // namespace
-
-std::span<const std::uint16_t> text_glyph_ranges() { return kTextGlyphRanges; }
-
-bool in_text_glyph_ranges(char32_t c) {
-    for (std::size_t i = 0; i + 1 < kTextGlyphRanges.size() && kTextGlyphRanges[i] != 0; i += 2)
-        if (c >= kTextGlyphRanges[i] && c <= kTextGlyphRanges[i + 1]) return true;
-    return false;
-}
 
 char32_t decode_utf8(std::string_view text, std::size_t& pos) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
@@ -153,7 +130,7 @@ void layout_text(const FontMetrics& metrics, std::string_view text, float size, 
         }
         if (blank && !prev_blank) blank_run_glyph = index, blank_run_byte = at;
         prev_blank = blank;
-        glyphs.push_back(LaidOutGlyph{c, pen, ascent, adv});
+        glyphs.push_back(LaidOutGlyph{metrics.drawn(c), pen, ascent, adv});
         pen += adv;
     }
     close_row(static_cast<std::uint32_t>(glyphs.size()), static_cast<std::uint32_t>(text.size()));

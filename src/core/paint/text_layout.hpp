@@ -26,9 +26,11 @@ public:
     virtual float ascent(float size) const = 0;
     // Distance between the tops of two rows.
     virtual float line_height(float size) const = 0;
+    // The character drawn for `c`: itself, or U+FFFD when no font holds it.
+    virtual char32_t drawn(char32_t c) const { return c; }
 };
 
-// One placed character. `x` is relative to the row's left end, `y` is the baseline's
+// One placed character (as drawn: U+FFFD for one no font holds). `x` is relative to the row's left end, `y` is the baseline's
 // distance below the row's top.
 struct LaidOutGlyph {
     char32_t ch = 0;
@@ -97,10 +99,5 @@ TextLayout layout_text_fitted(const FontMetrics& metrics, std::string_view text,
 // atlas has no glyphs there.
 char32_t decode_utf8(std::string_view text, std::size_t& pos);
 
-// The code point ranges baked into the GUI atlas, pairs of first and last code point
-// followed by a 0: Ubuntu Light provides what it has, DejaVu Sans the rest. A character
-// outside them is drawn and measured as the fallback character U+FFFD.
-std::span<const std::uint16_t> text_glyph_ranges();
-bool in_text_glyph_ranges(char32_t c);
 
 }  // namespace morvandel

@@ -10,6 +10,7 @@
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/erd/erd_painter.hpp"
 #include "core/paint/bpmn_node_painter.hpp"
+#include "core/paint/ground_ink.hpp"
 #include "core/paint/id_lookup.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
@@ -238,9 +239,12 @@ std::vector<ViewName> collect_view_names(std::span<const Diagram> views) {
     return names;
 }
 
-void paint_view(const Painter& painter, const Model& model, const Diagram& view,
+void paint_view(const Painter& given, const Model& model, const Diagram& view,
                 std::span<const ViewName> view_names, const ViewTransform& transform, const PaintStyle& style,
                 const PaintSelection& selection) {
+    // Lines and marks take the ink that stands out from the fills beneath them.
+    GroundInkTarget ground(given.target(), style.line_color, style.background);
+    const Painter painter = Painter(ground, given.clip_rect()).with_opacity(given.opacity());
     const Painter dimmed = painter.with_opacity(kDimmed);
     const float z = style.zoom;
     const float margin = 80 * z;
@@ -325,6 +329,7 @@ void paint_view(const Painter& painter, const Model& model, const Diagram& view,
         relationships[i] = nested.contains(id) ? nullptr : model.relationship(id);
     }
 
+    ground.begin_connections();
     RelationshipType kind;
     std::vector<Point> route;
     for (std::size_t i = 0; i < view.connections.size(); ++i) {

@@ -69,18 +69,21 @@ TEST(PaintErdTable, TextsTooWideForTheCardAreCutWithAnEllipsis) {
     for (int i = 0; i < 5000; ++i) marks += "\u0301";
     std::string plain;
     for (int i = 0; i < 40; ++i) plain += "Klantenbestand ";
+    // The marks have no width of their own, so a letter carrying them fits and stays whole.
     struct Case {
         ElementType kind;
         std::string name;
         std::vector<Column> columns;
         float z;
+        bool cut;
     };
     const Case cases[] = {
-        {ElementType::Artifact, marks, {}, 1},
-        {ElementType::Artifact, plain, {Column{plain, plain, true, true, false, Id::new_random()}}, 1},
-        {ElementType::Artifact, "klant", {Column{marks, "INTEGER", false, true, false, {}}}, 2},
-        {ElementType::DataObject, marks, {}, 1},
-        {ElementType::DataObject, plain, {}, 0.5f},
+        {ElementType::Artifact, marks, {}, 1, false},
+        {ElementType::Artifact, plain + marks, {}, 1, true},
+        {ElementType::Artifact, plain, {Column{plain, plain, true, true, false, Id::new_random()}}, 1, true},
+        {ElementType::Artifact, "klant", {Column{plain + marks, "INTEGER", false, true, false, {}}}, 2, true},
+        {ElementType::DataObject, marks, {}, 1, false},
+        {ElementType::DataObject, plain, {}, 0.5f, true},
     };
     const Rect r{{10, 20}, {210, 128}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -90,7 +93,7 @@ TEST(PaintErdTable, TextsTooWideForTheCardAreCutWithAnEllipsis) {
         paint_erd_table(rec.painter(), c.kind, c.name, c.columns, c.z, r, false);
         int cut = 0;
         for (const TextShape& t : shapes_of<TextShape>(rec.shapes())) {
-            EXPECT_LT(t.layout.text.size(), 200u);
+            if (c.cut) EXPECT_LT(t.layout.text.size(), 200u);
             for (const TextRow& row : t.layout.rows) {
                 const auto glyphs = t.layout.row_glyphs(row);
                 ASSERT_FALSE(glyphs.empty());
@@ -100,7 +103,7 @@ TEST(PaintErdTable, TextsTooWideForTheCardAreCutWithAnEllipsis) {
                 cut += glyphs.back().ch == U'\u2026';
             }
         }
-        EXPECT_GE(cut, 1);
+        EXPECT_EQ(cut >= 1, c.cut);
     }
 }
 

@@ -38,6 +38,12 @@ const StbFontMetrics& metrics() {
     return m;
 }
 
+// The number that follows `key` in `text`, or NaN.
+float number_after(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    return at == std::string::npos ? NAN : std::stof(text.substr(at + key.size()));
+}
+
 }  // namespace
 
 TEST(SvgWriter, NumbersAreShortestFloatTextsWithoutExponent) {
@@ -211,13 +217,15 @@ TEST(RenderViewSvg, ADashedOutlineIsOnePathWhateverItsLengthAndIsRenderedDashed)
 }
 
 TEST(RenderViewSvg, ErdCardTextsStayOnTheirCard) {
-    // A table named with a letter and 5,000 combining marks: its label is cut to the card, so
-    // no text reaches past the card's edges at (20, 220).
-    std::string marks = "K";
-    for (int i = 0; i < 5000; ++i) marks += "\u0301";
+    // A table named with a long name that ends in 5,000 combining marks: its label is cut to
+    // the card, so no text reaches past the card's edges at (20, 220).
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "Klantenbestand ";
+    name += "K";
+    for (int i = 0; i < 5000; ++i) name += "\u0301";
     morvandel::testing::DocumentBuilder b;
     const std::size_t v = b.view("Data", Notation::Erd);
-    b.place(v, b.element(ElementType::Artifact, marks), Rect{{0, 0}, {200, 100}});
+    b.place(v, b.element(ElementType::Artifact, name), Rect{{0, 0}, {200, 100}});
     const auto svg = render_view_svg(b.doc, v, metrics());
     ASSERT_TRUE(svg);
     std::size_t texts = 0;
@@ -230,4 +238,46 @@ TEST(RenderViewSvg, ErdCardTextsStayOnTheirCard) {
     }
     EXPECT_GE(texts, 1u);
     EXPECT_LT(svg->size(), 4000u);
+}
+
+TEST(SvgWriter, TextOfEveryScriptIsWrittenInTheFaceThatHoldsItAtItsMeasuredWidth) {
+    // Greek and Cyrillic (Ubuntu Light), Hebrew (DejaVu Sans), Chinese (Droid Sans Fallback) and
+    // a Thai letter no face holds.
+    const TextLayout layout = layout_text(metrics(), "Ωμέγα Дмитрий שלום中文\u0e01", 13);
+    const std::string svg = svg_of(TextShape{{0, 0}, 0, colors::kBlack, layout});
+    struct Run {
+        const char* text;
+        const char* family;
+        float font_size;
+    };
+    const Run runs[] = {
+        {"Ωμέγα Дмитрий ", "Ubuntu, 'Helvetica Neue', Arial, sans-serif", svg_font_size(13, 0)},
+        {"שלום", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
+        {"中文", "'Droid Sans Fallback', sans-serif", svg_font_size(13, 2)},
+        {"\uFFFD", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
+    };
+    // Each run's length is the sum of its own characters' advances, so no run is stretched to
+    // another character's width.
+    std::size_t from = 0;
+    float x = 0;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.text);
+        const std::size_t at = svg.find(std::string(">") + r.text + "</text>", from);
+        ASSERT_NE(at, std::string::npos) << svg;
+        const std::size_t open = svg.rfind("<text", at);
+        const std::string element = svg.substr(open, at - open);
+        float width = 0;
+        std::size_t pos = 0;
+        const std::string text = r.text;
+        while (pos < text.size()) width += metrics().advance(decode_utf8(text, pos), 13);
+        EXPECT_NE(element.find("font-family=\"" + std::string(r.family) + "\""), std::string::npos) << element;
+        EXPECT_NE(element.find("font-size=\"" + format_svg_number(r.font_size) + "\""), std::string::npos)
+            << element;
+        EXPECT_NEAR(number_after(element, " x=\""), x, 1e-3f) << element;
+        EXPECT_NEAR(number_after(element, "textLength=\""), width, 1e-3f) << element;
+        x += width;
+        from = at;
+    }
+    // The faces differ in their proportions, so each has its own em size.
+    EXPECT_NE(svg_font_size(13, 0), svg_font_size(13, 2));
 }

@@ -157,9 +157,39 @@ TEST(StbFontMetrics, MeasuresTheEmbeddedFaceLikeTheGuiAtlas) {
     EXPECT_GT(m.advance(U'→', 13), 0);
     EXPECT_GT(m.ascent(13), 0.6f * 13);
     EXPECT_LT(m.ascent(13), 13);
-    // Characters outside the baked ranges measure as the fallback character.
-    EXPECT_FLOAT_EQ(m.advance(U'\u4e00', 13), m.advance(U'\uFFFD', 13));
-    EXPECT_FLOAT_EQ(m.advance(U'\x01', 13), m.advance(U'\uFFFD', 13));
+    // Characters no embedded face holds (Thai, control characters) measure as the fallback
+    // character and are drawn as it.
+    for (char32_t c : {U'\u0e01', U'\x01'}) {
+        EXPECT_FLOAT_EQ(m.advance(c, 13), m.advance(U'\uFFFD', 13));
+        EXPECT_EQ(m.drawn(c), U'\uFFFD');
+    }
+}
+
+TEST(StbFontMetrics, MeasuresEveryScriptTheEmbeddedFacesHoldByItsOwnGlyphs) {
+    const StbFontMetrics& m = testing::test_metrics();
+    // Greek and Cyrillic from Ubuntu Light, Hebrew and Arabic from DejaVu Sans, Chinese,
+    // Japanese and Korean from Droid Sans Fallback.
+    struct Case {
+        char32_t c;
+        int face;
+    };
+    const Case cases[] = {{U'Ω', 0}, {U'μ', 0}, {U'έ', 0}, {U'Д', 0}, {U'ж', 0},     {U'ש', 1},
+                          {U'ם', 1}, {U'ب', 1}, {U'中', 2}, {U'文', 2}, {U'\u3042', 2}, {U'\uAC00', 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(k.c));
+        EXPECT_EQ(m.face_of(k.c), k.face);
+        EXPECT_EQ(m.drawn(k.c), k.c);
+        EXPECT_GT(m.advance(k.c, 13), 0.f);
+    }
+    // Their widths are their own: a narrow ι and a wide Ш are not both the fallback's width.
+    EXPECT_LT(m.advance(U'ι', 13), 0.5f * m.advance(U'Ш', 13));
+    EXPECT_NE(m.advance(U'Ω', 13), m.advance(U'\uFFFD', 13));
+    // A wide character measures about one em, twice a Latin letter.
+    EXPECT_GT(m.advance(U'中', 13), 1.5f * m.advance(U'n', 13));
+    const TextLayout t = layout_text(m, "Ωμέγα Дмитрий שלום 中文 \u0e01", 13);
+    std::u32string drawn;
+    for (const LaidOutGlyph& g : t.glyphs) drawn += g.ch;
+    EXPECT_EQ(drawn, U"Ωμέγα Дмитрий שלום 中文 \uFFFD");
 }
 
 }  // namespace

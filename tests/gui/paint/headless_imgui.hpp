@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "ui/atlas_glyphs.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel::testing {
@@ -16,14 +17,16 @@ public:
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
         fonts_ = add_canvas_fonts(*io.Fonts);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        io.Fonts->Build();
         io.DisplaySize = display;
         io.DeltaTime = 1.f / 60.f;
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     }
-    ~HeadlessImGui() { ImGui::DestroyContext(context_); }
+    ~HeadlessImGui() {
+        ImGui::SetCurrentContext(context_);
+        forget_atlas_glyphs(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext(context_);
+    }
     HeadlessImGui(const HeadlessImGui&) = delete;
     HeadlessImGui& operator=(const HeadlessImGui&) = delete;
 
@@ -43,6 +46,11 @@ public:
         ImGui::End();
         ImGui::Render();
         return ImGui::GetDrawData();
+    }
+
+    // Bakes the characters drawn so far that the atlas lacks, as the runner does between
+    // frames; true when the atlas was rebuilt.
+    bool refresh_fonts() { return refresh_font_atlas();
     }
 
 private:

@@ -185,6 +185,33 @@ TEST(ViewExportOutside, PdfIsOnePageWithTheEmbeddedFontAsText) {
     }
 }
 
+TEST(ViewExportOutside, PdfCarriesEveryScriptInTheFaceThatHoldsIt) {
+    Exported e;
+    // Names of the first view in Greek, Cyrillic, Hebrew and Chinese, one word each.
+    const std::string names[] = {"Ωμέγα", "Дмитрий", "שלום", "中文"};
+    std::size_t named = 0;
+    for (const Node& node : e.doc.diagrams[0].nodes) {
+        if (named == std::size(names)) break;
+        e.doc.model.element_mut(node.element)->name = names[named++];
+    }
+    ASSERT_EQ(named, std::size(names));
+    const fs::path pdf = e.file(0, ExportFormat::Pdf);
+
+    // Ubuntu Light, DejaVu Sans and Droid Sans Fallback, each an embedded subset.
+    const Command fonts = run("pdffonts " + q(pdf) + " 2>&1");
+    ASSERT_EQ(fonts.status, 0) << fonts.out;
+    for (const char* face : {"Ubuntu-Light", "DejaVuSans", "DroidSansFallback"})
+        EXPECT_TRUE(std::regex_search(fonts.out, std::regex(std::string("[A-Z]{6}\\+") + face + "[^\n]* yes yes ")))
+            << face << "\n" << fonts.out;
+
+    const Command text = run("pdftotext " + q(pdf) + " - 2>&1");
+    ASSERT_EQ(text.status, 0) << text.out;
+    for (const std::string& name : {names[0], names[1], names[3]})
+        EXPECT_NE(text.out.find(name), std::string::npos) << name << "\n" << text.out;
+    // Hebrew comes back in either order: its letters, at least, are there.
+    for (const char* letter : {"ש", "ל", "ו", "ם"}) EXPECT_NE(text.out.find(letter), std::string::npos) << text.out;
+}
+
 TEST(ViewExportOutside, ChromiumShowsThePageWithItsPicture) {
     const std::string chromium = MORVANDEL_CHROMIUM;
     ASSERT_FALSE(chromium.empty()) << "chromium is missing: run scripts/setup.sh";

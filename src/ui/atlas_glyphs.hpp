@@ -1,0 +1,56 @@
+#pragma once
+// The glyphs baked into the GUI's font atlas grow with the texts shown. The atlas starts with
+// the characters of the interface (Latin-1, Latin Extended-A, the punctuation and symbols of
+// its texts); every text drawn through the canvas painter or the widgets, and the document's
+// whole text, is noted here, and a character that an embedded font holds but the atlas lacks
+// is baked at the next refresh, between two frames. Below U+3000 (alphabets) the 128 code
+// points around it come along, so typing in a new script rebuilds the atlas once.
+
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+namespace morvandel {
+
+class AtlasGlyphs {
+public:
+    AtlasGlyphs();
+
+    // Notes the characters of a UTF-8 text.
+    void note(std::string_view text);
+    void note(char32_t c);
+    // Whether noted characters wait to be baked.
+    bool pending() const { return pending_; }
+    // Whether the character is (or will be at the next refresh) in the atlas.
+    bool wanted(char32_t c) const { return c <= 0xFFFF && wanted_[c]; }
+    // The code point ranges to bake (pairs, then 0); valid until the next note.
+    const ImWchar* ranges();
+
+    // Rebuilds the atlas with the noted characters when some wait; true when it did. Call it
+    // between frames (the atlas is locked during one). Every font of the atlas gets the ranges.
+    bool refresh(ImFontAtlas& atlas);
+
+private:
+    void want(char32_t c);
+    std::bitset<0x10000> wanted_;
+    std::bitset<0x10000> seen_;
+    std::vector<ImWchar> ranges_;
+    bool ranges_stale_ = true;
+    bool pending_ = false;
+};
+
+// The glyph record of an atlas, made on first use (the fonts added to an atlas take their
+// ranges from it); `forget_atlas_glyphs` drops it when the atlas goes away.
+AtlasGlyphs& atlas_glyphs(const ImFontAtlas& atlas);
+void forget_atlas_glyphs(const ImFontAtlas& atlas);
+
+// Notes a text for the current ImGui context's atlas.
+void note_glyphs(std::string_view text);
+
+// Rebuilds the atlas of the current ImGui context when noted glyphs wait; true when it did.
+bool refresh_font_atlas();
+
+}  // namespace morvandel

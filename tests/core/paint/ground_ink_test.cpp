@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/paint/view_painter.hpp"
+#include "paint_fixture.hpp"
+
+namespace morvandel {
+namespace {
+
+using testing::Scene;
+using testing::test_metrics;
+
+// Contrast as the accessibility guidelines define it, computed here on its own.
+float relative_luminance(Color c) {
+    auto lin = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return static_cast<float>(0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b));
+}
+float contrast(Color a, Color b) {
+    const float x = relative_luminance(a), y = relative_luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// The canvas draws light lines over its dark background.
+constexpr Color kCanvasLine = Color::rgb(0xffffff);
+constexpr Color kCanvasBackground = Color::rgb(0x242424);
+
+struct Fill {
+    Rect box;
+    bool round;
+    Color color;
+};
+
+// What lies under a point: the topmost opaque fill among the node shapes, else the canvas.
+Color ground_under(const std::vector<Fill>& fills, Point p) {
+    for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
+        if (!it->box.contains(p)) continue;
+        if (it->round) {
+            const Point c = it->box.center();
+            const float dx = (p.x - c.x) / (it->box.width() / 2), dy = (p.y - c.y) / (it->box.height() / 2);
+            if (dx * dx + dy * dy > 1) continue;
+        }
+        return it->color;
+    }
+    return kCanvasBackground;
+}
+
+std::vector<PaintedShape> paint(const Scene& s, const Diagram& view, Color line) {
+    RecordingPainter rec(test_metrics());
+    PaintStyle style;
+    style.line_color = line;
+    style.background = kCanvasBackground;
+    paint_view(rec.painter(), s.model, view, {}, ViewTransform{}, style, PaintSelection{});
+    return rec.take_shapes();
+}
+
+struct GroundCase {
+    const char* name;
+    Scene scene;
+    Color line;
+};
+
+GroundCase erd_tables_in_database() {
+    GroundCase c{"ERD-tabellen in hun database", {}, kCanvasLine};
+    Scene& s = c.scene;
+    s.view.notation = Notation::Erd;
+    const Id db = s.add(ElementType::DataObject, Rect{{0, 0}, {600, 300}}, "db");
+    const Id a = s.add(ElementType::Artifact, Rect{{40, 80}, {200, 220}}, "klant");
+    const Id b = s.add(ElementType::Artifact, Rect{{400, 80}, {560, 220}}, "order");
+    s.view.nodes[1].parent = db;
+    s.view.nodes[2].parent = db;
+    const Id r = s.relate(RelationshipKind::Association, a, b);
+    s.model.relationship_mut(r)->cardinality = Cardinality{Multiplicity::ZeroOrOne, Multiplicity::OneOrMany};
+    return c;
+}
+
+GroundCase archimate_nested_in_node() {
+    GroundCase c{"ArchiMate-elementen in een Node", {}, kCanvasLine};
+    Scene& s = c.scene;
+    const Id node = s.add(ElementType::Node, Rect{{0, 0}, {600, 300}}, "server");
+    const Id a = s.add(ElementType::SystemSoftware, Rect{{40, 80}, {200, 220}}, "os");
+    const Id b = s.add(ElementType::Artifact, Rect{{400, 80}, {560, 220}}, "app");
+    const Id d = s.add(ElementType::Device, Rect{{240, 230}, {360, 290}}, "kast");
+    for (std::size_t i = 1; i < s.view.nodes.size(); ++i) s.view.nodes[i].parent = node;
+    s.relate(RelationshipKind::Serving, a, b);
+    s.relate(RelationshipKind::Composition, a, d);
+    s.relate(RelationshipKind::Aggregation, d, b);
+    return c;
+}
+
+GroundCase message_flow_onto_pool() {
+    GroundCase c{"berichtenstroom naar een pool", {}, kBpmnCanvasLineColor};
+    Scene& s = c.scene;
+    s.view.notation = Notation::Bpmn;
+    s.add(ElementType::BusinessActor, Rect{{0, 0}, {600, 200}}, "klant", BpmnKind::Pool);
+    s.add(ElementType::BusinessActor, Rect{{0, 300}, {600, 500}}, "leverancier", BpmnKind::Pool);
+    const Id a = s.add(ElementType::Process, Rect{{100, 60}, {220, 140}}, "bestellen", BpmnKind::Task);
+    const Id b = s.add(ElementType::Process, Rect{{100, 360}, {220, 440}}, "leveren", BpmnKind::Task);
+    s.view.nodes[2].parent = s.view.nodes[0].element;
+    s.view.nodes[3].parent = s.view.nodes[1].element;
+    s.relate(RelationshipKind::Flow, a, b);
+    return c;
+}
+
+TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
+    for (GroundCase c : {erd_tables_in_database(), archimate_nested_in_node(), message_flow_onto_pool()}) {
+        SCOPED_TRACE(c.name);
+        Diagram nodes_only = c.scene.view;
+        nodes_only.connections.clear();
+        const auto nodes = paint(c.scene, nodes_only, c.line);
+        const auto all = paint(c.scene, c.scene.view, c.line);
+        ASSERT_GT(all.size(), nodes.size());
+
+        std::vector<Fill> fills;
+        for (const auto& ps : nodes) {
+            if (const auto* r = std::get_if<RectShape>(&ps.shape); r && r->fill.a == 255)
+                fills.push_back({r->rect, false, r->fill});
+            if (const auto* e = std::get_if<CircleShape>(&ps.shape); e && e->fill.a == 255)
+                fills.push_back({Rect{{e->center.x - e->radius, e->center.y - e->radius},
+                                      {e->center.x + e->radius, e->center.y + e->radius}},
+                                 true, e->fill});
+        }
+
+        int checked_over_fill = 0;
+        auto check_stroke = [&](Point p, Color color) {
+            const Color g = ground_under(fills, p);
+            if (!(g == kCanvasBackground)) ++checked_over_fill;
+            EXPECT_GE(contrast(color, g), 3.f) << "at (" << p.x << ", " << p.y << ")";
+        };
+        auto check_open = [&](std::span<const Point> pts, Color color) {
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                for (int k = 1; k < 8; ++k) {
+                    const float t = k / 8.f;
+                    check_stroke({pts[i].x + (pts[i + 1].x - pts[i].x) * t, pts[i].y + (pts[i + 1].y - pts[i].y) * t},
+                                 color);
+                }
+        };
+        // A mark: its outline stands out, and its fill is the ground (hollow) or stands out too.
+        auto check_mark = [&](Point centre, Color fill, Stroke stroke) {
+            const Color g = ground_under(fills, centre);
+            if (!(g == kCanvasBackground)) ++checked_over_fill;
+            if (stroke.visible()) EXPECT_GE(contrast(stroke.color, g), 3.f);
+            if (!fill.is_transparent() && !(fill == g)) EXPECT_GE(contrast(fill, g), 3.f);
+        };
+        for (std::size_t i = nodes.size(); i < all.size(); ++i) {
+            const Shape& shape = all[i].shape;
+            if (const auto* l = std::get_if<LineSegmentShape>(&shape)) {
+                const Point pts[2] = {l->a, l->b};
+                check_open(pts, l->stroke.color);
+            } else if (const auto* p = std::get_if<PathShape>(&shape)) {
+                if (!p->closed) {
+                    check_open(p->points, p->stroke.color);
+                } else {
+                    Point c{0, 0};
+                    for (Point q : p->points) c = {c.x + q.x / p->points.size(), c.y + q.y / p->points.size()};
+                    check_mark(c, p->fill, p->stroke);
+                }
+            } else if (const auto* e = std::get_if<CircleShape>(&shape)) {
+                check_mark(e->center, e->fill, e->stroke);
+            }
+        }
+        EXPECT_GT(checked_over_fill, 10);  // the lines do run over the fills
+    }
+}
+
+}  // namespace
+}  // namespace morvandel

@@ -1,0 +1,80 @@
+#include "ui/atlas_glyphs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/paint/stb_font_metrics.hpp"
+#include "headless_imgui.hpp"
+#include "ui/imdrawlist_painter.hpp"
+#include "ui/widgets.hpp"
+
+namespace morvandel {
+namespace {
+
+using testing::HeadlessImGui;
+
+// Greek and Cyrillic (Ubuntu Light), Hebrew (DejaVu Sans), Chinese (Droid Sans Fallback).
+const std::u32string kLetters = U"ΩμέγαДмитрийשלום中文";
+const std::string kText = "Ωμέγα Дмитрий שלום 中文";
+
+std::vector<ImFont*> every_font(const HeadlessImGui& gui) {
+    std::vector<ImFont*> fonts = gui.fonts().fonts;
+    fonts.push_back(ImGui::GetIO().Fonts->Fonts[0]);
+    return fonts;
+}
+
+TEST(AtlasGlyphs, LettersDrawnOnTheCanvasAreBakedBetweenFramesAtTheirMeasuredWidth) {
+    HeadlessImGui gui;
+    const StbFontMetrics& file = embedded_font_metrics();
+    // The atlas starts with the interface's characters only.
+    for (ImFont* f : every_font(gui))
+        for (char32_t c : kLetters) EXPECT_EQ(f->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr);
+
+    auto draw = [&](const std::string& text) {
+        gui.frame([&](ImDrawList& list) {
+            ImDrawListPainter back(list, gui.fonts());
+            const Painter painter = back.painter(Rect{{0, 0}, {800, 600}});
+            painter.text({10, 10}, layout_text(painter.font_metrics(), text, 20), colors::kWhite);
+        });
+    };
+    draw(kText);
+    EXPECT_TRUE(gui.refresh_fonts());
+    for (ImFont* f : every_font(gui)) {
+        SCOPED_TRACE(f->FontSize);
+        for (char32_t c : kLetters) {
+            const ImFontGlyph* g = f->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            ASSERT_NE(g, nullptr) << static_cast<unsigned>(c);
+            // Drawn as wide as the layout, and every export, measures it.
+            EXPECT_NEAR(g->AdvanceX, file.advance(c, f->FontSize), 0.01f) << static_cast<unsigned>(c);
+        }
+        // The rest of a small alphabet comes along: typing Greek rebuilds the atlas once.
+        EXPECT_NE(f->FindGlyphNoFallback(U'λ'), nullptr);
+        EXPECT_NE(f->FindGlyphNoFallback(U'ю'), nullptr);
+    }
+
+    // Nothing new: no rebuild. A letter no embedded face holds stays the fallback character
+    // and asks for no rebuild once its neighbourhood has been looked at.
+    draw(kText);
+    EXPECT_FALSE(gui.refresh_fonts());
+    draw(kText + " \u0e01");
+    gui.refresh_fonts();
+    draw(kText + " \u0e01");
+    EXPECT_FALSE(gui.refresh_fonts());
+    EXPECT_EQ(gui.fonts().fonts[0]->FindGlyphNoFallback(0x0e01), nullptr);
+}
+
+TEST(AtlasGlyphs, WidgetTextsAndFieldContentsAreNoted) {
+    HeadlessImGui gui;
+    std::string field = "Ἀθῆναι";  // Greek Extended, as typed or pasted into a field
+    gui.frame([&](ImDrawList&) {
+        ui::text("Дмитрий");
+        ui::input_text("##naam", &field);
+    });
+    EXPECT_TRUE(gui.refresh_fonts());
+    ImFont* gui_font = ImGui::GetIO().Fonts->Fonts[0];
+    for (ImWchar c : {ImWchar(u'Д'), ImWchar(u'Ἀ'), ImWchar(u'ῆ')}) EXPECT_NE(gui_font->FindGlyphNoFallback(c), nullptr);
+}
+
+}  // namespace
+}  // namespace morvandel
