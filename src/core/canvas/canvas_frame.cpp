@@ -5,6 +5,7 @@
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/move_ops.hpp"
+#include "core/canvas/palette.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
@@ -229,6 +230,13 @@ CanvasItem canvas_item_at(const CanvasState& s, const Model& model, const Diagra
     return CanvasItem::canvas();
 }
 
+void settle_views_after_reading(Document& document) {
+    for (Diagram& view : document.diagrams) {
+        if (view.notation == Notation::Bpmn) relayout_bpmn_pools(view, std::nullopt, LaneContent::StaysPut);
+        if (view.notation == Notation::Erd) fit_table_nodes(document.model, view);
+    }
+}
+
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,
                                    const CanvasInput& input) {
     CanvasFrameReport out;
@@ -244,6 +252,8 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     }
     auto kept = [&]() -> const std::vector<Id>& { return lists.kept(document); };
     const Point canvas_min = input.canvas.min;
+    // A tool of another notation's palette does nothing here: it gives way to Select.
+    if (!tool_fits_notation(state.tool, view.notation)) state.tool = CanvasTool::select();
 
     // Whose press it is, under the geometry the user saw when pressing.
     const ViewTransform before = canvas_transform(state, canvas_min);
