@@ -129,7 +129,9 @@ TEST(DeleteView, TheViewShownAfterwardsIsOfTheCurrentNotationOrNone) {
 
         EXPECT_EQ(f.s.notation, c.notations[c.current]);
         EXPECT_EQ(f.s.current_view_is_shown(), c.shown.has_value()) << "deleting " << c.deleted;
-        if (c.shown) EXPECT_EQ(f.s.document().diagrams[f.s.current_view].id, f.ids[*c.shown]);
+        if (c.shown) {
+            EXPECT_EQ(f.s.document().diagrams[f.s.current_view].id, f.ids[*c.shown]);
+        }
     }
 }
 
