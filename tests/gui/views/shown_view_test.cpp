@@ -133,6 +133,7 @@ TEST(ShownView, TheCanvasAlwaysShowsAViewOfTheCurrentNotationOrThePlaceholder) {
             const bool shown_here = views[i].name == c.shown;
             EXPECT_EQ(views[i].nodes.size(), before[i] + (shown_here ? 1 : 0)) << views[i].name;
             if (shown_here) {
+                ASSERT_FALSE(views[i].nodes.empty());
                 const Element* placed = a.app().document().model.element(views[i].nodes.back().element);
                 ASSERT_TRUE(placed);
                 EXPECT_EQ(placed->kind, ElementType::BusinessActor);
@@ -143,21 +144,23 @@ TEST(ShownView, TheCanvasAlwaysShowsAViewOfTheCurrentNotationOrThePlaceholder) {
 
 TEST(ShownView, OrdenenArrangesOnlyAShownOrganigram) {
     App a;
-    // An ArchiMate view with a Business Actor, which an organigram layout would move.
+    // An ArchiMate view with a department over a function, which an organigram layout would
+    // put one under the other.
     Document& doc = a.app().edit_document();
     const Id actor = doc.model.add_element(ElementType::BusinessActor, "Afdeling");
-    Node n;
-    n.element = actor;
-    n.rect = Rect{{500, 500}, {640, 560}};
-    doc.diagrams[0].nodes.push_back(n);
-    a.h.press_key(GLFW_KEY_A);
-    a.h.frames(5);
+    const Id role = doc.model.add_element(ElementType::Role, "Functie");
+    const Id line = doc.model.add_relationship(RelationshipKind::Assignment, actor, role).value();
+    doc.diagrams[0].nodes.push_back(Node{actor, Rect{{500, 500}, {660, 560}}, {}, {}, {}, {}});
+    doc.diagrams[0].nodes.push_back(Node{role, Rect{{0, 0}, {140, 40}}, {}, {}, {}, {}});
+    doc.diagrams[0].connections.push_back(Connection{line, Routing::Straight, {}});
+    a.key(GLFW_KEY_A, 0);
+    const std::vector<Node> before = a.app().document().diagrams[0].nodes;
 
     a.click("Organigram");
     a.key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     ASSERT_EQ(a.app().notation, Notation::Organigram);
     a.click("Ordenen");
-    EXPECT_EQ(a.app().document().diagrams[0].nodes.at(0).rect, (Rect{{500, 500}, {640, 560}}));
+    EXPECT_EQ(a.app().document().diagrams[0].nodes, before);
 }
 
 }  // namespace
