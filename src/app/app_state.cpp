@@ -1,6 +1,7 @@
 #include "app/app_state.hpp"
 
 #include "app/settings.hpp"
+#include "core/canvas/canvas_frame.hpp"
 #include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
@@ -96,6 +97,8 @@ void AppState::open_view(std::size_t index) {
 
 void AppState::install_document(Document doc, std::optional<std::filesystem::path> path) {
     edit_document() = std::move(doc);
+    // The canvas's upkeep after reading is part of the opened document, not a change to it.
+    settle_views_after_reading(edit_document());
     history = UndoHistory{};
     take_start_snapshot();
     snapshot_countdown = 0;

@@ -129,6 +129,9 @@ public:
 
     // Makes a view current; an index past the end does nothing.
     void open_view(std::size_t index);
+    // Opens the right-most tab of the current notation; without one the current view stays,
+    // so that, when it is not shown, the canvas shows its placeholder. True when a tab opened.
+    bool open_last_tab_of_notation();
     // Makes a document the current one, with its path (none for a new or imported model).
     void install_document(Document doc, std::optional<std::filesystem::path> path);
 
@@ -150,8 +153,11 @@ public:
     // Selects what a paste or duplicate placed, brings it into sight and reports skipped shapes.
     void apply_paste_result(const PasteResult& result);
 
-    // The current view exists and is open as a tab.
-    bool current_view_is_open() const;
+    // The canvas shows the current view: it exists, is open as a tab and is of the current
+    // notation. Otherwise the canvas shows its placeholder, and nothing acts on that view.
+    bool current_view_is_shown() const;
+    // The index of the view the canvas shows, or an index past the last view when it shows none.
+    std::size_t shown_view_index() const;
     // Writes the whole repository as an exchange file to a path chosen in a save dialog.
     void export_repository_ameff(FileDialogs& dialogs);
 

@@ -143,7 +143,7 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             template_dialog_index = 0;
             break;
         case MenuAction::SaveViewAsTemplate:
-            if (current_view_is_open())
+            if (current_view_is_shown())
                 save_template_dialog =
                     SaveTemplateDialog{edit_document().diagrams[current_view].name, std::string(), edit_document().diagrams[current_view].id};
             else
@@ -194,17 +194,21 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
     }
 }
 
-bool AppState::current_view_is_open() const {
-    return current_view < document().diagrams.size() &&
-           std::find(open_views.begin(), open_views.end(), document().diagrams[current_view].id) !=
-               open_views.end();
+bool AppState::current_view_is_shown() const {
+    if (current_view >= document().diagrams.size()) return false;
+    const Diagram& view = document().diagrams[current_view];
+    return view.notation == notation && std::find(open_views.begin(), open_views.end(), view.id) != open_views.end();
+}
+
+std::size_t AppState::shown_view_index() const {
+    return current_view_is_shown() ? current_view : document().diagrams.size();
 }
 
 void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard) {
     // A focused text field has taken the key itself (cut, copy, paste, select all); duplicate,
     // remove and rename do nothing there.
     if (text_field_has_focus()) return;
-    if (!current_view_is_open()) {
+    if (!current_view_is_shown()) {
         canvas.status = "Open eerst een view";
         return;
     }

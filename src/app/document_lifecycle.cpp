@@ -119,9 +119,20 @@ void AppState::restore_snapshot(const std::string& text) {
         canvas.status = doc.error();
         return;
     }
+    const std::optional<Id> previous = current_view < document().diagrams.size()
+                                           ? std::optional<Id>(document().diagrams[current_view].id)
+                                           : std::nullopt;
     edit_document() = std::move(*doc);
     std::erase_if(open_views, [&](const Id& id) { return !edit_document().view_position(id).has_value(); });
-    current_view = edit_document().diagrams.empty() ? 0 : std::min(current_view, edit_document().diagrams.size() - 1);
+    // The same view stays current where the restored text still has it, wherever it stands now;
+    // else the last tab of the current notation, else the placeholder.
+    const std::optional<std::size_t> kept = previous ? document().view_position(*previous) : std::nullopt;
+    if (kept) {
+        current_view = *kept;
+    } else {
+        current_view = edit_document().diagrams.empty() ? 0 : std::min(current_view, edit_document().diagrams.size() - 1);
+        if (!current_view_is_shown()) open_last_tab_of_notation();
+    }
     canvas.clear_selection();
     canvas.status.reset();
 }

@@ -33,7 +33,7 @@ void AppState::show_impact_dialog(FileDialogs& dialogs) {
 
     if (requests.select) {
         canvas.select(SelectionKind::element(*requests.select));
-        if (current_view < document().diagrams.size())
+        if (current_view_is_shown())
             if (const Node* node = document().diagrams[current_view].node(*requests.select))
                 canvas.centre_on(node->rect.center());
     }

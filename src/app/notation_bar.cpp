@@ -97,7 +97,7 @@ float AppState::show_status_bar() {
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
     if (ImGui::Begin("statusbalk", nullptr, kBarFlags)) {
         const bool raci_hint =
-            current_view_is_open() && document().diagrams[current_view].notation == Notation::Raci;
+            current_view_is_shown() && document().diagrams[current_view].notation == Notation::Raci;
         if (canvas.status) {
             // The style's colour for error messages: the dark style's plot highlight is its red.
             ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_PlotLinesHovered));

@@ -56,8 +56,8 @@ void AppState::show_pane(Pane pane) {
             else if (notation == Notation::Bpmn)
                 show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Organigram &&
-                show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
-                current_view < edit_document().diagrams.size())
+                     show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
+                     current_view_is_shown())
                 arrange_organigram(edit_document().model, edit_document().diagrams[current_view]);
             else if (notation == Notation::Erd)
                 show_palette_erd(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
@@ -84,10 +84,7 @@ void AppState::show_canvas_pane() {
     if (search && search_is_active(*search))
         canvas.highlight = collect_matching_element_ids(document().model.elements, *search);
 
-    const bool shown = current_view < document().diagrams.size() &&
-                       std::find(open_views.begin(), open_views.end(), document().diagrams[current_view].id) !=
-                           open_views.end();
-    if (!shown) {
+    if (!current_view_is_shown()) {
         centred_weak_text("Open een view vanuit het Views-paneel");
         return;
     }
@@ -115,14 +112,18 @@ void AppState::close_view_tab(const Id& view) {
     std::erase(open_views, view);
     const bool was_current =
         current_view < document().diagrams.size() && document().diagrams[current_view].id == view;
-    if (!was_current) return;
+    if (was_current) open_last_tab_of_notation();
+}
+
+bool AppState::open_last_tab_of_notation() {
     for (auto it = open_views.rbegin(); it != open_views.rend(); ++it) {
         auto index = document().view_position(*it);
         if (index && document().diagrams[*index].notation == notation) {
             open_view(*index);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 }  // namespace morvandel

@@ -10,7 +10,7 @@ namespace morvandel {
 void AppState::show_properties_pane() {
     // The revision before the pane may edit: what it keeps is made again after its edits.
     const std::uint64_t revision = document_revision_;
-    PropertiesPaneContext context{document_for_widgets(), canvas,      current_view, cost_edit, linked_row_texts,
+    PropertiesPaneContext context{document_for_widgets(), canvas,         shown_view_index(), cost_edit, linked_row_texts,
                                   canvas_fonts,           &element_facts, revision};
     PropertiesPaneRequests requests;
     if (ImGui::BeginChild("eigenschappen-inhoud", ImVec2(0, 0)))

@@ -38,7 +38,7 @@ void AppState::show_repository_pane() {
     }
 
     std::unordered_set<Id, IdHash> in_view;
-    if (current_view < document().diagrams.size())
+    if (current_view_is_shown())
         for (const Node& node : document().diagrams[current_view].nodes) in_view.insert(node.element);
     const std::vector<Id> selected = canvas.selected_items().elements;
     std::vector<Id> visible_order;

@@ -10,7 +10,7 @@ namespace morvandel {
 void AppState::show_search_bar() {
     if (!search) return;
     const std::optional<std::size_t> view =
-        current_view < document().diagrams.size() ? std::optional<std::size_t>(current_view) : std::nullopt;
+        current_view_is_shown() ? std::optional<std::size_t>(current_view) : std::nullopt;
     std::vector<Id> hits = search_hits(*search, document().model, view ? &document().diagrams[*view] : nullptr);
     const std::size_t model_count = search_model_count(*search, document().model);
 

@@ -32,7 +32,7 @@ void AppState::show_validation() {
 }
 
 void AppState::show_finding(const ShowRequest& request) {
-    const std::optional<ShowPlace> place = find_show_place(edit_document(), request, current_view);
+    const std::optional<ShowPlace> place = find_show_place(edit_document(), request, shown_view_index());
     if (request.target == FindingTarget::View) {
         if (place) open_view(place->view);
         return;

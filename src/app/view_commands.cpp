@@ -50,11 +50,9 @@ void AppState::delete_view(std::size_t index) {
     if (index < current_view) --current_view;
     std::erase_if(open_views, [&](const Id& id) { return !edit_document().view_position(id).has_value(); });
     current_view = std::min(current_view, edit_document().diagrams.size() - 1);
-    const Id& current_id = edit_document().diagrams[current_view].id;
-    if (!open_views.empty() &&
-        std::find(open_views.begin(), open_views.end(), current_id) == open_views.end()) {
-        if (auto last = edit_document().view_position(open_views.back())) current_view = *last;
-    }
+    // The canvas shows only a view of the current notation: the view that moved into the place,
+    // else the last tab of the notation, else the placeholder.
+    if (!current_view_is_shown()) open_last_tab_of_notation();
     canvas.clear_selection();
 }
 

@@ -34,7 +34,7 @@ bool is_folder(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::string> AppState::export_default_name(ExportFormat format) {
-    if (!current_view_is_open()) {
+    if (!current_view_is_shown()) {
         canvas.status = "Open eerst de view die je wilt exporteren.";
         return std::nullopt;
     }

@@ -5,9 +5,12 @@
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/connecting.hpp"
 #include "core/canvas/move_ops.hpp"
+#include "core/canvas/palette.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/canvas/removal.hpp"
+#include "core/file/model_file_lines.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
+#include "core/notations/organigram/org_layout.hpp"
 #include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/bpmn/bpmn_layout.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
@@ -229,6 +232,31 @@ CanvasItem canvas_item_at(const CanvasState& s, const Model& model, const Diagra
     return CanvasItem::canvas();
 }
 
+namespace {
+
+// An organigram that the file holds as its arrangement, each corner on the grid as the file
+// keeps it, takes the arrangement's exact places again; one laid out by hand keeps its own.
+void settle_organigram(const Model& model, Diagram& view) {
+    Diagram arranged = view;
+    arrange_organigram(model, arranged);
+    if (arranged.nodes.size() != view.nodes.size()) return;
+    for (std::size_t i = 0; i < view.nodes.size(); ++i)
+        if (arranged.nodes[i].element != view.nodes[i].element ||
+            LineRect::from_rect(arranged.nodes[i].rect) != LineRect::from_rect(view.nodes[i].rect))
+            return;
+    view.nodes = std::move(arranged.nodes);
+}
+
+}  // namespace
+
+void settle_views_after_reading(Document& document) {
+    for (Diagram& view : document.diagrams) {
+        if (view.notation == Notation::Bpmn) relayout_bpmn_pools(view, std::nullopt, LaneContent::StaysPut);
+        if (view.notation == Notation::Erd) fit_table_nodes(document.model, view);
+        if (view.notation == Notation::Organigram) settle_organigram(document.model, view);
+    }
+}
+
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,
                                    const CanvasInput& input) {
     CanvasFrameReport out;
@@ -244,6 +272,8 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
     }
     auto kept = [&]() -> const std::vector<Id>& { return lists.kept(document); };
     const Point canvas_min = input.canvas.min;
+    // A tool of another notation's palette does nothing here: it gives way to Select.
+    if (!tool_fits_notation(state.tool, view.notation)) state.tool = CanvasTool::select();
 
     // Whose press it is, under the geometry the user saw when pressing.
     const ViewTransform before = canvas_transform(state, canvas_min);

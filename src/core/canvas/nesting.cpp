@@ -34,10 +34,6 @@ std::optional<RelationshipKind> bpmn_nesting_kind(std::optional<BpmnKind> outer,
     }
 }
 
-bool contains(const std::vector<Id>& ids, const Id& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 std::optional<std::string> nest_node_bpmn(Model& model, Diagram& view, const Id& child,
                                           const std::optional<Id>& given, const std::vector<Id>& kept) {
     const Node* node = view.node(child);
@@ -63,7 +59,7 @@ std::optional<std::string> nest_node_bpmn(Model& model, Diagram& view, const Id&
 
     if (const std::optional<Id> former = node->nesting) {
         view.remove_connection(*former);
-        if (!contains(kept, *former)) model.remove_relationship(*former);
+        model.release_nesting_relationship(*former, kept);
     }
     Node* moved = view.node_mut(child);
     moved->parent.reset();
@@ -79,7 +75,7 @@ std::optional<std::string> nest_node_bpmn(Model& model, Diagram& view, const Id&
         relationship_allowed(RelationshipType(*kind), outer_element->kind, inner_element->kind)) {
         relationship = model.find_nesting_relationship(*parent, child, RelationshipType(*kind));
         if (!relationship) {
-            auto added = model.add_relationship(RelationshipType(*kind), *parent, child);
+            auto added = model.add_nesting_relationship(RelationshipType(*kind), *parent, child);
             if (!added) return added.error().to_string();
             relationship = added.value();
         }

@@ -166,6 +166,33 @@ std::vector<PaletteSection> dmn_palette_sections() {
             {"Overig", shapes({K::Group, K::Annotation})}};
 }
 
+bool tool_fits_notation(const CanvasTool& tool, Notation notation) {
+    using T = CanvasTool::Tag;
+    switch (tool.tag) {
+        case T::Select:
+        case T::Pan:
+        case T::PlaceExisting:
+            return true;
+        case T::PlaceElement:
+        case T::Connect:
+        case T::ConnectChoose:
+            return notation == Notation::ArchiMate || notation == Notation::Raci;
+        case T::PlaceBpmn:
+        case T::ConnectBpmn:
+            return notation == Notation::Bpmn;
+        case T::PlaceErd:
+        case T::ConnectErd:
+            return notation == Notation::Erd;
+        case T::PlaceOrganigram:
+        case T::ConnectOrganigram:
+            return notation == Notation::Organigram;
+        case T::PlaceDmn:
+        case T::ConnectDmn:
+            return notation == Notation::Dmn;
+    }
+    return false;
+}
+
 std::vector<PaletteSection> raci_palette_sections() {
     using E = ElementType;
     return {{"Verticaal: activiteiten", {PaletteItem::element(E::Process), PaletteItem::element(E::Function)}},

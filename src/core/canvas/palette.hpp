@@ -85,6 +85,9 @@ struct PaletteItem {
 
 // The tool the entry selects.
 CanvasTool palette_item_tool(const PaletteItem& item);
+// Whether a tool may act on a view of the notation: a palette's tools act only on views of
+// their own notation; selecting, panning and placing an existing element fit every view.
+bool tool_fits_notation(const CanvasTool& tool, Notation notation);
 
 std::string_view palette_item_label(const PaletteItem& item);
 // What a notation entry stands for in ArchiMate, shown as "ArchiMate: {}" in its hover text;

@@ -258,7 +258,6 @@ void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, cons
         return place_existing_element(state, model, view, elements.front(), kept, point);
     std::vector<Id> placed;
     std::vector<std::string> messages;
-    std::size_t not_placed = 0;
     std::size_t already = 0;
     for (const Id& id : elements) {
         if (view.node(id)) {
@@ -272,20 +271,13 @@ void drop_elements_on_view(CanvasState& state, Model& model, Diagram& view, cons
         place_existing_element(state, model, view, id, kept, at);
         const bool shown = view.node(id) != nullptr;
         if (shown) placed.push_back(id);
-        if (auto message = std::exchange(state.status, std::nullopt)) {
-            messages.push_back(std::move(*message));
-            if (!shown) ++not_placed;
-        }
+        if (auto message = std::exchange(state.status, std::nullopt)) messages.push_back(std::move(*message));
     }
     if (messages.size() == 1) {
         state.status = messages.front();
     } else if (messages.size() > 1) {
-        // Elements placed whose nesting alone was refused are on the canvas: only the others
-        // count as not placed.
-        if (not_placed > 0)
-            state.status = std::to_string(not_placed) + " elementen niet geplaatst; o.a.: " + messages.back();
-        else
-            state.status = messages.back();
+        // Every message counts, a refused nesting of a placed element too; the last one is the example.
+        state.status = std::to_string(messages.size()) + " elementen niet geplaatst; o.a.: " + messages.back();
     } else if (already == 1) {
         state.status = "1 element stond al in deze view";
     } else if (already > 1) {

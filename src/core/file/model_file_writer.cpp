@@ -31,7 +31,7 @@ std::size_t estimated_size(const Document& doc) {
     for (const Folder& f : doc.folders) n += 90 + f.name.size() + (f.parent ? 34 : 0);
     for (const Element& e : doc.model.elements) n += 18 + estimated_element_json_size(e);  // "type"
     for (const Relationship& r : doc.model.relationships)
-        n += 205 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
+        n += 205 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0) + (r.made_by_nesting ? 24 : 0);
     for (const Diagram& d : doc.diagrams) {
         n += 100 + d.name.size() + (d.folder ? kIdKey : 0);
         for (const Node& node : d.nodes)

@@ -70,6 +70,11 @@ void write_relationship_fields(JsonWriter& w, const Relationship& r) {
         w.key("cardinality");
         write_cardinality_json(w, *r.cardinality);
     }
+    // Written only when set, so a relationship the user made reads the same in older programs.
+    if (r.made_by_nesting) {
+        w.key("made_by_nesting");
+        w.bool_value(true);
+    }
 }
 
 void write_relationship_json(JsonWriter& w, const Relationship& r) {
@@ -110,7 +115,7 @@ Result<std::optional<Cardinality>> read_optional_cardinality(JsonValue v) {
     return std::optional<Cardinality>(*c);
 }
 
-const std::array<FieldRule<Relationship>, 7> kRelationshipFields = {{
+const std::array<FieldRule<Relationship>, 8> kRelationshipFields = {{
     {"id", true,
      [](JsonValue v, Relationship& r) { return store(r.id, read_lenient_id(v, kIdPrefixModel)); }},
     {"kind", true, [](JsonValue v, Relationship& r) { return store(r.kind, read_relationship_type(v)); }},
@@ -122,6 +127,8 @@ const std::array<FieldRule<Relationship>, 7> kRelationshipFields = {{
     {"raci", false, [](JsonValue v, Relationship& r) { return store(r.raci, read_optional_raci_role(v)); }},
     {"cardinality", false,
      [](JsonValue v, Relationship& r) { return store(r.cardinality, read_optional_cardinality(v)); }},
+    {"made_by_nesting", false,
+     [](JsonValue v, Relationship& r) { return store(r.made_by_nesting, read_bool_json(v)); }},
 }};
 const RecordRules<Relationship> kRelationshipRules{"struct Relationship", "struct Relationship", 5,
                                                    kRelationshipFields};

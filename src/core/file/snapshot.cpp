@@ -32,7 +32,7 @@ std::size_t estimated_size(const Document& doc) {
     std::size_t n = 160 + doc.model.name.size();
     for (const Element& e : doc.model.elements) n += estimated_element_json_size(e);
     for (const Relationship& r : doc.model.relationships)
-        n += 185 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0);
+        n += 185 + r.name.size() + (r.raci ? 21 : 0) + (r.cardinality ? 60 : 0) + (r.made_by_nesting ? 24 : 0);
     for (const Diagram& d : doc.diagrams) {
         n += 200 + d.name.size();
         for (const Node& node : d.nodes)

@@ -393,6 +393,7 @@ private:
                 !enumeration(c.target) || !lit("}"))
                 return false;
         }
+        if (lit(R"(,"made_by_nesting":true)")) r.made_by_nesting = true;
         return true;
     }
 

@@ -189,4 +189,19 @@ void Model::remove_relationship(const Id& id) {
     std::erase_if(relationships, [&](const Relationship& r) { return r.id == id; });
 }
 
+Expected<Id, RelationshipError> Model::add_nesting_relationship(RelationshipType kind, const Id& source,
+                                                                const Id& target) {
+    auto added = add_relationship(kind, source, target);
+    if (added) relationship_mut(added.value())->made_by_nesting = true;
+    return added;
+}
+
+bool Model::release_nesting_relationship(const Id& id, const std::vector<Id>& kept) {
+    const Relationship* r = relationship(id);
+    if (!r || !r->made_by_nesting || !r->name.empty() || r->raci || r->cardinality) return false;
+    if (std::find(kept.begin(), kept.end(), id) != kept.end()) return false;
+    remove_relationship(id);
+    return true;
+}
+
 }  // namespace morvandel

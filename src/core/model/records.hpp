@@ -84,6 +84,9 @@ struct Relationship {
     std::string name;
     std::optional<RaciRole> raci;
     std::optional<Cardinality> cardinality;
+    // Added by a nesting on the canvas (a task put into a lane, a table into a database), not
+    // drawn or chosen by the user: undoing that nesting may take it out again.
+    bool made_by_nesting = false;
 
     static Relationship make(RelationshipType kind, Id source, Id target) {
         Relationship r;

@@ -99,6 +99,42 @@ TEST(DeleteView, KeepsTabsAndTheCurrentViewConsistent) {
     }
 }
 
+TEST(DeleteView, TheViewShownAfterwardsIsOfTheCurrentNotationOrNone) {
+    struct Case {
+        std::vector<Notation> notations;  // of views A, B, C, D; all open as tabs
+        std::size_t current;
+        std::size_t deleted;
+        std::optional<std::size_t> shown;  // by original index; none: the placeholder
+    };
+    using N = Notation;
+    const std::vector<Case> cases = {
+        // The view moving into the place is of another notation: the last tab of this one.
+        {{N::ArchiMate, N::ArchiMate, N::Bpmn, N::ArchiMate}, 1, 1, 3},
+        {{N::ArchiMate, N::Bpmn, N::ArchiMate, N::Bpmn}, 2, 2, 0},
+        // No other view of the notation: nothing is shown.
+        {{N::Bpmn, N::ArchiMate, N::Bpmn, N::Bpmn}, 1, 1, std::nullopt},
+        // Another view deleted: the shown one stays.
+        {{N::Bpmn, N::ArchiMate, N::Bpmn, N::Bpmn}, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        DeleteFixture f(4);
+        f.s.open_views.clear();
+        for (std::size_t i = 0; i < 4; ++i) {
+            f.s.edit_document().diagrams[i].notation = c.notations[i];
+            f.s.open_views.push_back(f.ids[i]);
+        }
+        f.s.current_view = c.current;
+        f.s.notation = c.notations[c.current];
+        f.s.delete_view(c.deleted);
+
+        EXPECT_EQ(f.s.notation, c.notations[c.current]);
+        EXPECT_EQ(f.s.current_view_is_shown(), c.shown.has_value()) << "deleting " << c.deleted;
+        if (c.shown) {
+            EXPECT_EQ(f.s.document().diagrams[f.s.current_view].id, f.ids[*c.shown]);
+        }
+    }
+}
+
 TEST(DeleteView, DropsViewReferencesToIt) {
     DeleteFixture f(2);
     f.s.edit_document().diagrams[0].view_refs.push_back(ViewRef{f.ids[1], Rect{{0, 0}, {140, 60}}});

@@ -59,6 +59,7 @@ TEST(BpmnCanvas, ATaskDraggedIntoAnotherLaneIsAssignedThereAndThePoolKeepsItsSha
     const Id lower = f.add(ElementType::Role, box(30, 110, 610, 110), BpmnKind::Lane);
     const Id task = f.add(ElementType::Process, box(100, 20, 120, 70), BpmnKind::Task);
     const Id first = f.relate(RelationshipType(RelationshipKind::Assignment), upper, task);
+    f.model().relationship_mut(first)->made_by_nesting = true;  // as the drop into the lane made it
     f.nest(upper, pool);
     f.nest(lower, pool);
     f.nest(task, upper, first);

@@ -110,6 +110,17 @@ TEST_F(Layout, OverlappingPoolsArePushedFortyApartAndNestedPoolsLeftAlone) {
     EXPECT_EQ(rect(inner), box(50, 50, 100, 100));
 }
 
+TEST_F(Layout, APoolPushedApartStartsOnTheGridAtLeastFortyBelow) {
+    // Three lanes of 110 end the first pool at 330: 40 below is 370, off the grid of 20.
+    const Id a = pool(box(0, 0, 640, 330));
+    for (int i = 0; i < 3; ++i) lane(box(30, 110.0f * i, 610, 110), a);
+    const Id b = pool(box(0, 100, 640, 110));
+    const Id l = lane(box(30, 100, 610, 110), b);
+    relayout();
+    EXPECT_EQ(rect(b), box(0, 380, 640, 110));
+    EXPECT_EQ(rect(l), box(30, 380, 610, 110));
+}
+
 TEST_F(Layout, AViewInShapeIsLeftExactlyAsItIs) {
     const Id a = pool(box(0, 0, 640, 220));
     const Id l1 = lane(box(30, 0, 610, 110), a);

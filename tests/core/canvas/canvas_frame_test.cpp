@@ -290,3 +290,41 @@ TEST(CanvasFrame, ThePanToolDragsTheViewAndScrollingPansOnlyOverTheCanvas) {
     EXPECT_EQ(p.state.pan, (Point{40, -10}));
     EXPECT_EQ(p.state.zoom, 1);
 }
+
+TEST(CanvasFrame, APaletteToolActsOnlyOnAViewOfItsOwnNotation) {
+    struct Case {
+        Notation view;
+        CanvasTool tool;
+        bool places;
+    };
+    auto tool = [](CanvasTool::Tag tag, bool flag = false) {
+        CanvasTool t = CanvasTool::of(tag);
+        t.flag = flag;
+        return t;
+    };
+    using T = CanvasTool::Tag;
+    const Case cases[] = {
+        {Notation::ArchiMate, tool(T::PlaceErd, true), false},
+        {Notation::ArchiMate, tool(T::PlaceBpmn), false},
+        {Notation::Bpmn, tool(T::PlaceElement), false},
+        {Notation::Dmn, tool(T::PlaceOrganigram), false},
+        {Notation::Organigram, tool(T::PlaceDmn), false},
+        {Notation::Erd, tool(T::PlaceErd, true), true},
+        {Notation::ArchiMate, tool(T::PlaceElement), true},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f(c.view);
+        // A card that the ERD upkeep would fit to its columns, were the view an ERD.
+        const Id artifact = f.add(ElementType::Artifact, box(400, 0, 200, 200));
+        PointerScript p(f.doc);
+        p.state.tool = c.tool;
+        const std::size_t elements = f.model().elements.size();
+        p.click({100, 100});
+        EXPECT_EQ(f.model().elements.size(), elements + (c.places ? 1 : 0)) << static_cast<int>(c.tool.tag);
+        if (!c.places) {
+            EXPECT_EQ(f.view().nodes.size(), 1u);
+            EXPECT_EQ(f.node(artifact).rect, box(400, 0, 200, 200));
+            EXPECT_EQ(p.state.tool, CanvasTool::select());
+        }
+    }
+}

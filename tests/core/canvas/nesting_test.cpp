@@ -4,6 +4,7 @@
 
 #include "canvas_fixture.hpp"
 #include "core/canvas/nesting.hpp"
+#include "core/notations/organigram/org_hierarchy.hpp"
 
 using namespace morvandel;
 using namespace morvandel::testing;
@@ -81,6 +82,7 @@ TEST(NestBpmn, MovingATaskBetweenLanesReplacesItsAssignmentUnlessShownElsewhere)
         const Id lane2 = f.add(ElementType::Role, box(0, 100, 600, 100), BpmnKind::Lane);
         const Id task = f.add(ElementType::Process, box(20, 20, 120, 70), BpmnKind::Task);
         const Id old = f.relate(RelationshipKind::Assignment, lane1, task, Routing::Orthogonal);
+        f.model().relationship_mut(old)->made_by_nesting = true;
         f.nest(task, lane1, old);
 
         const std::vector<Id> elsewhere = kept ? std::vector<Id>{old} : std::vector<Id>{};
@@ -115,4 +117,70 @@ TEST(NestNode, DecisionModelViewsNestByTheirOwnRule) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->kind.kind, RelationshipKind::Aggregation);
     EXPECT_EQ(f.view().connection(r->id)->routing, Routing::Straight);
+}
+
+// Every notation that deletes a nesting relationship on un-nesting deletes only one that the
+// nesting made, that carries nothing of the user's and that no other view shows.
+TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingElseHolds) {
+    struct Shapes {
+        Notation notation;
+        ElementType outer, inner;
+        std::optional<BpmnKind> outer_bpmn, inner_bpmn;
+        std::optional<DmnKind> outer_dmn, inner_dmn;
+        RelationshipKind kind;
+        bool from_inner;  // the relationship runs from the nested element to the enclosing one
+    };
+    const Shapes notations[] = {
+        {Notation::Bpmn, ElementType::Role, ElementType::Process, BpmnKind::Lane, BpmnKind::Task, {}, {},
+         RelationshipKind::Assignment, false},
+        {Notation::Erd, ElementType::DataObject, ElementType::Artifact, {}, {}, {}, {},
+         RelationshipKind::Realization, true},
+        {Notation::Dmn, ElementType::Grouping, ElementType::Process, {}, {}, DmnKind::Group, DmnKind::Decision,
+         RelationshipKind::Aggregation, false},
+        {Notation::Organigram, ElementType::BusinessActor, ElementType::Role, {}, {}, {}, {},
+         RelationshipKind::Assignment, false},
+    };
+    enum class Before { Nothing, BareRelationship };
+    enum class Then { Nothing, Named, ShownElsewhere };
+    struct Case {
+        Before before;
+        Then then;
+        bool removed;
+    };
+    const Case cases[] = {
+        {Before::Nothing, Then::Nothing, true},
+        {Before::BareRelationship, Then::Nothing, false},
+        {Before::Nothing, Then::Named, false},
+        {Before::Nothing, Then::ShownElsewhere, false},
+    };
+    for (const Shapes& n : notations) {
+        for (const Case& c : cases) {
+            ViewFixture f(n.notation);
+            const Id first = f.add(n.outer, box(0, 0, 400, 200), n.outer_bpmn);
+            const Id second = f.add(n.outer, box(0, 300, 400, 200), n.outer_bpmn);
+            const Id inner = f.add(n.inner, box(20, 20, 120, 60), n.inner_bpmn);
+            f.view().node_mut(first)->dmn = n.outer_dmn;
+            f.view().node_mut(second)->dmn = n.outer_dmn;
+            f.view().node_mut(inner)->dmn = n.inner_dmn;
+            std::optional<Id> had;
+            if (c.before == Before::BareRelationship)
+                had = n.from_inner ? f.model().add_relationship(n.kind, inner, first).value()
+                                   : f.model().add_relationship(n.kind, first, inner).value();
+
+            EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), inner, first, {}));
+            const std::optional<Id> nesting = n.notation == Notation::Organigram
+                                                  ? std::optional<Id>(find_org_parent(f.model(), f.view(), inner)->relationship)
+                                                  : f.node(inner).nesting;
+            ASSERT_TRUE(nesting);
+            if (had) EXPECT_EQ(nesting, had) << "the nesting reuses the relationship it finds";
+            if (c.then == Then::Named) f.model().relationship_mut(*nesting)->name = "verantwoordelijk";
+            const std::vector<Id> kept =
+                c.then == Then::ShownElsewhere ? std::vector<Id>{*nesting} : std::vector<Id>{};
+
+            EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), inner, second, kept));
+            EXPECT_EQ(f.model().relationship(*nesting) == nullptr, c.removed)
+                << EnumInfo<Notation>::names[static_cast<std::size_t>(n.notation)] << " case " << static_cast<int>(c.before) << static_cast<int>(c.then);
+            EXPECT_FALSE(f.view().connection(*nesting));
+        }
+    }
 }

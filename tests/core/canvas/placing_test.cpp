@@ -166,9 +166,36 @@ TEST(Placing, TheDropsStatusCountsWhatWasAlreadyThereAndWhatWasNotPlaced) {
         drop_elements_on_view(state, f.model(), f.view(), {a1, a2}, {}, {100, 100});
         EXPECT_TRUE(f.view().node(a1) && f.view().node(a2));
         EXPECT_FALSE(f.view().node(a1)->parent);
-        EXPECT_EQ(state.status, "Business Actor kan niet in Goal genest worden: geen toegestane relatie");
+        EXPECT_EQ(state.status,
+                  "2 elementen niet geplaatst; o.a.: Business Actor kan niet in Goal genest worden: geen toegestane relatie");
         EXPECT_EQ(state.extra_selected, (std::vector<Id>{a1, a2}));
         (void)goal;
+    }
+}
+
+TEST(Placing, TheDropsStatusCountsEveryMessageAndNamesTheLastOne) {
+    // In an organigram a Goal is refused, and a function dropped onto a function is placed but
+    // cannot hang under it: both are messages of the drop.
+    const std::string refused = "Een Goal hoort niet in een organigram (alleen Business Actors en Roles)";
+    const std::string not_hung = "Een Functie kan niet onder een Functie hangen";
+    struct Case {
+        std::vector<ElementType> dropped;
+        std::string status;
+    };
+    const std::vector<Case> cases = {
+        {{ElementType::Goal, ElementType::Role}, "2 elementen niet geplaatst; o.a.: " + not_hung},
+        {{ElementType::Role, ElementType::Goal}, "2 elementen niet geplaatst; o.a.: " + refused},
+        {{ElementType::Role, ElementType::Role, ElementType::Goal}, "3 elementen niet geplaatst; o.a.: " + refused},
+        {{ElementType::Goal, ElementType::Goal}, "2 elementen niet geplaatst; o.a.: " + refused},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f(Notation::Organigram);
+        f.add(ElementType::Role, box(0, 0, 1000, 600));
+        std::vector<Id> ids;
+        for (ElementType kind : c.dropped) ids.push_back(f.model().add_element(kind, ""));
+        CanvasState state;
+        drop_elements_on_view(state, f.model(), f.view(), ids, {}, {100, 100});
+        EXPECT_EQ(state.status, c.status) << c.dropped.size();
     }
 }
 

@@ -50,6 +50,7 @@ public:
             if (coin())
                 r.cardinality =
                     Cardinality{pick(all_values<Multiplicity>()), pick(all_values<Multiplicity>())};
+            r.made_by_nesting = coin();
             m.append_relationship(std::move(r));
         }
         for (std::size_t i = 0, n = below(4); i < n; ++i) {

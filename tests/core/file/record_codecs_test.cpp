@@ -51,6 +51,34 @@ TEST(ElementCodec, WritesTheSevenKeysAlwaysAndTheOthersOnlyWhenSet) {
     EXPECT_EQ(write_text(Rule{}, write_rule_json), R"({"inputs":[],"outputs":[],"annotation":""})");
 }
 
+TEST(RelationshipCodec, TheNestingMarkIsWrittenOnlyWhenSetAndMissingReadsAsUnset) {
+    Relationship r = Relationship::make(RelationshipKind::Assignment, kA, kA);
+    r.id = kA;
+    const std::string plain = write_text(r, write_relationship_json);
+    EXPECT_EQ(plain.find("made_by_nesting"), std::string::npos) << plain;
+    r.made_by_nesting = true;
+    const std::string marked = write_text(r, write_relationship_json);
+    EXPECT_EQ(marked, plain.substr(0, plain.size() - 1) + R"(,"made_by_nesting":true})");
+
+    struct Case {
+        std::string json;
+        bool marked;
+    };
+    const std::string start = R"({"id":)" + kAText + R"(,"kind":"Assignment","source":)" + kAText +
+                              R"(,"target":)" + kAText + R"(,"name":"")";
+    const Case cases[] = {
+        {start + "}", false},
+        {start + R"(,"made_by_nesting":false})", false},
+        {start + R"(,"made_by_nesting":true})", true},
+        {R"({"made_by_nesting":true,)" + start.substr(1) + "}", true},
+    };
+    for (const Case& c : cases) {
+        auto back = read_text(c.json, read_relationship);
+        ASSERT_TRUE(back.ok()) << c.json;
+        EXPECT_EQ(back.value().made_by_nesting, c.marked) << c.json;
+    }
+}
+
 TEST(ElementCodec, CostsAreWrittenAsPlainNumbersAndNotFiniteOnesAsNull) {
     const std::pair<double, std::string> written[] = {
         {1500.0, "1500.0"},
@@ -264,6 +292,7 @@ public:
         r.name = text();
         r.raci = maybe<RaciRole>();
         if (coin()) r.cardinality = Cardinality{pick<Multiplicity>(), pick<Multiplicity>()};
+        r.made_by_nesting = coin();
         return r;
     }
     Node node() { return Node{id(), rect(), maybe_id(), maybe_id(), maybe<BpmnKind>(), maybe<DmnKind>()}; }

@@ -163,6 +163,10 @@ void relationship(JsonWriter& w, const Relationship& r) {
         w.key("cardinality");
         write_cardinality_json(w, *r.cardinality);
     }
+    if (r.made_by_nesting) {
+        w.key("made_by_nesting");
+        w.bool_value(true);
+    }
     w.end_object();
 }
 void element(JsonWriter& w, const Element& e) {

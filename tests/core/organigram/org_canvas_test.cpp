@@ -81,7 +81,8 @@ TEST(OrgCanvas, DroppingANodeOnADepartmentHangsItThereAndEmptyCanvasKeepsIt) {
     const Id a = f.add(ElementType::BusinessActor, box(0, 0, 160, 60));
     const Id b = f.add(ElementType::BusinessActor, box(400, 0, 160, 60));
     const Id fn = f.add(ElementType::Role, box(0, 300, 140, 40));
-    f.relate(RelationshipKind::Assignment, a, fn);
+    const Id line = f.relate(RelationshipKind::Assignment, a, fn);
+    f.model().relationship_mut(line)->made_by_nesting = true;  // as hanging it under A made it
     PointerScript p(f.doc);
     p.drag({70, 320}, {{300, 200}, {470, 30}});  // the function onto B
     EXPECT_EQ(parent_of(f, fn), b);

@@ -11,6 +11,7 @@ using namespace morvandel::testing;
 namespace {
 
 // A (department) over B over C, function F under A; G a loose function, O a Business Object.
+// The lines are the ones hanging the nodes made.
 struct Chart : ViewFixture {
     Id a, b, c, f, g, o, ab, bc, af;
     Chart() : ViewFixture(Notation::Organigram) {
@@ -23,6 +24,7 @@ struct Chart : ViewFixture {
         ab = relate(RelationshipKind::Composition, a, b);
         bc = relate(RelationshipKind::Composition, b, c);
         af = relate(RelationshipKind::Assignment, a, f);
+        for (const Id& line : {ab, bc, af}) model().relationship_mut(line)->made_by_nesting = true;
     }
 };
 
@@ -154,6 +156,7 @@ TEST(OrgHierarchy, ACycleOfLinesInAFileEndsEveryWalk) {
     // A over B over C over A, read from a file: every element has a parent.
     Chart ch;
     const Id ca = ch.relate(RelationshipKind::Composition, ch.c, ch.a);
+    ch.model().relationship_mut(ca)->made_by_nesting = true;
     EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.b, ch.c, {}),
               "Een afdeling kan niet onder zichzelf hangen");
     EXPECT_EQ(set_org_parent(ch.model(), ch.view(), ch.g, ch.c, {}), std::nullopt);

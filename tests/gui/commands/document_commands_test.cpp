@@ -367,6 +367,7 @@ TEST(EditCommands, RefusalsGoToTheStatusBar) {
         GuiHarness h;
         h.frame();
         h.app().edit_document().diagrams.front().notation = c.notation;
+        h.app().notation = c.notation;
         if (!c.tab_open) h.app().open_views.clear();
         h.app().canvas.selection = c.selection;
         h.choose(MenuAction::Edit, static_cast<std::uint8_t>(c.command));

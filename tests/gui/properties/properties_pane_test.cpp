@@ -535,6 +535,10 @@ TEST(RepositoryProperties, DeleteViewOnlyWhileThereAreTwo) {
     a.click("View verwijderen");
     ASSERT_EQ(a.app().edit_document().diagrams.size(), 1u);
     EXPECT_EQ(a.app().edit_document().diagrams[0].name, "Tweede");
+    // Tweede was in no tab: the canvas shows none, and the pane offers no view to delete.
+    EXPECT_FALSE(a.shows("View verwijderen"));
+    a.app().open_view(0);
+    a.h.frames(2);
     a.click("View verwijderen");  // disabled now
     EXPECT_EQ(a.app().edit_document().diagrams.size(), 1u);
 }

@@ -133,7 +133,7 @@ void set_if_changed(float& field, float value) {
 
 }  // namespace
 
-void relayout_bpmn_pools(Diagram& view, const std::optional<SelectionKind>& selection) {
+void relayout_bpmn_pools(Diagram& view, const std::optional<SelectionKind>& selection, LaneContent content) {
     auto& nodes = view.nodes;
     bool any_pool = false;
     for (const Node& n : nodes) any_pool = any_pool || (is_pool(n) && !n.parent);
@@ -207,7 +207,13 @@ void relayout_bpmn_pools(Diagram& view, const std::optional<SelectionKind>& sele
         float y = nodes[p].rect.min.y;
         for (std::uint32_t l : lane_at) {
             const Point d{x - nodes[l].rect.min.x, y - nodes[l].rect.min.y};
-            if (d.x != 0 || d.y != 0) view.move_subtree(nodes[l].element, d);
+            if ((d.x != 0 || d.y != 0) && content == LaneContent::MovesAlong) {
+                view.move_subtree(nodes[l].element, d);
+            } else if (d.x != 0 || d.y != 0) {
+                const float w = nodes[l].rect.width(), h = nodes[l].rect.height();
+                nodes[l].rect.min = Point{x, y};
+                nodes[l].rect.max = Point{x + w, y + h};
+            }
             set_if_changed(nodes[l].rect.max.x, nodes[l].rect.min.x + (w - kPoolLabelBand));
             y = nodes[l].rect.max.y;
         }
@@ -223,7 +229,9 @@ void relayout_bpmn_pools(Diagram& view, const std::optional<SelectionKind>& sele
     for (std::size_t k = 1; k < order.size(); ++k) {
         const Rect a = nodes[tables.position(order[k - 1].second)].rect;
         const Rect b = nodes[tables.position(order[k].second)].rect;
-        if (intersects(a, b)) view.move_subtree(order[k].second, Point{0, a.max.y + kPoolGap - b.min.y});
+        if (!intersects(a, b)) continue;
+        const float top = std::ceil((a.max.y + kPoolGap) / kPoolGrid) * kPoolGrid;
+        view.move_subtree(order[k].second, Point{0, top - b.min.y});
     }
 }
 

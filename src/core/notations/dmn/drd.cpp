@@ -198,7 +198,7 @@ std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const 
     // Out of the former parent.
     if (const std::optional<Id> former = node->nesting) {
         view.remove_connection(*former);
-        if (std::find(keep.begin(), keep.end(), *former) == keep.end()) model.remove_relationship(*former);
+        model.release_nesting_relationship(*former, keep);
     }
     Node* moved = view.node_mut(element);
     moved->parent.reset();
@@ -212,7 +212,7 @@ std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const 
                 find_relationship(model, rel->source, rel->target, rel->kind.kind)) {
             expressed = existing->id;
         } else {
-            auto added = model.add_relationship(rel->kind, rel->source, rel->target);
+            auto added = model.add_nesting_relationship(rel->kind, rel->source, rel->target);
             if (!added) return added.error().to_string();
             expressed = added.value();
         }

@@ -16,13 +16,13 @@ bool is_kind(const Model& model, const Id& id, ElementType kind) {
 bool listed(const std::vector<Id>& ids, const Id& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // Takes the node out of its database: the Realization that expressed the nesting loses its
-// connection here and leaves the model unless it is kept.
+// connection here and leaves the model only when the nesting made it and nothing else holds it.
 void take_out(Model& model, Diagram& view, const Id& element, const std::vector<Id>& keep) {
     Node* node = view.node_mut(element);
     if (!node) return;
     if (const std::optional<Id> nesting = node->nesting) {
         view.remove_connection(*nesting);
-        if (!listed(keep, *nesting)) model.remove_relationship(*nesting);
+        model.release_nesting_relationship(*nesting, keep);
     }
     node = view.node_mut(element);
     if (!node) return;
@@ -104,7 +104,8 @@ std::optional<std::string> nest_erd_node(Model& model, Diagram& view, const Id& 
             break;
         }
     if (!realization) {
-        auto added = model.add_relationship(RelationshipType(RelationshipKind::Realization), element, *database);
+        auto added =
+            model.add_nesting_relationship(RelationshipType(RelationshipKind::Realization), element, *database);
         if (!added) return added.error().to_string();
         realization = added.value();
     }

@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kUnderItself = "Een afdeling kan niet onder zichzelf hangen";
 
-bool listed(const std::vector<Id>& ids, const Id& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // Every element the view shows below `top` through organigram lines, `top` left out. The
 // walk visits each element once, so lines that form a cycle end it too.
 std::unordered_set<Id, IdHash> elements_below(const Model& model, const Diagram& view, const Id& top) {
@@ -37,9 +33,11 @@ std::unordered_set<Id, IdHash> elements_below(const Model& model, const Diagram&
     return below;
 }
 
+// The line leaves the view; its relationship leaves the model only when hanging the node made it
+// and nothing else holds it.
 void take_off(Model& model, Diagram& view, const OrgParent& line, const std::vector<Id>& kept) {
     view.remove_connection(line.relationship);
-    if (!listed(kept, line.relationship)) model.remove_relationship(line.relationship);
+    model.release_nesting_relationship(line.relationship, kept);
 }
 
 }  // namespace
@@ -131,7 +129,7 @@ std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id&
         }
     }
     if (!line) {
-        auto added = model.add_relationship(RelationshipType(kind), *parent, child);
+        auto added = model.add_nesting_relationship(RelationshipType(kind), *parent, child);
         if (!added) return added.error().to_string();
         line = added.value();
     }
