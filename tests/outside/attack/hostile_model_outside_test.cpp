@@ -35,8 +35,6 @@
 #include "core/notations/erd/sql_ddl.hpp"
 #include "core/notations/raci/raci_csv.hpp"
 #include "core/paint/stb_font_metrics.hpp"
-#include "core/text/clean_text.hpp"
-#include "core/text/unicode.hpp"
 #include "support/erd_sql_fixtures.hpp"
 #include "support/shell_command.hpp"
 #include "support/sql_databases.hpp"
@@ -89,7 +87,6 @@ std::string file_text(const fs::path& p) {
 struct Hostile {
     db::ErdBuilder b;  // view 0: the ERD schema
     Id database;
-    std::vector<std::string> tables;  // the database's tables, in the model
     Id actor, process, service;
     std::size_t deep_view = 0;
 
@@ -104,8 +101,6 @@ struct Hostile {
                 true);
         b.table("order" + kNul + "\x07regel",
                 {db::key(), db::col("klant", "INTEGER", false, false, false, klant)}, database, true);
-        for (const Element& e : doc.model.elements)
-            if (e.kind == ElementType::Artifact) tables.push_back(e.name);
 
         // ArchiMate, 300 folders deep: hostile names, a dashed Grouping around them and one
         // relationship drawn twice.
@@ -347,10 +342,8 @@ TEST_F(HostileModelOutside, SqlScriptsMakeExactlyTheModelsTablesInSqliteAndPostg
     ASSERT_EQ(scripts.size(), 1u);
     scripts.push_back(write("database.sql", write_database_sql(h.doc().model, h.database)));
 
-    std::set<std::string> expected;
-    for (const std::string& t : h.tables)
-        expected.insert(std::string(trim_white_space(clean_text(t, LineBreaks::AsBlank))));
-    ASSERT_EQ(expected.size(), 3u);
+    // The tables' names without their control characters.
+    const std::set<std::string> expected = {"klant", kCombiningTable, "orderregel"};
     int n = 0;
     for (const fs::path& script : scripts) {
         const std::string sql = file_text(script);
