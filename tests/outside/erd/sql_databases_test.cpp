@@ -4,20 +4,10 @@
 // catalogue the view script leaves (tables, columns, types, NOT NULL, UNIQUE, primary and
 // foreign keys) is read back from both and compared with the model, less what the fixture
 // says the script leaves out; a database script leaves no table the model does not have.
-//
-// The program works from a folder no other user may enter, as a clone in a private folder
-// does: when it runs as root, PostgreSQL's tools run as the postgres user, from a folder of
-// their own, and their warnings are kept apart from what is read back.
+// The program works from a folder no other user may enter (support/sql_databases.hpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,93 +16,12 @@
 #include "core/text/clean_text.hpp"
 #include "core/text/unicode.hpp"
 #include "support/erd_sql_fixtures.hpp"
+#include "support/sql_databases.hpp"
 
 namespace morvandel::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kField = '\x1f';
-constexpr char kRecord = '\x1e';
-
-const fs::perms kShared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                          fs::perms::others_read | fs::perms::others_exec;
-
-// A folder of the program's own, readable by every user; removed at the end.
-struct Folder {
-    fs::path path;
-    explicit Folder(fs::perms perms) {
-        char tmpl[] = "/tmp/morvandel-sql-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        path = tmpl;
-        fs::permissions(path, perms);
-    }
-    ~Folder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-};
-
-// Where the commands' error output goes, apart from what they print.
-const Folder& work() {
-    static Folder f(kShared);
-    return f;
-}
-
-struct CommandRun {
-    int status = -1;
-    std::string out;  // standard output only
-    std::string err;  // error output
-};
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-CommandRun run(const std::string& command) {
-    CommandRun r;
-    const fs::path err = work().path / "stderr";
-    FILE* p = popen((command + " 2>" + err.string()).c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = read_file(err);
-    return r;
-}
-
-std::vector<std::vector<std::string>> rows(const std::string& out) {
-    std::vector<std::vector<std::string>> result;
-    std::size_t from = 0;
-    while (from < out.size()) {
-        std::size_t end = out.find(kRecord, from);
-        if (end == std::string::npos) end = out.size();
-        std::string line = out.substr(from, end - from);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.empty() && line.front() == '\n') line.erase(0, 1);
-        if (!line.empty()) {
-            std::vector<std::string> fields;
-            std::stringstream in(line);
-            for (std::string f; std::getline(in, f, kField);) fields.push_back(f);
-            if (line.back() == kField) fields.emplace_back();
-            result.push_back(std::move(fields));
-        }
-        from = end + 1;
-    }
-    return result;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
-}
 
 // What a table looks like in a catalogue.
 struct TableShape {
@@ -155,8 +64,9 @@ std::string type_in(Db db, const std::string& written, const SqlFixture& f) {
     if (std::count(f.postgres_types.begin(), f.postgres_types.end(), written)) return double_quoted(written);
     const std::string t = upper(written);
     static const std::map<std::string, std::string> plain = {
-        {"INTEGER", "integer"}, {"INT", "integer"},     {"BIGINT", "bigint"},
-        {"TEXT", "text"},       {"BOOLEAN", "boolean"}, {"DATE", "date"},
+        {"INTEGER", "integer"}, {"INT", "integer"},
+        {"BIGINT", "bigint"},   {"TEXT", "text"},
+        {"BOOLEAN", "boolean"}, {"DATE", "date"},
         {"UUID", "uuid"},       {"TIMESTAMP", "timestamp without time zone"}};
     if (auto it = plain.find(t); it != plain.end()) return it->second;
     if (t.rfind("VARCHAR", 0) == 0) return "character varying" + t.substr(7);
@@ -198,8 +108,8 @@ Catalogue expected_catalogue(const Model& model, Db db, const SqlFixture& f) {
         for (const Column& c : e.columns) {
             if (!column_kept(e, c)) continue;
             const std::string type(trim_white_space(clean_text(c.data_type, LineBreaks::AsBlank)));
-            t.columns.push_back(stored(c.name, db) + " " + type_in(db, type.empty() ? "TEXT" : type, f) + " " +
-                                (c.primary_key || c.not_null ? "1" : "0"));
+            t.columns.push_back(stored(c.name, db) + " " + type_in(db, type.empty() ? "TEXT" : type, f) +
+                                " " + (c.primary_key || c.not_null ? "1" : "0"));
             if (c.primary_key) t.primary_key.push_back(stored(c.name, db));
             if (c.unique && !c.primary_key) t.unique.insert(stored(c.name, db));
             const Element* target = c.references ? model.element(*c.references) : nullptr;
@@ -217,106 +127,37 @@ Catalogue expected_catalogue(const Model& model, Db db, const SqlFixture& f) {
 
 // --- SQLite
 
-struct Sqlite {
-    fs::path file;
-    std::string command(const std::string& args) const {
-        return std::string("sqlite3 -bail -separator '") + kField + "' -newline '" + kRecord + "' " + file.string() +
-               " " + args;
-    }
-    CommandRun script(const fs::path& sql) const { return run(command("< " + sql.string())); }
-    std::vector<std::vector<std::string>> query(const std::string& sql) const {
-        return rows(run(command("\"" + sql + "\"")).out);
-    }
-    Catalogue catalogue() const {
-        Catalogue out;
-        for (const auto& r : query("SELECT name FROM sqlite_schema WHERE type='table'")) out[r.at(0)];
-        for (const auto& r : query("SELECT m.name, p.name, p.type, p.\\\"notnull\\\", p.pk FROM sqlite_schema m, "
-                                   "pragma_table_info(m.name) p WHERE m.type='table' ORDER BY m.name, p.cid"))
-            out[r.at(0)].columns.push_back(r.at(1) + " " + r.at(2) + " " + r.at(3));
-        for (const auto& r : query("SELECT m.name, p.name FROM sqlite_schema m, pragma_table_info(m.name) p "
-                                   "WHERE m.type='table' AND p.pk > 0 ORDER BY m.name, p.pk"))
-            out[r.at(0)].primary_key.push_back(r.at(1));
-        for (const auto& r : query("SELECT m.name, ii.name FROM sqlite_schema m, pragma_index_list(m.name) il, "
-                                   "pragma_index_info(il.name) ii WHERE m.type='table' AND il.origin='u'"))
-            out[r.at(0)].unique.insert(r.at(1));
-        for (const auto& r : query("SELECT m.name, f.\\\"from\\\", f.\\\"table\\\", f.\\\"to\\\" FROM sqlite_schema m, "
-                                   "pragma_foreign_key_list(m.name) f WHERE m.type='table'"))
-            out[r.at(0)].foreign_keys.insert(r.at(1) + " -> " + r.at(2) + "." + r.at(3));
-        return out;
-    }
-};
-
-// --- PostgreSQL: one throwaway cluster for the program, on a socket in a temporary folder,
-// with one database; each script runs in a schema of its own.
-
-class PostgresCluster {
-public:
-    PostgresCluster() : dir_(kShared) {
-        std::string bin = "/usr/lib/postgresql/15/bin/";
-        if (!fs::exists(bin + "initdb")) bin.clear();  // from the PATH
-        if (dir_.path.empty()) {
-            error_ = "no temporary folder";
-            return;
-        }
-        // PostgreSQL refuses to run as root: the cluster belongs to the postgres user then. Its
-        // tools start in the cluster's folder, which that user may enter.
-        as_ = "cd " + dir_.path.string() + " && ";
-        if (geteuid() == 0) {
-            as_ += "runuser -u postgres -- ";
-            run("chown postgres " + dir_.path.string());
-        }
-        const CommandRun init = run(as_ + bin + "initdb -D " + (dir_.path / "data").string() +
-                                    " -A trust -U morvandel -E UTF8 --locale=C --no-sync");
-        if (init.status != 0) {
-            error_ = "initdb: " + init.out + init.err;
-            return;
-        }
-        const CommandRun start = run(as_ + bin + "pg_ctl -D " + (dir_.path / "data").string() + " -l " +
-                                     (dir_.path / "log").string() + " -o \"-k " + dir_.path.string() +
-                                     " -c listen_addresses='' -F\" -w start");
-        if (start.status != 0) {
-            error_ = "pg_ctl start: " + start.out + start.err;
-            return;
-        }
-        bin_ = bin;
-        started_ = true;
-    }
-    ~PostgresCluster() {
-        if (started_) run(as_ + bin_ + "pg_ctl -D " + (dir_.path / "data").string() + " -m immediate -w stop");
-    }
-    bool started() const { return started_; }
-    const std::string& error() const { return error_; }
-
-    // psql on the database "postgres", running the files in order in one session and stopping
-    // at the first error; rows come out with kField and kRecord between fields and rows.
-    CommandRun files(const std::vector<fs::path>& sql) const {
-        std::string command = as_ + "psql -X -q -h " + dir_.path.string() +
-                              " -U morvandel -d postgres -v ON_ERROR_STOP=1 -At -F '" + kField + "' -R '" + kRecord +
-                              "'";
-        for (const fs::path& f : sql) command += " -f " + f.string();
-        return run(command);
-    }
-
-private:
-    Folder dir_;
-    std::string as_;
-    std::string bin_;
-    std::string error_;
-    bool started_ = false;
-};
-
-const PostgresCluster& cluster() {
-    static PostgresCluster c;
-    return c;
+Catalogue sqlite_catalogue(const Sqlite& db) {
+    Catalogue out;
+    for (const auto& r : db.query("SELECT name FROM sqlite_schema WHERE type='table'")) out[r.at(0)];
+    for (const auto& r :
+         db.query("SELECT m.name, p.name, p.type, p.\\\"notnull\\\", p.pk FROM sqlite_schema m, "
+                  "pragma_table_info(m.name) p WHERE m.type='table' ORDER BY m.name, p.cid"))
+        out[r.at(0)].columns.push_back(r.at(1) + " " + r.at(2) + " " + r.at(3));
+    for (const auto& r : db.query("SELECT m.name, p.name FROM sqlite_schema m, pragma_table_info(m.name) p "
+                                  "WHERE m.type='table' AND p.pk > 0 ORDER BY m.name, p.pk"))
+        out[r.at(0)].primary_key.push_back(r.at(1));
+    for (const auto& r :
+         db.query("SELECT m.name, ii.name FROM sqlite_schema m, pragma_index_list(m.name) il, "
+                  "pragma_index_info(il.name) ii WHERE m.type='table' AND il.origin='u'"))
+        out[r.at(0)].unique.insert(r.at(1));
+    for (const auto& r :
+         db.query("SELECT m.name, f.\\\"from\\\", f.\\\"table\\\", f.\\\"to\\\" FROM sqlite_schema m, "
+                  "pragma_foreign_key_list(m.name) f WHERE m.type='table'"))
+        out[r.at(0)].foreign_keys.insert(r.at(1) + " -> " + r.at(2) + "." + r.at(3));
+    return out;
 }
+
+// --- PostgreSQL: each script runs in a schema of its own.
 
 // The query that reads the catalogue of the current schema back, each row led by its kind:
 // T table; C table, column, type, not null; K table, constraint kind, columns, referenced
 // table and columns; the last field orders the columns. One query, so that only kRecord
 // stands between rows.
 std::string postgres_catalogue_query() {
-    const std::string cols = "(SELECT string_agg(a.attname, ',' ORDER BY k.o) FROM unnest(%) WITH ORDINALITY "
-                             "k(n, o) JOIN pg_attribute a ON a.attrelid = & AND a.attnum = k.n)";
+    const std::string cols =
+        "(SELECT string_agg(a.attname, ',' ORDER BY k.o) FROM unnest(%) WITH ORDINALITY "
+        "k(n, o) JOIN pg_attribute a ON a.attrelid = & AND a.attnum = k.n)";
     auto columns_of = [&](const std::string& keys, const std::string& rel) {
         std::string s = cols;
         s.replace(s.find('%'), 1, keys);
@@ -329,7 +170,8 @@ std::string postgres_catalogue_query() {
            in_schema +
            " AND c.relkind = 'r'\n"
            "UNION ALL SELECT 'C', c.relname::text, a.attname::text, format_type(a.atttypid, a.atttypmod), "
-           "CASE WHEN a.attnotnull THEN '1' ELSE '0' END, '', a.attnum::int FROM pg_attribute a JOIN pg_class c ON "
+           "CASE WHEN a.attnotnull THEN '1' ELSE '0' END, '', a.attnum::int FROM pg_attribute a JOIN "
+           "pg_class c ON "
            "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE " +
            in_schema +
            " AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped\n"
@@ -337,7 +179,8 @@ std::string postgres_catalogue_query() {
            columns_of("con.conkey", "con.conrelid") + ", coalesce(f.relname::text, ''), coalesce(" +
            columns_of("con.confkey", "con.confrelid") +
            ", ''), 0 FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid "
-           "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_class f ON f.oid = con.confrelid WHERE " +
+           "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_class f ON f.oid = con.confrelid "
+           "WHERE " +
            in_schema + " AND con.contype IN ('p', 'u', 'f')\nORDER BY 1, 2, 7;\n";
 }
 
@@ -363,26 +206,6 @@ Catalogue postgres_catalogue(const std::string& out) {
     return c;
 }
 
-// The whole run works from a fresh folder that only its owner may enter.
-class PrivateWorkingFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        before_ = fs::current_path();
-        char tmpl[] = "/tmp/morvandel-private-XXXXXX";  // mkdtemp makes it 0700
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(before_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-private:
-    fs::path before_;
-    fs::path folder_;
-};
 [[maybe_unused]] ::testing::Environment* const kPrivateFolder =
     ::testing::AddGlobalTestEnvironment(new PrivateWorkingFolder);
 
@@ -400,7 +223,7 @@ std::pair<Outcome, Outcome> run_in_both(const std::string& label, const std::str
     Outcome lite;
     const Sqlite db{work().path / (label + ".db")};
     lite.run = db.script(script);
-    lite.catalogue = db.catalogue();
+    lite.catalogue = sqlite_catalogue(db);
 
     Outcome pg;
     const fs::path setup = work().path / (label + "-setup.sql");
@@ -422,7 +245,8 @@ TEST(ErdSqlInDatabases, EveryScriptRunsInSqliteAndPostgresAndLeavesTheModelsTabl
         ErdBuilder b;
         f.build(b);
         std::string domains;
-        for (const std::string& t : f.postgres_types) domains += "CREATE DOMAIN " + double_quoted(t) + " AS text;\n";
+        for (const std::string& t : f.postgres_types)
+            domains += "CREATE DOMAIN " + double_quoted(t) + " AS text;\n";
 
         const std::string label = "fixture" + std::to_string(n++);
         const std::string sql = write_view_sql(b.model(), b.diagram());
@@ -443,7 +267,8 @@ TEST(ErdSqlInDatabases, EveryScriptRunsInSqliteAndPostgresAndLeavesTheModelsTabl
             const Catalogue all_lite = expected_catalogue(b.model(), Db::Sqlite, SqlFixture{});
             const Catalogue all_postgres = expected_catalogue(b.model(), Db::Postgres, SqlFixture{});
             for (const auto& [name, shape] : db_lite.catalogue) EXPECT_TRUE(all_lite.count(name)) << name;
-            for (const auto& [name, shape] : db_postgres.catalogue) EXPECT_TRUE(all_postgres.count(name)) << name;
+            for (const auto& [name, shape] : db_postgres.catalogue)
+                EXPECT_TRUE(all_postgres.count(name)) << name;
         }
     }
 }
