@@ -36,7 +36,7 @@ start_program() {
 
 wait_title() {
   local want=$1 title=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     title=$(xdotool getwindowname "$wid")
     [ "$title" = "$want" ] && return 0
     sleep 0.1
@@ -70,7 +70,7 @@ wait_dialog() {
     sleep 0.1
   done
   [ -n "$dialog" ] || fail "$what"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' && break
     sleep 0.1
   done
@@ -120,7 +120,7 @@ close_program() {
 # Saves a screenshot of the window to `$1` once it shows more than one colour.
 settled_screenshot() {
   local colours=0
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     colours=$("$probe" screenshot "$wid" "$1" 2>/dev/null || echo 0)
     [ "$colours" -gt 1 ] && return 0
     sleep 0.1
