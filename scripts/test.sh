@@ -7,13 +7,15 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 jobs=$(nproc)
+# Window tests start an X server each (tests/e2e/with_xvfb.sh) and run side by side, apart from
+# the unit tests; a second try absorbs a window that starts too slowly on a busy machine.
+e2e_jobs=$jobs
 
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE e2e
-# Window tests drive a real X server with timed waits; a second try absorbs a slow start.
-ctest --test-dir build/release --output-on-failure -L e2e --repeat until-pass:2
+ctest --test-dir build/release --output-on-failure -j "$e2e_jobs" -L e2e --repeat until-pass:2
 
 echo "== fuzz targets (clang build, not run)"
 bash scripts/fuzz.sh --build-only
@@ -24,4 +26,4 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE e2e
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -L e2e --repeat until-pass:2
+  ctest --test-dir build/asan --output-on-failure -j "$e2e_jobs" -L e2e --repeat until-pass:2

@@ -119,7 +119,7 @@ sleep 1
 settled_screenshot "$shots/bpmn-heropend.png"
 rm "$file"
 xdotool key --window "$wid" ctrl+s
-for _ in $(seq 1 100); do [ -s "$file" ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ -s "$file" ] && break; sleep 0.1; done
 sleep 0.5
 [ -s "$file" ] || fail "Ctrl+S did not write the opened file again"
 cmp -s "$file" "$work/eerste.pelladoc" || fail "the reopened view differs: $(diff "$work/eerste.pelladoc" "$file")"

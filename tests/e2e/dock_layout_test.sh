@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the built program with a fresh per-user folder in the X server of xvfb-run and saves a
-# picture of the default pane layout for people to look at; then drags the Tekencanvas tab to
-# the left edge (a picture while the edges show), closes the window and checks that the stored
-# layout has the canvas along the left edge.
+# Starts the built program with a fresh per-user folder in an X server of its own
+# (with_xvfb.sh) and saves a picture of the default pane layout for people to look at; then
+# drags the Tekencanvas tab to the left edge (a picture while the edges show), closes the
+# window and checks that the stored layout has the canvas along the left edge.
 set -euo pipefail
 bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"

@@ -96,7 +96,7 @@ click_at 352 702
 wait_dialog Opslaan "no save dialog within 30 s of SQL opslaan…"
 type_save_path "$work/verkoop.sql"
 sql=$work/verkoop.sql
-for _ in $(seq 1 100); do [ -s "$sql" ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ -s "$sql" ] && break; sleep 0.1; done
 [ -s "$sql" ] || fail "no SQL file written"
 cat "$sql"
 grep -q '^-- Database: Verkoop$' "$sql" || fail "no database line"

@@ -35,7 +35,7 @@ shot() {
   "$probe" screenshot "$wid" "$shots/$1" >/dev/null || true
 }
 wait_file() {
-  for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 1 300); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "no file $1"
 }
 starts_with() {  # file, expected first bytes (backslash escapes allowed)

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The GTK file dialogs in a real X server: Escape cancels; a typed path and Enter choose it.
 set -euo pipefail
-probe=$1
+dialogs=$1 probe=$2
 source "$(dirname "$0")/lib.sh"
 # lib.sh gives each test its own HOME; the dialogs start there.
 mkdir -p "$work/modellen"
 echo "{}" > "$work/modellen/bestaand.pelladoc"
 
-# run_dialog <title> <keys...> -- <probe arguments...>: starts the probe, waits for the dialog,
-# sends the keys (a word starting with "type:" is typed as text) and prints the probe's answer.
+# run_dialog <title> <keys...> -- <probe arguments...>: starts the dialog probe, waits for the
+# dialog, sends the keys (a word starting with "type:" is typed as text) and prints the probe's
+# answer.
 run_dialog() {
   local title=$1; shift
   local keys=()
   while [ "$1" != "--" ]; do keys+=("$1"); shift; done
   shift
-  "$probe" "$@" >"$work/out" 2>"$work/err" &
+  "$dialogs" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
   wait_dialog "$title" "no dialog '$title' within 30 s"
   for k in "${keys[@]}"; do
@@ -24,7 +25,7 @@ run_dialog() {
     esac
     sleep 0.3
   done
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "the dialog '$title' did not close after: ${keys[*]}"
   wait "$pid" || fail "the probe failed"
   pid=""

@@ -36,7 +36,7 @@ start_program() {
 
 wait_title() {
   local want=$1 title=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     title=$(xdotool getwindowname "$wid")
     [ "$title" = "$want" ] && return 0
     sleep 0.1
@@ -59,8 +59,9 @@ click_at() {
   sleep 0.5
 }
 
-# Waits for the mapped dialog window titled `$1`, lets it fill its widgets, focuses it and sets
-# `dialog`. `$2`: a text to fail with when it does not come.
+# Waits for the mapped dialog window titled `$1`, waits until it has filled its widgets (its
+# picture holds still), focuses it and sets `dialog`. `$2`: a text to fail with when it does
+# not come.
 wait_dialog() {
   local title=$1 what=${2:-"no dialog '$1' within 30 s"}
   dialog=""
@@ -70,11 +71,20 @@ wait_dialog() {
     sleep 0.1
   done
   [ -n "$dialog" ] || fail "$what"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' && break
     sleep 0.1
   done
-  sleep 1  # the chooser fills its widgets after mapping
+  # The chooser fills its widgets and lists the folder after mapping; on a busy machine that
+  # takes seconds. A blinking cursor changes the picture only every half second or so.
+  local before=$work/dialog-before.png after=$work/dialog-after.png colours
+  "$probe" screenshot "$dialog" "$before" >/dev/null 2>&1 || true
+  for _ in $(seq 1 100); do
+    sleep 0.3
+    colours=$("$probe" screenshot "$dialog" "$after" 2>/dev/null || echo 0)
+    [ "$colours" -gt 1 ] && cmp -s "$before" "$after" && break
+    mv "$after" "$before" 2>/dev/null || true
+  done
   xdotool windowfocus --sync "$dialog"
 }
 
@@ -120,7 +130,7 @@ close_program() {
 # Saves a screenshot of the window to `$1` once it shows more than one colour.
 settled_screenshot() {
   local colours=0
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     colours=$("$probe" screenshot "$wid" "$1" 2>/dev/null || echo 0)
     [ "$colours" -gt 1 ] && return 0
     sleep 0.1

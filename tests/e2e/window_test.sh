@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the built program in the X server of xvfb-run, waits for its window, checks title,
-# size and X11 class, saves a screenshot, closes the window the way a window manager does and
-# checks the exit status, the settings written at exit and the move of the former storage
-# folder. The program is started with a model file that does not exist, so the screenshot
-# shows the read error in the status bar.
+# Starts the built program in an X server of its own (with_xvfb.sh), waits for its window,
+# checks title, size and X11 class, saves a screenshot, closes the window the way a window
+# manager does and checks the exit status, the settings written at exit and the move of the
+# former storage folder. The program is started with a model file that does not exist, so the
+# screenshot shows the read error in the status bar.
 set -euo pipefail
 bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"

@@ -1,7 +1,7 @@
 // Shows the sample views through the canvas frame in a real OpenGL window and writes each
 // frame as a PNG, for people to look at: the grid, the selection marks, the handles of a
 // hand-routed line and a rubber band. Needs a display; without one run it under Xvfb:
-//   xvfb-run -a build/tests/canvas_frame_png [output folder]
+//   tests/e2e/with_xvfb.sh build/release/tests/canvas_frame_png [output folder]
 
 #include <imgui.h>
 

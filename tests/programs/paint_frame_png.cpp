@@ -1,6 +1,6 @@
 // Paints the sample views through the ImGui draw-list painter in a real OpenGL frame and
 // writes each frame as a PNG, for people to look at. Needs a display; without one run it
-// under Xvfb:  xvfb-run -a build/tests/paint_frame_png [output folder]
+// under Xvfb:  tests/e2e/with_xvfb.sh build/release/tests/paint_frame_png [output folder]
 
 #include <imgui.h>
 

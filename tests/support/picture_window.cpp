@@ -16,7 +16,7 @@ namespace morvandel::testing {
 
 PictureWindow::PictureWindow(int width, int height, const char* title) : width_(width), height_(height) {
     if (!glfwInit()) {
-        std::fprintf(stderr, "no display (run under xvfb-run -a)\n");
+        std::fprintf(stderr, "no display (run under tests/e2e/with_xvfb.sh)\n");
         return;
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

@@ -1,7 +1,7 @@
 #pragma once
 // A hidden OpenGL window with its own ImGui context and the canvas fonts, for programs that
 // draw frames and write them as PNG files for people to look at. Needs a display; without one
-// run the program under Xvfb (xvfb-run -a).
+// run the program under Xvfb (tests/e2e/with_xvfb.sh).
 //
 //   PictureWindow window(1400, 900, "canvas_frame_png");
 //   if (!window.ok()) return 1;
