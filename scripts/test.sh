@@ -12,7 +12,7 @@ jobs=$(nproc)
 e2e_jobs=$jobs
 
 echo "== normal build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANDEL_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE e2e
 ctest --test-dir build/release --output-on-failure -j "$e2e_jobs" -L e2e --repeat until-pass:2
@@ -21,7 +21,7 @@ echo "== fuzz targets (clang build, not run)"
 bash scripts/fuzz.sh --build-only
 
 echo "== sanitizer build (ASan + UBSan)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANDEL_SANITIZE=ON -DMORVANDEL_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANDEL_SANITIZE=ON -DMORVANDEL_BENCH=OFF -DMORVANDEL_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE e2e

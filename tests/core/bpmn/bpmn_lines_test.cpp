@@ -55,7 +55,7 @@ TEST(BpmnFlowLines, DataAssociationHeadsFollowTheAccessKind) {
 }
 
 TEST(BpmnFlowLines, SequenceFlowEndsInAFilledTriangleOfTheClampedSize) {
-    for (const auto [zoom, size] : {std::pair{1.f, 10.f}, {4.f, 20.f}, {0.2f, 5.f}}) {
+    for (const auto& [zoom, size] : {std::pair{1.f, 10.f}, {4.f, 20.f}, {0.2f, 5.f}}) {
         const auto shapes = flow(RelationshipType(RelationshipKind::Triggering), {{0, 0}, {100, 0}}, zoom);
         const auto paths = shapes_of<PathShape>(shapes);
         ASSERT_EQ(paths.size(), 2u);

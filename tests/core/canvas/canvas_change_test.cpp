@@ -17,7 +17,9 @@ template <class Step>
 bool reported(ViewFixture& f, PointerScript& p, Step step) {
     const Document before = f.doc;
     step();
-    if (!(f.doc == before)) EXPECT_TRUE(p.last.changed) << "an unreported change";
+    if (!(f.doc == before)) {
+        EXPECT_TRUE(p.last.changed) << "an unreported change";
+    }
     return p.last.changed;
 }
 

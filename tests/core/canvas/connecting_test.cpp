@@ -50,8 +50,9 @@ TEST(Connecting, TheChooserListsTheAllowedKindsInCandidateOrder) {
     std::string letters;
     for (const RelationshipType& k : state.chooser->kinds) {
         letters += letter(k.kind);
-        if (k.kind == RelationshipKind::Access)
+        if (k.kind == RelationshipKind::Access) {
             EXPECT_EQ(k, RelationshipType::make_access(AccessKind::Access));
+        }
     }
     std::string in_candidate_order;
     for (char c : std::string_view("cgirvantfso"))

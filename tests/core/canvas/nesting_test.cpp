@@ -172,7 +172,9 @@ TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingEls
                                                   ? std::optional<Id>(find_org_parent(f.model(), f.view(), inner)->relationship)
                                                   : f.node(inner).nesting;
             ASSERT_TRUE(nesting);
-            if (had) EXPECT_EQ(nesting, had) << "the nesting reuses the relationship it finds";
+            if (had) {
+                EXPECT_EQ(nesting, had) << "the nesting reuses the relationship it finds";
+            }
             if (c.then == Then::Named) f.model().relationship_mut(*nesting)->name = "verantwoordelijk";
             const std::vector<Id> kept =
                 c.then == Then::ShownElsewhere ? std::vector<Id>{*nesting} : std::vector<Id>{};

@@ -314,7 +314,9 @@ TEST(DmnIcons, ShapeIconsFitTheSquareAndTheRequirementIconsEndTopRight) {
             EXPECT_TRUE(near(line.points.back(), {122.1f, 103.9f}));
             EXPECT_TRUE(near(as<PathShape>(shapes.back()).points[0], {122.1f, 103.9f}));
         }
-        if (kind == DrdRequirementKind::Authority) EXPECT_FLOAT_EQ(as<CircleShape>(shapes.back()).radius, 2.5f);
+        if (kind == DrdRequirementKind::Authority) {
+            EXPECT_FLOAT_EQ(as<CircleShape>(shapes.back()).radius, 2.5f);
+        }
     }
 }
 

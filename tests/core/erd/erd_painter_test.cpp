@@ -93,7 +93,9 @@ TEST(PaintErdTable, TextsTooWideForTheCardAreCutWithAnEllipsis) {
         paint_erd_table(rec.painter(), c.kind, c.name, c.columns, c.z, r, false);
         int cut = 0;
         for (const TextShape& t : shapes_of<TextShape>(rec.shapes())) {
-            if (c.cut) EXPECT_LT(t.layout.text.size(), 200u);
+            if (c.cut) {
+                EXPECT_LT(t.layout.text.size(), 200u);
+            }
             for (const TextRow& row : t.layout.rows) {
                 const auto glyphs = t.layout.row_glyphs(row);
                 ASSERT_FALSE(glyphs.empty());

@@ -32,8 +32,13 @@ const Id kR2 = id_of("b0000000-0000-4000-8000-000000000002");
 Document sample() {
     Document doc;
     doc.model.name = "Voorbeeld";
-    Element e2{kE2, ElementType::Process, "b"};
-    Element e1{kE1, ElementType::Process, "a"};
+    Element e2;
+    e2.id = kE2;
+    e2.kind = ElementType::Process;
+    e2.name = "b";
+    Element e1 = e2;
+    e1.id = kE1;
+    e1.name = "a";
     e1.cost = 1500;
     doc.model.append_element(e2);
     doc.model.append_element(e1);

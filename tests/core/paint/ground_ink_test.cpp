@@ -144,8 +144,12 @@ TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
         auto check_mark = [&](Point centre, Color fill, Stroke stroke) {
             const Color g = ground_under(fills, centre);
             if (!(g == kCanvasBackground)) ++checked_over_fill;
-            if (stroke.visible()) EXPECT_GE(contrast(stroke.color, g), 3.f);
-            if (!fill.is_transparent() && !(fill == g)) EXPECT_GE(contrast(fill, g), 3.f);
+            if (stroke.visible()) {
+                EXPECT_GE(contrast(stroke.color, g), 3.f);
+            }
+            if (!fill.is_transparent() && !(fill == g)) {
+                EXPECT_GE(contrast(fill, g), 3.f);
+            }
         };
         for (std::size_t i = nodes.size(); i < all.size(); ++i) {
             const Shape& shape = all[i].shape;

@@ -116,8 +116,9 @@ TEST(TextLayout, FittedRowsAreCutBeforeAnEllipsisWithinTheWidth) {
         SCOPED_TRACE(c.text);
         const TextLayout t = layout_text_fitted(m, c.text, 20, c.width, TextAlign::Center);
         EXPECT_EQ(rows(t), c.rows);
-        if (c.width >= 20)
+        if (c.width >= 20) {
             for (const TextRow& r : t.rows) EXPECT_LE(r.width, c.width);
+        }
     }
 }
 

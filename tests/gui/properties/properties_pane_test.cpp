@@ -101,10 +101,6 @@ struct App {
     }
 };
 
-bool has(const std::vector<std::string>& texts, std::string_view t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
 TEST(PropertiesPane, EachSelectionShowsItsSection) {
     const Sample s = sample();
     struct Case {

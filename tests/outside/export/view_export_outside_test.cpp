@@ -179,8 +179,9 @@ TEST(ViewExportOutside, PdfIsOnePageWithTheEmbeddedFontAsText) {
         for (const Node& node : e.doc.diagrams[v].nodes) {
             const Element* el = e.doc.model.element(node.element);
             // Every single-word name comes back; longer names may be wrapped over rows.
-            if (el && !el->name.empty() && el->name.find(' ') == std::string::npos && el->name.size() < 12)
+            if (el && !el->name.empty() && el->name.find(' ') == std::string::npos && el->name.size() < 12) {
                 EXPECT_NE(text.out.find(el->name), std::string::npos) << el->name << "\n" << text.out;
+            }
         }
     }
 }

@@ -168,7 +168,7 @@ void add_drd_connections(const Model& model, Diagram& view, const Id& element, R
     const Element* self = model.element(element);
     if (!self) return;
     const Node* own_node = view.node(element);
-    const std::optional<Id> own_nesting = own_node ? own_node->nesting : std::nullopt;
+    const Id* own_nesting = own_node && own_node->nesting ? &*own_node->nesting : nullptr;
     for (const Relationship& rel : model.relationships) {
         if (rel.source != element && rel.target != element) continue;
         const Id& other_id = rel.source == element ? rel.target : rel.source;
@@ -178,7 +178,7 @@ void add_drd_connections(const Model& model, Diagram& view, const Id& element, R
         const ElementType source_kind = rel.source == element ? self->kind : other->kind;
         const ElementType target_kind = rel.target == element ? self->kind : other->kind;
         if (!shown_in_drd(rel.kind, source_kind, target_kind)) continue;
-        if (other_node->nesting == rel.id || own_nesting == rel.id) continue;
+        if (other_node->nesting == rel.id || (own_nesting && *own_nesting == rel.id)) continue;
         if (view.connection(rel.id)) continue;
         view.connections.push_back(Connection{rel.id, routing, {}});
     }
