@@ -93,7 +93,6 @@ struct FlowEntry {
 struct Scope {
     std::string process;
     std::optional<Id> sub_process;
-    friend bool operator==(const Scope&, const Scope&) = default;
     std::string key() const { return sub_process ? process + '/' + sub_process->to_string() : process; }
 };
 

@@ -146,6 +146,7 @@ Id derive_id_from_number(std::string_view prefix, std::uint64_t n) {
 
 namespace {
 
+#if !defined(__SSE2__)
 // The two lower-case hexadecimal digits of every byte value.
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     constexpr char hex[] = "0123456789abcdef";
@@ -156,6 +157,8 @@ constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
 
 // Where the two digits of each byte stand in the 36-character text.
 constexpr std::array<std::uint8_t, 16> kDigitsAt = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+#endif
 
 void format_id(const Id& id, char* out) {
 #if defined(__SSE2__)

@@ -346,7 +346,7 @@ void mark_whole_minus_zeros(JsonTreeValue& root, const std::vector<std::size_t>&
         } else if (v->IsArray()) {
             for (auto it = v->End(); it != v->Begin();) pending.push_back(--it);
         } else if (v->IsObject()) {
-            for (auto it = v->MemberEnd(); it != v->MemberBegin();) pending.push_back(&(--it)->value);
+            for (auto i = v->MemberCount(); i > 0;) pending.push_back(&(v->MemberBegin() + --i)->value);
         }
     }
 }
