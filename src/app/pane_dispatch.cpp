@@ -46,7 +46,7 @@ void AppState::show_pane(Pane pane) {
             show_canvas_pane();
             break;
         case Pane::Tools:
-            // The palettes of the other notations join with their editors.
+            // The palette of the notation shown.
             if (notation == Notation::ArchiMate)
                 show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
             else if (notation == Notation::Dmn)
