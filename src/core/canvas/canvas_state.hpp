@@ -49,8 +49,8 @@ struct SelectionKind {
     }
 };
 
-// The canvas tool with its payload. The tools that connect BPMN, ERD and DMN shapes join this
-// list with the notation editors that define their payloads.
+// The canvas tool with its payload: the generic tools, and those of each notation's palette
+// with the payload that notation defines.
 struct CanvasTool {
     enum class Tag : std::uint8_t {
         Select,
