@@ -9,9 +9,7 @@ bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wait_title "Naamloos - Morvandel"
-focus_window
+start_new_window
 # A larger window, so both pools fit on the canvas at zoom 1.
 xdotool windowsize --sync "$wid" 1600 1000 || true
 sleep 1

@@ -9,9 +9,7 @@ bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wait_title "Naamloos - Morvandel"
-focus_window
+start_new_window
 
 drag() {
   xdotool mousemove --window "$wid" "$1" "$2"

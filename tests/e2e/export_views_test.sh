@@ -46,9 +46,7 @@ starts_with() {  # file, expected first bytes (backslash escapes allowed)
   [ "$n" -gt 0 ] && [ "$got" = "$want" ] || fail "$1 does not start as expected: $(head -c 16 "$1" | od -c | head -2)"
 }
 
-start_program
-wait_title "Naamloos - Morvandel"
-focus_window
+start_new_window
 
 # Ctrl+J with no export folder: the JPG save dialog.
 xdotool key --window "$wid" ctrl+j

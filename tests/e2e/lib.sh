@@ -137,3 +137,10 @@ settled_screenshot() {
   done
   fail "the window shows one colour only"
 }
+
+# Starts the program on a new model and waits until its empty window has the focus.
+start_new_window() {
+  start_program
+  wait_title "Naamloos - Morvandel"
+  focus_window
+}

@@ -9,9 +9,7 @@ bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wait_title "Naamloos - Morvandel"
-focus_window
+start_new_window
 
 drag_from_to() {
   local x0=$1 y0=$2 x1=$3 y1=$4

@@ -8,9 +8,7 @@ bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wait_title "Naamloos - Morvandel"
-focus_window
+start_new_window
 
 click_at 142 37   # BPMN 2.0: a new view "Proces 1"
 click_at 82 37    # ArchiMate: Standaardview
