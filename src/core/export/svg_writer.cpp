@@ -105,28 +105,12 @@ void write_rect(std::string& out, const RectShape& s) {
     out.append("/>");
 }
 
-void write_path_points(std::string& out, std::span<const Point> points, bool closed, Color fill, Stroke stroke,
-                       std::string& data) {
-    data.clear();
+// The path data "M x y L x y …" of the points; with `finite_only`, points that are not finite
+// are left out.
+void append_path_data(std::string& out, std::span<const Point> points, bool finite_only) {
     bool first = true;
     for (const Point& p : points) {
-        data.push_back(first ? 'M' : 'L');
-        first = false;
-        append_svg_number(data, p.x);
-        data.push_back(' ');
-        append_svg_number(data, p.y);
-        data.push_back(' ');
-    }
-    write_svg_path(out, data, closed, fill, stroke);
-}
-
-// An open path stroked in dashes: the renderer draws the pattern, so the element's size
-// follows the line's points, not its length. Points that are not finite are left out.
-void write_dashed_path(std::string& out, std::span<const Point> points, float dash, float gap, Stroke stroke) {
-    out.append("<path d=\"");
-    bool first = true;
-    for (const Point& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (finite_only && (!std::isfinite(p.x) || !std::isfinite(p.y))) continue;
         out.push_back(first ? 'M' : 'L');
         first = false;
         append_svg_number(out, p.x);
@@ -134,6 +118,20 @@ void write_dashed_path(std::string& out, std::span<const Point> points, float da
         append_svg_number(out, p.y);
         out.push_back(' ');
     }
+}
+
+void write_path_points(std::string& out, std::span<const Point> points, bool closed, Color fill, Stroke stroke,
+                       std::string& data) {
+    data.clear();
+    append_path_data(data, points, false);
+    write_svg_path(out, data, closed, fill, stroke);
+}
+
+// An open path stroked in dashes: the renderer draws the pattern, so the element's size
+// follows the line's points, not its length. Points that are not finite are left out.
+void write_dashed_path(std::string& out, std::span<const Point> points, float dash, float gap, Stroke stroke) {
+    out.append("<path d=\"");
+    append_path_data(out, points, true);
     out.append("\" fill=\"none\"");
     append_stroke(out, stroke);
     out.append(" stroke-dasharray=\"");
@@ -142,6 +140,7 @@ void write_dashed_path(std::string& out, std::span<const Point> points, float da
     append_svg_number(out, gap);
     out.append("\" stroke-linejoin=\"round\"/>");
 }
+
 // The families of the embedded faces as the SVG names them, in the order of
 // `embedded_fonts()`; readers without them fall back on the ones after.
 constexpr const char* kFaceFamilies[] = {
