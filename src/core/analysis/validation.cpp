@@ -103,13 +103,6 @@ std::string element_label(const Document& document, const Id& element) {
     return label_of(document.model.element(element));
 }
 
-std::vector<Id> elements_in_views(const Document& document) {
-    std::vector<Id> ids;
-    for (const Diagram& d : document.diagrams)
-        for (const Node& n : d.nodes) ids.push_back(n.element);
-    return ids;
-}
-
 std::vector<ValidationFinding> validate_model(const Document& document) {
     const Model& model = document.model;
     const Lookups look(model);

@@ -46,10 +46,6 @@ std::vector<ValidationFinding> validate_model(const Document& document);
 // when no element has the id.
 std::string element_label(const Document& document, const Id& element);
 
-// The element ids of all nodes of all views, views in document order, nodes in view order,
-// duplicates kept.
-std::vector<Id> elements_in_views(const Document& document);
-
 // --- The validation window's decisions.
 
 // "Fouten", "Waarschuwingen", "Tips".

@@ -5,6 +5,7 @@
 
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/nesting.hpp"
+#include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/dmn/drd.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
@@ -111,23 +112,6 @@ std::string refusal(Notation notation, std::string_view label) {
     }
 }
 
-bool is_flow_like(RelationshipKind k) {
-    return k == RelationshipKind::Access || k == RelationshipKind::Triggering ||
-           k == RelationshipKind::Flow || k == RelationshipKind::Association;
-}
-
-// The BPMN view's connections of the element's Access, Triggering, Flow and Association
-// relationships whose other end is shown, orthogonal.
-void add_bpmn_connections(const Model& model, Diagram& view, const Id& element) {
-    for (const Relationship& r : model.relationships) {
-        if (!is_flow_like(r.kind.kind)) continue;
-        if (r.source != element && r.target != element) continue;
-        const Id& other = r.source == element ? r.target : r.source;
-        if (!view.node(other) || view.connection(r.id)) continue;
-        view.connections.push_back(Connection{r.id, Routing::Orthogonal, {}});
-    }
-}
-
 }  // namespace
 
 Rect placement_rect(Point point, float w, float h, bool snap_to_grid) {
@@ -230,7 +214,7 @@ void place_existing_element(CanvasState& state, Model& model, Diagram& view, con
         case Notation::Bpmn:
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
             view.grow_ancestors(element);
-            add_bpmn_connections(model, view, element);
+            add_flow_connections(model, view, element, Routing::Orthogonal);
             break;
         case Notation::Dmn:
             state.status = nest_node(state.default_routing, model, view, element, under, kept);
@@ -315,10 +299,6 @@ std::optional<NotationShape> notation_shape(Notation notation, const Element& el
     }
     if (!shape) return std::nullopt;
     return NotationShape{shape->w, shape->h, shape->bpmn, shape->dmn};
-}
-
-void add_bpmn_flow_connections(const Model& model, Diagram& view, const Id& element) {
-    add_bpmn_connections(model, view, element);
 }
 
 }  // namespace morvandel

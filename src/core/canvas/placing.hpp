@@ -43,8 +43,5 @@ struct NotationShape {
     std::optional<DmnKind> dmn;
 };
 std::optional<NotationShape> notation_shape(Notation notation, const Element& element);
-// The BPMN view's orthogonal connections of the element's Access, Triggering, Flow and
-// Association relationships whose other end is shown.
-void add_bpmn_flow_connections(const Model& model, Diagram& view, const Id& element);
 
 }  // namespace morvandel

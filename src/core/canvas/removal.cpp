@@ -21,15 +21,6 @@ void remove_note_at(CanvasState& state, Diagram& view, std::size_t index) {
     state.clear_selection();
 }
 
-std::pair<std::vector<Id>, std::vector<Id>> partition_roles(const std::vector<Id>& ids, const Model& model) {
-    std::pair<std::vector<Id>, std::vector<Id>> out;
-    for (const Id& id : ids) {
-        const Element* e = model.element(id);
-        (e && e->kind == ElementType::Role ? out.first : out.second).push_back(id);
-    }
-    return out;
-}
-
 void CanvasState::remove_selection_from_view(Model& model, Diagram& view, const std::vector<Id>& kept) {
     // The nodes to go: the subtrees of every listed element. Removing each subtree in turn
     // leaves what removing their union at once leaves.

@@ -21,8 +21,4 @@ bool is_organigram_line(const Model& model, const Relationship& relationship);
 void remove_view_ref_at(CanvasState& state, Diagram& view, std::size_t index);
 void remove_note_at(CanvasState& state, Diagram& view, std::size_t index);
 
-// (ids of Role elements, all other ids), both in input order; an id without an element goes
-// to the second list.
-std::pair<std::vector<Id>, std::vector<Id>> partition_roles(const std::vector<Id>& ids, const Model& model);
-
 }  // namespace morvandel

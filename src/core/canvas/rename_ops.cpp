@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/name_order.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -17,20 +18,11 @@ std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& e
     return out;
 }
 
-bool compare_suggestions(std::string_view query, const Suggestion& a, const Suggestion& b) {
-    const std::string la = to_lower(a.name);
-    const std::string lb = to_lower(b.name);
-    const bool pa = la.starts_with(query);
-    const bool pb = lb.starts_with(query);
-    if (pa != pb) return pa;
-    return la < lb;
-}
-
 std::vector<Suggestion> merge_suggestions(const Model& model, const Element& edited, std::string_view text) {
     const std::string query = to_lower(trim_white_space(text));
     std::vector<Suggestion> out = collect_existing_same_kind(model.elements, edited, query);
     std::stable_sort(out.begin(), out.end(), [&](const Suggestion& a, const Suggestion& b) {
-        return compare_suggestions(query, a, b);
+        return name_less_prefix_first(query, a.name, b.name);
     });
     if (out.size() > kMaxSuggestions) out.resize(kMaxSuggestions);
     return out;

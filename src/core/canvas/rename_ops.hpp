@@ -26,9 +26,6 @@ struct Suggestion {
 std::vector<Suggestion> collect_existing_same_kind(const std::vector<Element>& elements,
                                                    const Element& edited, std::string_view query);
 
-// Names starting with `query` first, then the lower-cased names byte by byte.
-bool compare_suggestions(std::string_view query, const Suggestion& a, const Suggestion& b);
-
 // The suggestions shown for the edit text: sorted, at most eight.
 std::vector<Suggestion> merge_suggestions(const Model& model, const Element& edited, std::string_view text);
 

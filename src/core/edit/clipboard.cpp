@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/canvas/placing.hpp"
+#include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/dmn/drd.hpp"
 
 namespace morvandel {
@@ -244,7 +245,7 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
     // The other lines of the reused elements.
     switch (view.notation) {
         case Notation::Bpmn:
-            for (const Id& id : reused) add_bpmn_flow_connections(model, view, id);
+            for (const Id& id : reused) add_flow_connections(model, view, id, Routing::Orthogonal);
             break;
         case Notation::Dmn:
             for (const Id& id : reused) add_drd_connections(model, view, id, Routing::Straight);

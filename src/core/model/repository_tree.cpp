@@ -117,18 +117,6 @@ bool notation_offers_kind(Notation notation, ElementType kind) {
     return false;
 }
 
-std::optional<std::size_t> next_repository_element(const std::vector<Element>& elements, std::size_t from,
-                                                   Layer group, Notation notation,
-                                                   const SearchState* search) {
-    for (std::size_t i = from; i < elements.size(); ++i) {
-        const Element& e = elements[i];
-        if (layer(e.kind) != group || !notation_offers_kind(notation, e.kind)) continue;
-        if (search && !element_matches_search(*search, e)) continue;
-        return i;
-    }
-    return std::nullopt;
-}
-
 std::vector<RepositoryGroup> repository_groups(const std::vector<Element>& elements, Notation notation,
                                                const SearchState* search) {
     auto members = members_by_layer(elements, notation, search);

@@ -17,11 +17,6 @@ namespace morvandel {
 // The element kind is one the notation offers (ArchiMate all, the others a few).
 bool notation_offers_kind(Notation notation, ElementType kind);
 
-// The position of the first element from `from` on whose kind lies in `group`, is offered by
-// the notation and, when a search is given, matches it; none at the end of the list.
-std::optional<std::size_t> next_repository_element(const std::vector<Element>& elements, std::size_t from,
-                                                   Layer group, Notation notation, const SearchState* search);
-
 // One group of the list: its layer, its header "{layer} ({count})" and its elements by name.
 struct RepositoryGroup {
     Layer layer;

@@ -106,14 +106,3 @@ TEST(RemoveFromView, ViewReferencesAndNotesByIndexLeaveNothingSelected) {
     s.remove_selection_from_view(f.model(), f.view(), {});
     EXPECT_EQ(f.view().notes.size(), 1u);
 }
-
-TEST(PartitionRoles, KeepsInputOrderAndSendsMissingElementsToTheRest) {
-    ViewFixture f;
-    const Id a = f.model().add_element(ElementType::Role, "A");
-    const Id b = f.model().add_element(ElementType::BusinessActor, "B");
-    const Id c = Id::new_random();
-    const Id d = f.model().add_element(ElementType::Role, "D");
-    const auto [roles, rest] = partition_roles({a, b, c, d}, f.model());
-    EXPECT_EQ(roles, (std::vector<Id>{a, d}));
-    EXPECT_EQ(rest, (std::vector<Id>{b, c}));
-}

@@ -114,35 +114,6 @@ TEST(RepositoryGroups, AnActiveSearchKeepsOnlyItsMatches) {
     EXPECT_TRUE(repository_groups({}, Notation::ArchiMate, nullptr).empty());
 }
 
-TEST(RepositoryGroups, NextElementStepsOverTheFilteredList) {
-    const auto elements = elements_of({{ElementType::Process, "a"},
-                                       {ElementType::Node, "b"},
-                                       {ElementType::Role, "c"},
-                                       {ElementType::Process, "d"}});
-    SearchState search;
-    search.query = "d";
-    struct Case {
-        std::size_t from;
-        Layer layer;
-        Notation notation;
-        const SearchState* search;
-        std::optional<std::size_t> next;
-    };
-    const Case cases[] = {
-        {0, Layer::Common, Notation::ArchiMate, nullptr, 0},
-        {1, Layer::Common, Notation::ArchiMate, nullptr, 2},
-        {3, Layer::Common, Notation::ArchiMate, nullptr, 3},
-        {4, Layer::Common, Notation::ArchiMate, nullptr, std::nullopt},
-        {0, Layer::Common, Notation::Organigram, nullptr, 2},
-        {0, Layer::Common, Notation::ArchiMate, &search, 3},
-        {0, Layer::Technology, Notation::Bpmn, nullptr, std::nullopt},
-        {0, Layer::Technology, Notation::ArchiMate, nullptr, 1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(next_repository_element(elements, c.from, c.layer, c.notation, c.search), c.next)
-            << c.from << " " << display_name(c.layer);
-}
-
 TEST(RepositoryRow, HoverTextAndFooter) {
     const Element e = Element::make(ElementType::CourseOfAction, "Plan");
     EXPECT_EQ(repository_hover_text(e, true), "Course of Action");

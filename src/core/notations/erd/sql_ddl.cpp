@@ -584,22 +584,6 @@ std::vector<Id> filter_ids_by_kind(const Model& model, const Diagram& view, Elem
     return out;
 }
 
-std::vector<std::string> build_database_sql_blocks(const Model& model, const std::vector<Id>& databases) {
-    SqlScript script(model, SqlScript::Mode::Script);
-    std::vector<std::vector<Id>> tables;
-    for (std::size_t i = 0; i < databases.size(); ++i) {
-        tables.push_back(tables_of_database(model, databases[i]));
-        script.add(tables.back(), i);
-        script.name_block(database_block_name(model, databases[i]));
-    }
-    std::vector<std::string> blocks;
-    for (std::size_t i = 0; i < databases.size(); ++i) {
-        blocks.emplace_back();
-        database_text(model, script, databases[i], tables[i], i, blocks.back());
-    }
-    return blocks;
-}
-
 std::string write_database_sql(const Model& model, const Id& database) {
     const std::vector<Id> tables = tables_of_database(model, database);
     SqlScript script(model, SqlScript::Mode::Script);

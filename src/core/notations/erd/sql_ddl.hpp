@@ -65,7 +65,5 @@ std::optional<std::string> column_type_refusal(std::string_view type);
 
 // The element ids of the view's nodes whose element is of `kind`, in node order.
 std::vector<Id> filter_ids_by_kind(const Model& model, const Diagram& view, ElementType kind);
-// One database text per id, in the given order, each table written once.
-std::vector<std::string> build_database_sql_blocks(const Model& model, const std::vector<Id>& databases);
 
 }  // namespace morvandel
