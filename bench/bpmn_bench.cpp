@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/exchange/bpmn_xml.hpp"
 #include "core/notations/bpmn/bpmn_layout.hpp"
+#include "core/notations/bpmn/bpmn_xml.hpp"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
+#include "core/by_notation/nesting.hpp"
 #include "core/canvas/move_ops.hpp"
 #include "support/large_view.hpp"
 

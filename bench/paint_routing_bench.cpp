@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/by_notation/view_painter.hpp"
 #include "core/paint/recording_painter.hpp"
 #include "core/paint/routing.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_bounds.hpp"
-#include "core/paint/view_painter.hpp"
 #include "support/large_view.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/headless_context.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "support/large_view.hpp"
 #include "ui/canvas_fonts.hpp"
 #include "ui/imdrawlist_painter.hpp"

@@ -1,7 +1,7 @@
 #include "app/app_state.hpp"
 
 #include "app/settings.hpp"
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
 #include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {

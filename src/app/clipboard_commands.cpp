@@ -1,6 +1,6 @@
 // "Knippen", "Kopiëren", "Plakken" and "Dupliceren" on the canvas of the current view.
 #include "app/app_state.hpp"
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
 
 namespace morvandel {
 

@@ -10,8 +10,8 @@
 
 #include "app/app_state.hpp"
 #include "app/view_commands.hpp"
-#include "core/canvas/canvas_frame.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/by_notation/canvas_frame.hpp"
+#include "core/paint/view_parts.hpp"
 #include "ui/keyboard.hpp"
 
 namespace morvandel {

@@ -6,7 +6,7 @@
 #include "app/app_state.hpp"
 #include "core/exchange/ameff_reader.hpp"
 #include "core/exchange/ameff_writer.hpp"
-#include "core/export/file_name.hpp"
+#include "core/file/file_name.hpp"
 #include "core/file/model_file_reader.hpp"
 #include "core/file/model_file_writer.hpp"
 #include "core/file/snapshot.hpp"

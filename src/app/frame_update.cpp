@@ -9,7 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "app/dock_area.hpp"
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "core/file/snapshot.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/atlas_glyphs.hpp"

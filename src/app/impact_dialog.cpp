@@ -8,8 +8,8 @@
 
 #include "app/app_state.hpp"
 #include "core/analysis/impact_report.hpp"
-#include "core/export/file_name.hpp"
 #include "core/file/atomic_write.hpp"
+#include "core/file/file_name.hpp"
 #include "ui/analysis/impact_window.hpp"
 
 namespace morvandel {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "app/app_state.hpp"
 #include "ui/widgets.hpp"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/app_state.hpp"
-#include "core/export/file_name.hpp"
 #include "core/file/atomic_write.hpp"
+#include "core/file/file_name.hpp"
 #include "core/notations/erd/sql_ddl.hpp"
 
 namespace morvandel {

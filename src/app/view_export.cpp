@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/app_state.hpp"
-#include "core/export/file_name.hpp"
 #include "core/export/view_export.hpp"
 #include "core/file/atomic_write.hpp"
+#include "core/file/file_name.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "ui/canvas_fonts.hpp"
 

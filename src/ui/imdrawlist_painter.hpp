@@ -9,7 +9,7 @@
 #include <imgui.h>
 
 #include "core/paint/painter.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/canvas/palette.hpp"
+#include "core/by_notation/palette.hpp"
 #include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/drag_payloads.hpp"
 #include "ui/imdrawlist_painter.hpp"

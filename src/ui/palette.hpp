@@ -3,8 +3,8 @@
 // entry sets the canvas tool; element entries can be dragged onto the canvas and
 // double-clicked for bulk placing.
 
+#include "core/by_notation/palette.hpp"
 #include "core/canvas/canvas_state.hpp"
-#include "core/canvas/palette.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel {

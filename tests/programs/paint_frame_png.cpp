@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/paint/view_painter.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "support/picture_window.hpp"
 #include "support/sample_views.hpp"
 #include "ui/canvas_fonts.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/analysis/impact_report.hpp"
-#include "core/export/file_name.hpp"
+#include "core/file/file_name.hpp"
 #include "core/text/decimal.hpp"
 #include "core/text/unicode.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/geometry.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

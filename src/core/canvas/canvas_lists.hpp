@@ -11,7 +11,7 @@
 
 #include "core/model/document.hpp"
 #include "core/model/id.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

@@ -6,7 +6,7 @@
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
 #include "core/paint/painter.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

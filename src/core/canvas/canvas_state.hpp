@@ -16,10 +16,8 @@
 #include "core/canvas/canvas_lists.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
+#include "core/model/line_kinds.hpp"
 #include "core/model/types.hpp"
-#include "core/notations/bpmn/bpmn_flow_kind.hpp"
-#include "core/notations/dmn/drd.hpp"
-#include "core/notations/erd/erd_preset.hpp"
 
 namespace morvandel {
 

@@ -12,7 +12,6 @@
 #include <unordered_set>
 
 #include "core/canvas/canvas_geometry.hpp"
-#include "core/canvas/nesting.hpp"
 
 namespace morvandel {
 
@@ -139,19 +138,11 @@ std::vector<Id> collect_nodes_in_rect(const Diagram& view, const Rect& r) {
 
 std::string relationship_error_text(const RelationshipError& error) { return error.to_string(); }
 
-namespace {
-
-bool listed(const std::vector<Id>& ids, const Id& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// The moved nodes of a drag or drop of `node`.
 std::vector<Id> moved_set(const CanvasState& state, const Diagram& view, const Id& node) {
-    if (listed(state.extra_selected, node)) return collect_top_level_moved(state.extra_selected, view);
+    const auto& extra = state.extra_selected;
+    if (std::find(extra.begin(), extra.end(), node) != extra.end()) return collect_top_level_moved(extra, view);
     return {node};
 }
-
-}  // namespace
 
 void drag_nodes(CanvasState& state, const Model& model, Diagram& view, const Id& dragged,
                 Point screen_delta) {
@@ -177,59 +168,6 @@ void drag_nodes(CanvasState& state, const Model& model, Diagram& view, const Id&
         n.rect.max = {n.rect.min.x + w, n.rect.min.y + h};
     }
     view.translate_bendpoints(all, model, d);
-}
-
-void drop_nodes(CanvasState& state, Model& model, Diagram& view, const Id& dropped, Point pointer,
-                const std::vector<Id>& kept) {
-    const std::vector<Id> moved = moved_set(state, view, dropped);
-    const std::vector<Id> excluded_list = collect_unique_subtree_ids(moved, view);
-    const IdSet excluded(excluded_list.begin(), excluded_list.end());
-
-    // The nodes a moved node may land in, topmost last. The ArchiMate rule changes only the
-    // nesting of the moved node itself, which lies among the excluded ones, so their order
-    // stays; the other rules may un-nest further nodes, and the order is taken again after
-    // each of them.
-    const bool order_stays = view.notation == Notation::ArchiMate || view.notation == Notation::Raci;
-    struct Candidate {
-        Id element;
-        std::size_t position;  // in the node list when the order was taken
-    };
-    std::vector<Candidate> candidates;
-    auto take_candidates = [&] {
-        candidates.clear();
-        for (const Id& id : view.draw_order())
-            if (!excluded.count(id)) candidates.push_back({id, *view.node_position(id)});
-    };
-    auto rect_of = [&](const Candidate& c) -> const Rect* {
-        if (c.position < view.nodes.size() && view.nodes[c.position].element == c.element)
-            return &view.nodes[c.position].rect;
-        const Node* n = view.node(c.element);
-        return n ? &n->rect : nullptr;
-    };
-    take_candidates();
-    // In an ArchiMate view the nestings of the drop are the only changes to the relationships.
-    std::optional<NestingIndex> index;
-    if (order_stays) index.emplace(model);
-
-    std::optional<std::string> first_message;
-    for (const Id& m : moved) {
-        const Node* node = view.node(m);
-        const Point c = node ? node->rect.center() : pointer;
-        std::optional<Id> target;
-        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-            const Rect* r = rect_of(*it);
-            if (r && r->contains(c)) {
-                target = it->element;
-                break;
-            }
-        }
-        auto message = index ? nest_node_archimate(model, view, m, target, state.default_routing, *index)
-                             : nest_node(state.default_routing, model, view, m, target, kept);
-        if (message && !first_message) first_message = std::move(message);
-        view.grow_ancestors(m);
-        if (!order_stays) take_candidates();
-    }
-    state.status = std::move(first_message);
 }
 
 }  // namespace morvandel

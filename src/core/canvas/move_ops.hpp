@@ -1,7 +1,7 @@
 #pragma once
 // Selecting and moving nodes: which nodes a drag moves, moving them on the grid with their
-// nested nodes and the bendpoints between them, nesting them where they are dropped, and the
-// nodes a rubber band catches.
+// nested nodes and the bendpoints between them, and the nodes a rubber band catches. Nesting
+// them where they are dropped is the notation's: by_notation/nesting.hpp.
 
 #include <string>
 #include <vector>
@@ -27,16 +27,14 @@ std::vector<Id> collect_nodes_in_rect(const Diagram& view, const Rect& rect);
 // The display text of a refused relationship.
 std::string relationship_error_text(const RelationshipError& error);
 
+// The nodes a drag or drop of `node` moves: the top-level nodes of the multi-selection when
+// `node` is in it, else `node` alone.
+std::vector<Id> moved_set(const CanvasState& state, const Diagram& view, const Id& node);
+
 // One frame of a node drag: adds the pointer movement (screen points) to `drag_accum`, puts
 // the dragged node's top-left corner on snap(drag origin + accum) and moves the moved set
 // (the multi-selection when the dragged node is in it, else the node alone) by the same
 // offset, nested nodes and the bendpoints between moved nodes included.
 void drag_nodes(CanvasState& state, const Model& model, Diagram& view, const Id& dragged, Point screen_delta);
-
-// The end of a node drag: nests each moved node in the topmost other node under its centre
-// (`pointer`, view units, stands in for a node that vanished) and widens the enclosing nodes;
-// `status` takes the first refusal, or none.
-void drop_nodes(CanvasState& state, Model& model, Diagram& view, const Id& dropped, Point pointer,
-                const std::vector<Id>& kept);
 
 }  // namespace morvandel

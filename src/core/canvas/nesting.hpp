@@ -1,7 +1,9 @@
 #pragma once
 // Nesting a dropped or placed node in the node it lies in: the node's parent names the
 // enclosing element and, where the notation expresses containment by a relationship, its
-// nesting names that relationship, which the repository holds and the view shows.
+// nesting names that relationship, which the repository holds and the view shows. This is the
+// ArchiMate rule, which RACI views share; each other notation has its own in its folder, and
+// by_notation/nesting.hpp chooses.
 
 #include <optional>
 #include <string>
@@ -12,13 +14,6 @@
 #include "core/model/model.hpp"
 
 namespace morvandel {
-
-// Nests `child` in `parent` (none: takes it out of its parent) by the rule of the view's
-// notation; `kept` lists the relationships shown in other views, which a rule that undoes a
-// nesting leaves in the repository. Answers the refusal message, if any. The parent must be
-// neither the child nor nested in it; the caller widens the enclosing nodes afterwards.
-std::optional<std::string> nest_node(Routing default_routing, Model& model, Diagram& view, const Id& child,
-                                     const std::optional<Id>& parent, const std::vector<Id>& kept);
 
 // The ArchiMate rule: reuses the first relationship from parent to child of a nesting kind,
 // or adds one of the first kind the table allows, shown with `routing`. Un-nesting leaves the

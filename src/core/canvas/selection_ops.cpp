@@ -7,7 +7,7 @@
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/by_notation/placing.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/dmn/drd.hpp"

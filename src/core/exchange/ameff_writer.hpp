@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/exchange/xml_escape.hpp"
 #include "core/model/diagram.hpp"
 #include "core/model/document.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/id.hpp"
 #include "core/model/records.hpp"
+#include "core/text/xml_escape.hpp"
 
 namespace morvandel {
 

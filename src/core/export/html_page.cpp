@@ -1,6 +1,6 @@
 #include "core/export/html_page.hpp"
 
-#include "core/exchange/xml_escape.hpp"
+#include "core/text/xml_escape.hpp"
 
 namespace morvandel {
 

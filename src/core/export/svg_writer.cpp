@@ -8,13 +8,13 @@
 #include <cmath>
 #include <span>
 
-#include "core/exchange/xml_escape.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_bounds.hpp"
-#include "core/paint/view_painter.hpp"
 #include "core/text/unicode.hpp"
+#include "core/text/xml_escape.hpp"
 
 namespace morvandel {
 namespace {

@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "core/exchange/ameff_writer.hpp"
-#include "core/exchange/bpmn_xml.hpp"
-#include "core/export/file_name.hpp"
 #include "core/export/html_page.hpp"
 #include "core/export/svg_render.hpp"
 #include "core/export/svg_writer.hpp"
 #include "core/file/atomic_write.hpp"
+#include "core/file/file_name.hpp"
+#include "core/notations/bpmn/bpmn_xml.hpp"
 #include "core/notations/erd/sql_ddl.hpp"
 
 namespace morvandel {

@@ -110,13 +110,4 @@ void paint_relationship_line(const Painter& painter, RelationshipType kind, std:
     }
 }
 
-void paint_organigram_line(const Painter& painter, RelationshipType kind, std::span<const Point> points,
-                           bool selected, float zoom, Color color, Color background) {
-    if (kind.kind == RelationshipKind::Composition || kind.kind == RelationshipKind::Assignment) {
-        if (points.size() >= 2) painter.polyline(points, Stroke{selected ? 2.5f : 1.4f, color});
-        return;
-    }
-    paint_relationship_line(painter, kind, points, selected, zoom, color, background);
-}
-
 }  // namespace morvandel

@@ -15,11 +15,6 @@ namespace morvandel {
 void paint_relationship_line(const Painter& painter, RelationshipType kind, std::span<const Point> points,
                              bool selected, float zoom, Color color, Color background);
 
-// The organigram variant: department lines (Composition, Assignment) are plain polylines
-// without marks; every other kind is drawn as `paint_relationship_line` draws it.
-void paint_organigram_line(const Painter& painter, RelationshipType kind, std::span<const Point> points,
-                           bool selected, float zoom, Color color, Color background);
-
 // A closed diamond from `tip` along the unit direction `u` (pointing from the tip into the
 // line), 1.5·size long and 0.9·size wide.
 void paint_diamond_end(const Painter& painter, Color fill, Stroke stroke, Point tip, Point u, float size);

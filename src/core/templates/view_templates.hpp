@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/model/document.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 #include "core/templates/template.hpp"
 
 namespace morvandel {

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "core/canvas/palette.hpp"
+#include "core/by_notation/palette.hpp"
 #include "ui/palette.hpp"
 
 namespace morvandel {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
 #include "ui/analysis/impact_panel.hpp"
 #include "ui/widgets.hpp"

@@ -12,7 +12,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "core/canvas/connecting.hpp"
+#include "core/by_notation/connecting.hpp"
 #include "core/canvas/rename_ops.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/text/unicode.hpp"

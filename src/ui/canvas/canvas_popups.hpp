@@ -5,7 +5,7 @@
 
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/document.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 #include "ui/canvas_fonts.hpp"
 
 namespace morvandel {

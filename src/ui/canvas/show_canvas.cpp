@@ -12,16 +12,19 @@
 #include <GLFW/glfw3.h>
 #include <imgui_internal.h>
 
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
+#include "core/by_notation/connecting.hpp"
+#include "core/by_notation/placing.hpp"
+#include "core/by_notation/removal.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "core/canvas/canvas_geometry.hpp"
 #include "core/canvas/canvas_paint.hpp"
-#include "core/canvas/connecting.hpp"
 #include "core/canvas/placing.hpp"
-#include "core/canvas/removal.hpp"
-#include "core/notations/organigram/org_canvas_ops.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/dmn/dmn_placing.hpp"
 #include "core/notations/erd/erd_placing.hpp"
+#include "core/notations/organigram/org_canvas_ops.hpp"
 #include "ui/analysis/impact_window.hpp"
 #include "ui/bpmn/bpmn_drag_payload.hpp"
 #include "ui/canvas/canvas_popups.hpp"

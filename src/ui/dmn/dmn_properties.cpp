@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
+#include "core/notations/dmn/drd.hpp"
 #include "ui/widgets.hpp"
 
 namespace morvandel {

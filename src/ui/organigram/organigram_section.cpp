@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
 #include "core/notations/organigram/org_layout.hpp"
 #include "core/text/unicode.hpp"

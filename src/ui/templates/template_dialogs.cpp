@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "core/by_notation/view_painter.hpp"
 #include "core/model/document.hpp"
 #include "core/paint/view_bounds.hpp"
-#include "core/paint/view_painter.hpp"
 #include "core/templates/view_templates.hpp"
 #include "core/text/unicode.hpp"
 #include "ui/analysis/impact_panel.hpp"

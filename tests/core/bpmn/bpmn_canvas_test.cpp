@@ -2,9 +2,9 @@
 // and the pool and lane layout in the frames in which no button is down.
 #include <gtest/gtest.h>
 
+#include "core/by_notation/palette.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "core/canvas/canvas_fixture.hpp"
-#include "core/canvas/palette.hpp"
-#include "core/canvas/tool_hints.hpp"
 
 namespace morvandel {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/exchange/bpmn_xml.hpp"
+#include "core/notations/bpmn/bpmn_xml.hpp"
 
 #include <gtest/gtest.h>
 

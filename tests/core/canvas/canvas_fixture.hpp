@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/canvas/canvas_frame.hpp"
+#include "core/by_notation/canvas_frame.hpp"
 #include "core/model/document.hpp"
 
 namespace morvandel::testing {

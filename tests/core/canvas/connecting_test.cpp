@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
-#include "core/canvas/connecting.hpp"
+#include "core/by_notation/connecting.hpp"
 #include "core/model/relationship_rules.hpp"
 
 namespace morvandel::testing {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
+#include "core/by_notation/nesting.hpp"
 #include "core/canvas/move_ops.hpp"
 
 using namespace morvandel;

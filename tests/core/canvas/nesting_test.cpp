@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
+#include "core/by_notation/nesting.hpp"
 #include "core/canvas/nesting.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
 

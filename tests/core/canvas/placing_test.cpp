@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
+#include "core/by_notation/placing.hpp"
 #include "core/canvas/placing.hpp"
+#include "core/notations/dmn/dmn_placing.hpp"
 
 namespace morvandel::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
-#include "core/canvas/removal.hpp"
+#include "core/by_notation/removal.hpp"
 
 using namespace morvandel;
 using namespace morvandel::testing;

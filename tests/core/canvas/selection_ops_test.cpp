@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 using namespace morvandel;
 using namespace morvandel::testing;

@@ -1,7 +1,7 @@
 // The status bar's hint for every tool, with and without bulk placing.
 #include <gtest/gtest.h>
 
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 
 namespace morvandel::testing {
 namespace {

@@ -1,5 +1,6 @@
 // Opening the decision-table window, the grid's requests, and placing a decision's inputs
 // into a DMN view.
+#include "core/by_notation/placing.hpp"
 #include "core/notations/dmn/decision_table_window.hpp"
 
 #include <gtest/gtest.h>

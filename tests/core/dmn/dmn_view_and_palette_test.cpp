@@ -1,9 +1,9 @@
 // DMN views in the view painter, and the DMN palette's entries.
 #include <gtest/gtest.h>
 
-#include "core/canvas/palette.hpp"
+#include "core/by_notation/palette.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "core/paint/paint_fixture.hpp"
-#include "core/paint/view_painter.hpp"
 
 namespace morvandel {
 namespace {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../canvas/canvas_fixture.hpp"
-#include "core/canvas/connecting.hpp"
+#include "core/by_notation/connecting.hpp"
+#include "core/by_notation/placing.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "core/canvas/placing.hpp"
-#include "core/canvas/tool_hints.hpp"
 
 namespace morvandel::testing {
 namespace {

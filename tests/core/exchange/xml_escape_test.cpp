@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exchange/xml_escape.hpp"
 #include "core/exchange/xml_tree.hpp"
+#include "core/text/xml_escape.hpp"
 
 using namespace morvandel;
 

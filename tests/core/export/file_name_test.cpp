@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/export/file_name.hpp"
+#include "core/file/file_name.hpp"
 
 using namespace morvandel;
 

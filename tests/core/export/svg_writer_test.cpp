@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/by_notation/view_painter.hpp"
 #include "core/export/svg_render.hpp"
 #include "core/export/svg_writer.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "core/paint/view_bounds.hpp"
-#include "core/paint/view_painter.hpp"
 #include "support/document_builder.hpp"
 #include "support/sample_views.hpp"
 

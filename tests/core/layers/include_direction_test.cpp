@@ -1,6 +1,8 @@
 // The layers of src/ include only downward: main -> app -> ui -> core, and app -> platform
-// (platform itself sits on core). The build already keeps ImGui out of core; this reads every
-// #include line of src/ and names each one that runs the other way.
+// (platform itself sits on core). Inside core the folders stand in levels, bottom to top, and
+// include only downward too; the notations' folders share a level and never include each
+// other. The build already keeps ImGui out of core; this reads every #include line of src/ and
+// names each one that runs the other way.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,51 @@ bool include_allowed(const std::string& from, const std::string& to) {
     return allowed.at(from).contains(to);
 }
 
+// The folders of src/core/ from the bottom level to the top; "" holds the files directly in
+// core/. A file may include its own folder and the folders of every lower level.
+const std::vector<std::vector<std::string>>& core_levels() {
+    static const std::vector<std::vector<std::string>> levels = {
+        {""},
+        {"text"},
+        {"model"},
+        {"file"},
+        {"analysis"},
+        {"paint"},
+        {"canvas"},
+        {"notations/bpmn", "notations/dmn", "notations/erd", "notations/organigram", "notations/raci"},
+        {"by_notation"},
+        {"edit", "exchange", "templates"},
+        {"export"},
+    };
+    return levels;
+}
+
+// The core folder of a path below src/core/ ("paint/painter.hpp" -> "paint",
+// "notations/erd/sql_ddl.cpp" -> "notations/erd", "result.hpp" -> "").
+std::string core_folder_of(const std::string& below_core) {
+    const auto slash = below_core.find('/');
+    if (slash == std::string::npos) return "";
+    const std::string first = below_core.substr(0, slash);
+    if (first != "notations") return first;
+    const auto second = below_core.find('/', slash + 1);
+    return second == std::string::npos ? first : below_core.substr(0, second);
+}
+
+std::optional<std::size_t> core_level_of(const std::string& folder) {
+    const auto& levels = core_levels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (const std::string& f : levels[i])
+            if (f == folder) return i;
+    return std::nullopt;
+}
+
+bool core_include_allowed(const std::string& from, const std::string& to) {
+    if (from == to) return true;
+    const auto a = core_level_of(from);
+    const auto b = core_level_of(to);
+    return a && b && *b < *a;
+}
+
 // The include path of an #include line ("..." or <...>), if the line is one.
 std::optional<std::string> included_path(const std::string& line) {
     static const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
@@ -67,6 +114,19 @@ TEST(IncludeDirection, RulesAndLineReading) {
     EXPECT_EQ(layer_of("ui/panes/views_pane.cpp"), "ui");
     EXPECT_EQ(layer_of("main.cpp"), "main");
     EXPECT_EQ(layer_of("imgui.h"), std::nullopt);
+
+    for (const Case& c :
+         {Case{"model", "text", true}, Case{"text", "model", false}, Case{"canvas", "paint", true},
+          Case{"paint", "canvas", false}, Case{"notations/bpmn", "canvas", true},
+          Case{"canvas", "notations/erd", false}, Case{"notations/bpmn", "notations/dmn", false},
+          Case{"notations/erd", "notations/erd", true}, Case{"by_notation", "notations/organigram", true},
+          Case{"notations/raci", "by_notation", false}, Case{"export", "exchange", true},
+          Case{"exchange", "templates", false}, Case{"edit", "export", false}, Case{"text", "", true},
+          Case{"somewhere", "text", false}, Case{"model", "somewhere", false}})
+        EXPECT_EQ(core_include_allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+    EXPECT_EQ(core_folder_of("paint/painter.hpp"), "paint");
+    EXPECT_EQ(core_folder_of("notations/erd/sql_ddl.cpp"), "notations/erd");
+    EXPECT_EQ(core_folder_of("result.hpp"), "");
 }
 
 TEST(IncludeDirection, EveryIncludeInSrcRunsDownward) {
@@ -102,6 +162,44 @@ TEST(IncludeDirection, EveryIncludeInSrcRunsDownward) {
     // The walk must have seen the tree, or the check would pass on nothing.
     EXPECT_GT(files, 100u);
     EXPECT_GT(project_includes, 500u);
+    std::string report;
+    for (const std::string& o : offences) report += o + "\n";
+    EXPECT_TRUE(offences.empty()) << report;
+}
+
+TEST(IncludeDirection, EveryIncludeInsideCoreRunsDownward) {
+    const fs::path core = fs::path(MORVANDEL_SOURCE_DIR) / "src" / "core";
+    ASSERT_TRUE(fs::is_directory(core)) << core;
+    std::size_t core_includes = 0;
+    std::set<std::string> folders_seen;
+    std::vector<std::string> offences;
+    for (const auto& entry : fs::recursive_directory_iterator(core)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".hpp" && ext != ".h") continue;
+        const std::string relative = fs::relative(entry.path(), core).generic_string();
+        const std::string from = core_folder_of(relative);
+        folders_seen.insert(from);
+        if (!core_level_of(from)) {
+            offences.push_back("src/core/" + relative + ": in a folder of no level (" + from + ")");
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::optional<std::string> path = included_path(line);
+            if (!path || !path->starts_with("core/")) continue;
+            ++core_includes;
+            const std::string to = core_folder_of(path->substr(5));
+            if (!core_include_allowed(from, to))
+                offences.push_back("src/core/" + relative + ":" + std::to_string(number) + ": #include \"" +
+                                   *path + "\" (" + from + " may not include " + to + ")");
+        }
+    }
+    // Every level's folders were walked, or the check would pass on a tree it never saw.
+    for (const auto& level : core_levels())
+        for (const std::string& folder : level) EXPECT_TRUE(folders_seen.contains(folder)) << folder;
+    EXPECT_GT(core_includes, 500u);
     std::string report;
     for (const std::string& o : offences) report += o + "\n";
     EXPECT_TRUE(offences.empty()) << report;

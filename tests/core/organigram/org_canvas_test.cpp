@@ -2,6 +2,7 @@
 // node onto a department, and an existing element put into the view.
 #include <gtest/gtest.h>
 
+#include "core/by_notation/placing.hpp"
 #include "core/canvas/canvas_fixture.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/notations/organigram/org_canvas_ops.hpp"

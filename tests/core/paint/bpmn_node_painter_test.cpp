@@ -1,4 +1,5 @@
-#include "core/paint/bpmn_node_painter.hpp"
+#include "core/notations/bpmn/bpmn_node_painter.hpp"
+#include "core/by_notation/view_painter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/by_notation/view_painter.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
-#include "core/paint/view_painter.hpp"
 #include "paint_fixture.hpp"
 
 namespace morvandel {

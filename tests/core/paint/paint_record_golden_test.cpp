@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/paint/view_painter.hpp"
+#include "core/by_notation/view_painter.hpp"
 #include "paint_fixture.hpp"
 
 namespace morvandel {

@@ -1,4 +1,5 @@
 #include "core/paint/relationship_lines.hpp"
+#include "core/notations/organigram/org_painter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/paint/view_painter.hpp"
+#include "core/by_notation/view_painter.hpp"
 
 #include <gtest/gtest.h>
 

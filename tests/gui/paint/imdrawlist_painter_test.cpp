@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <numbers>
 
+#include "core/by_notation/view_painter.hpp"
 #include "core/paint/stb_font_metrics.hpp"
-#include "core/paint/view_painter.hpp"
 #include "headless_imgui.hpp"
 #include "imgui_internal.h"
 #include "support/sample_views.hpp"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "support/gui_harness.hpp"
 
 namespace morvandel::testing {

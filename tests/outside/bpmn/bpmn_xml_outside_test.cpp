@@ -14,10 +14,10 @@
 #include <string>
 
 #include "core/canvas/canvas_state.hpp"
-#include "core/exchange/bpmn_xml.hpp"
 #include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/bpmn/bpmn_layout.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/bpmn/bpmn_xml.hpp"
 #include "support/bpmn_fixtures.hpp"
 
 using namespace morvandel;

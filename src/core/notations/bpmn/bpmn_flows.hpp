@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "core/model/diagram.hpp"
+#include "core/model/line_kinds.hpp"
 #include "core/model/model.hpp"
-#include "core/notations/bpmn/bpmn_flow_kind.hpp"
 #include "core/result.hpp"
 
 namespace morvandel {

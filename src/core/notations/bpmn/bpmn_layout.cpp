@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/paint/id_lookup.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

@@ -4,14 +4,49 @@
 #include <array>
 #include <string>
 
-#include "core/canvas/nesting.hpp"
 #include "core/canvas/placing.hpp"
-#include "core/canvas/tool_hints.hpp"
 #include "core/notations/bpmn/bpmn_layout.hpp"
+#include "core/notations/bpmn/bpmn_nesting.hpp"
 
 namespace morvandel {
 
 namespace {
+
+struct NameMeaning {
+    std::string_view name;
+    std::string_view meaning;
+};
+
+constexpr std::string_view kTask = "Process; toegewezen aan de Role of Actor eromheen";
+constexpr std::string_view kAutomated = "Process; toe te wijzen aan een Application Component";
+constexpr std::string_view kEvent = "Event; triggering naar of vanuit een Process";
+constexpr std::string_view kGroup = "Grouping; aggregation van wat erin staat";
+constexpr std::string_view kAnnotation = "Notitie in de view (niet in de repository)";
+
+// In BpmnKind order.
+constexpr std::array<NameMeaning, 20> kBpmn = {{
+    {"Pool", "Business Actor; toegewezen aan de processen erin"},
+    {"Lane", "Role; toegewezen aan de activiteiten erin"},
+    {"Task", kTask},
+    {"User task", kTask},
+    {"Manual task", kTask},
+    {"Service task", kAutomated},
+    {"Script task", kAutomated},
+    {"Sub-process", "Process; composition van de activiteiten erin"},
+    {"Call activity", "Process (hergebruik): geef hem de naam van een bestaand proces"},
+    {"Start event", kEvent},
+    {"Intermediate event", kEvent},
+    {"End event", kEvent},
+    {"Exclusive gateway (XOR)", "Or-junction"},
+    {"Parallel gateway (AND)", "And-junction"},
+    {"Inclusive gateway (OR)", "Or-junction"},
+    {"Data object", "Business Object; access (read/write)"},
+    {"Data store", "Data Object; access"},
+    {"Message", "Business Object; associatie met de message flow"},
+    {"Group", kGroup},
+    {"Text annotation", kAnnotation},
+}};
+
 
 using E = ElementType;
 
@@ -128,10 +163,38 @@ void place_bpmn_element(CanvasState& state, Model& model, Diagram& view, BpmnKin
     node.rect = rect;
     node.bpmn = kind;
     view.nodes.push_back(std::move(node));
-    state.status = nest_node(state.default_routing, model, view, id, under, kept);
+    state.status = nest_bpmn_node(model, view, id, under, kept);
     view.grow_ancestors(id);
     state.select(SelectionKind::element(id));
     state.rename = InlineRename{id, name, name, std::nullopt, true, 0};
+}
+
+std::string_view bpmn_shape_name(BpmnKind kind) { return kBpmn[index_of(kind)].name; }
+std::string_view bpmn_shape_meaning(BpmnKind kind) { return kBpmn[index_of(kind)].meaning; }
+
+std::optional<NotationShape> bpmn_shape_for(ElementType kind) {
+    using E = ElementType;
+    switch (kind) {
+        case E::Process:
+            return NotationShape{120, 70, BpmnKind::Task, {}};
+        case E::Event:
+            return NotationShape{40, 40, BpmnKind::IntermediateEvent, {}};
+        case E::Role:
+            return NotationShape{600, 110, BpmnKind::Lane, {}};
+        case E::Grouping:
+            return NotationShape{240, 160, BpmnKind::Group, {}};
+        case E::BusinessActor:
+            return NotationShape{640, 220, BpmnKind::Pool, {}};
+        case E::BusinessObject:
+            return NotationShape{40, 52, BpmnKind::DataObject, {}};
+        case E::DataObject:
+        case E::Artifact:
+            return NotationShape{54, 50, BpmnKind::DataStore, {}};
+        case E::Junction:
+            return NotationShape{50, 50, BpmnKind::ExclusiveGateway, {}};
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace morvandel

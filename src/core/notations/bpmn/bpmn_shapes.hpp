@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/canvas/canvas_state.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
 
@@ -45,5 +46,12 @@ std::optional<bool> bpmn_gateway_or_junction(BpmnKind kind);
 // would overlap one. Messages go to the status text.
 void place_bpmn_element(CanvasState& state, Model& model, Diagram& view, BpmnKind kind,
                         const std::vector<Id>& kept, Point point);
+
+// The name of a BPMN shape and what it stands for in ArchiMate.
+std::string_view bpmn_shape_name(BpmnKind kind);
+std::string_view bpmn_shape_meaning(BpmnKind kind);
+
+// The shape an element of the kind gets in a BPMN view; none when it has no BPMN form.
+std::optional<NotationShape> bpmn_shape_for(ElementType kind);
 
 }  // namespace morvandel

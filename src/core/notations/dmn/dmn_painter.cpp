@@ -7,7 +7,7 @@
 #include "core/paint/point_math.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 namespace {

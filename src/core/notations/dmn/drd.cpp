@@ -1,12 +1,33 @@
 #include "core/notations/dmn/drd.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "core/model/relationship_rules.hpp"
 
 namespace morvandel {
 
 namespace {
+
+struct NameMeaning {
+    std::string_view name;
+    std::string_view meaning;
+};
+
+constexpr std::string_view kGroup = "Grouping; aggregation van wat erin staat";
+constexpr std::string_view kAnnotation = "Notitie in de view (niet in de repository)";
+
+// In DmnKind order.
+constexpr std::array<NameMeaning, 7> kDmn = {{
+    {"Decision", "Process (of Function, te kiezen in Eigenschappen); de beslistabel hoort bij het element"},
+    {"Input data", "Business Object; de decision leest het (access read)"},
+    {"Business knowledge model", "Function; serving naar de decisions die hem gebruiken"},
+    {"Knowledge source", "Requirement (ArchiMate 4 kent geen Constraint meer); de decision realiseert hem"},
+    {"Decision service", "Service; gerealiseerd door de decisions erin"},
+    {"Group", kGroup},
+    {"Text annotation", kAnnotation},
+}};
+
 
 bool is_decision(ElementType k) { return k == ElementType::Process || k == ElementType::Function; }
 bool is_data(ElementType k) { return k == ElementType::BusinessObject || k == ElementType::DataObject; }
@@ -240,5 +261,8 @@ std::vector<std::string> decision_input_names(const Model& model, const Id& elem
     }
     return names;
 }
+
+std::string_view dmn_shape_name(DmnKind kind) { return kDmn[index_of(kind)].name; }
+std::string_view dmn_shape_meaning(DmnKind kind) { return kDmn[index_of(kind)].meaning; }
 
 }  // namespace morvandel

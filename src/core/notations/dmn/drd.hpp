@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "core/model/diagram.hpp"
+#include "core/model/line_kinds.hpp"
 #include "core/model/model.hpp"
 #include "core/result.hpp"
 
 namespace morvandel {
-
-enum class DrdRequirementKind { Information, Knowledge, Authority, Association };
 
 // "Information requirement", "Knowledge requirement", "Authority requirement", "Associatie".
 std::string_view display_name(DrdRequirementKind kind);
@@ -55,5 +54,9 @@ std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const 
 // The names of the input data and decisions that reach the decision through an information
 // requirement, in model order, each name once.
 std::vector<std::string> decision_input_names(const Model& model, const Id& element);
+
+// The name of a DMN shape and what it stands for in ArchiMate.
+std::string_view dmn_shape_name(DmnKind kind);
+std::string_view dmn_shape_meaning(DmnKind kind);
 
 }  // namespace morvandel

@@ -1,6 +1,7 @@
 #include "core/notations/erd/erd_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "core/text/unicode.hpp"
@@ -200,6 +201,16 @@ std::vector<Id> collect_tables_without_database(const Model& model, const Diagra
         if (it == first_database.end() || !listed(databases, it->second)) out.push_back(node.element);
     }
     return out;
+}
+
+std::string_view erd_relation_label(ErdCardinalityPreset preset) {
+    static constexpr std::array<std::string_view, 3> labels = {"Relatie 1 : 1", "Relatie 1 : N", "Relatie N : M"};
+    return labels[static_cast<std::size_t>(preset)];
+}
+
+std::string_view erd_relation_hint_name(ErdCardinalityPreset preset) {
+    static constexpr std::array<std::string_view, 3> names = {"relatie 1 : 1", "relatie 1 : N", "relatie N : M"};
+    return names[static_cast<std::size_t>(preset)];
 }
 
 }  // namespace morvandel

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/model/diagram.hpp"
+#include "core/model/line_kinds.hpp"
 #include "core/model/model.hpp"
-#include "core/notations/erd/erd_preset.hpp"
 #include "core/result.hpp"
 
 namespace morvandel {
@@ -56,5 +56,9 @@ std::vector<Id> tables_of_database(const Model& model, const Id& database);
 // point at one of `databases` (or that have none), in node order.
 std::vector<Id> collect_tables_without_database(const Model& model, const Diagram& view,
                                                 const std::vector<Id>& databases);
+
+// "Relatie 1 : 1", "Relatie 1 : N", "Relatie N : M", and the same in lower case for the hint.
+std::string_view erd_relation_label(ErdCardinalityPreset preset);
+std::string_view erd_relation_hint_name(ErdCardinalityPreset preset);
 
 }  // namespace morvandel

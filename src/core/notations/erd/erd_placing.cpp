@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/canvas/nesting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/notations/erd/erd_model.hpp"
 
@@ -20,10 +19,16 @@ void place_erd_element(CanvasState& state, Model& model, Diagram& view, bool tab
     node.rect = table ? placement_rect(point, 200, 51, state.snap_to_grid)
                       : placement_rect(point, 420, 260, state.snap_to_grid);
     view.nodes.push_back(std::move(node));
-    state.status = nest_node(state.default_routing, model, view, id, under, kept);
+    state.status = nest_erd_node(model, view, id, under, Routing::Orthogonal, kept);
     fit_table_nodes(model, view);
     state.select(SelectionKind::element(id));
     state.rename = InlineRename{id, name, name, std::nullopt, true, 0};
+}
+
+std::optional<NotationShape> erd_shape_for(ElementType kind) {
+    if (kind == ElementType::DataObject) return NotationShape{420, 260, {}, {}};
+    if (kind == ElementType::Artifact) return NotationShape{200, 51, {}, {}};
+    return std::nullopt;
 }
 
 }  // namespace morvandel

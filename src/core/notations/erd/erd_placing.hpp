@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/canvas/canvas_state.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
 
@@ -14,5 +15,9 @@ namespace morvandel {
 // fitted, selected and opened for renaming.
 void place_erd_element(CanvasState& state, Model& model, Diagram& view, bool table, const std::vector<Id>& kept,
                        Point point);
+
+// The shape an element of the kind gets in an ERD view (a database or a table); none for
+// other kinds.
+std::optional<NotationShape> erd_shape_for(ElementType kind);
 
 }  // namespace morvandel

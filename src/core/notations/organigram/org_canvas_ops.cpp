@@ -1,6 +1,5 @@
 #include "core/notations/organigram/org_canvas_ops.hpp"
 
-#include "core/canvas/nesting.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
 #include "core/notations/organigram/org_layout.hpp"
@@ -22,7 +21,7 @@ void place_organigram_element(CanvasState& state, Model& model, Diagram& view, b
     if (under) {
         // Far to the right, the arrangement puts it after its new siblings.
         view.node_mut(id)->rect = rect.translated(10000, 0);
-        state.status = nest_node(state.default_routing, model, view, id, under, kept);
+        state.status = nest_org_node(model, view, id, under, kept);
         if (state.status) view.node_mut(id)->rect = rect;
     }
     state.select(SelectionKind::element(id));
@@ -62,6 +61,12 @@ void connect_org_line(CanvasState& state, Model& model, Diagram& view, const Id&
     else
         state.clear_selection();
     state.status.reset();
+}
+
+std::optional<NotationShape> organigram_shape_for(ElementType kind) {
+    if (kind == ElementType::BusinessActor) return NotationShape{160, 60, {}, {}};
+    if (kind == ElementType::Role) return NotationShape{140, 40, {}, {}};
+    return std::nullopt;
 }
 
 }  // namespace morvandel

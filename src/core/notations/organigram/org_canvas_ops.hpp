@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/canvas/canvas_state.hpp"
+#include "core/canvas/placing.hpp"
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
 
@@ -34,5 +35,9 @@ std::optional<std::string> nest_org_node(Model& model, Diagram& view, const Id& 
 // line it now hangs by; a refusal goes into the status.
 void connect_org_line(CanvasState& state, Model& model, Diagram& view, const Id& source, const Id& target,
                       const std::vector<Id>& kept);
+
+// The shape an element of the kind gets in an organigram (a department or a function); none
+// for other kinds.
+std::optional<NotationShape> organigram_shape_for(ElementType kind);
 
 }  // namespace morvandel

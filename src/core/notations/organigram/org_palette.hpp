@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/canvas/palette.hpp"
+#include "core/canvas/palette_item.hpp"
 #include "core/paint/painter.hpp"
 
 namespace morvandel {

@@ -1,7 +1,7 @@
 #include "core/notations/raci/raci_csv.hpp"
 
 #include "core/analysis/impact_report.hpp"
-#include "core/export/file_name.hpp"
+#include "core/file/file_name.hpp"
 #include "core/notations/raci/raci_matrix.hpp"
 
 namespace morvandel {

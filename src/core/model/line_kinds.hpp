@@ -1,5 +1,6 @@
 #pragma once
-// The four kinds of line a user draws in a BPMN view; the payload of the BPMN connect tool.
+// The kinds of line a user draws in the BPMN, DMN and ERD views: the payloads of their
+// connect tools, which the canvas state holds and the notations turn into relationships.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "core/model/types.hpp"
 
 namespace morvandel {
+
+// A BPMN flow: the payload of the BPMN connect tool.
 
 enum class BpmnFlowKind : std::uint8_t { SequenceFlow, MessageFlow, DataAssociation, Association };
 template <>
@@ -31,5 +34,12 @@ constexpr std::string_view bpmn_flow_meaning(BpmnFlowKind kind) {
         "Access: naar het data-object is write, ervandaan read", "Association"};
     return meanings[static_cast<std::size_t>(kind)];
 }
+
+// A requirement of a decision requirement diagram: the payload of the DMN connect tool.
+enum class DrdRequirementKind { Information, Knowledge, Authority, Association };
+
+// The cardinality a new ERD relation starts with: the payload of the canvas's relation tool
+// and of the quick buttons of the properties pane.
+enum class ErdCardinalityPreset : std::uint8_t { OneToOne, OneToMany, ManyToMany };
 
 }  // namespace morvandel

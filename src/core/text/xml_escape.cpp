@@ -1,4 +1,4 @@
-#include "core/exchange/xml_escape.hpp"
+#include "core/text/xml_escape.hpp"
 
 #include "core/text/clean_text.hpp"
 

@@ -1,10 +1,11 @@
-#include "core/canvas/connecting.hpp"
+#include "core/by_notation/connecting.hpp"
 
 #include <array>
 #include <string>
 
 #include "core/model/relationship_rules.hpp"
 #include "core/notations/bpmn/bpmn_flows.hpp"
+#include "core/notations/dmn/drd.hpp"
 
 namespace morvandel {
 

@@ -1,55 +1,13 @@
-#include "core/canvas/tool_hints.hpp"
+#include "core/by_notation/tool_hints.hpp"
 
 #include <array>
 
+#include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/dmn/drd.hpp"
+#include "core/notations/erd/erd_model.hpp"
+
 namespace morvandel {
 namespace {
-
-struct NameMeaning {
-    std::string_view name;
-    std::string_view meaning;
-};
-
-constexpr std::string_view kTask = "Process; toegewezen aan de Role of Actor eromheen";
-constexpr std::string_view kAutomated = "Process; toe te wijzen aan een Application Component";
-constexpr std::string_view kEvent = "Event; triggering naar of vanuit een Process";
-constexpr std::string_view kGroup = "Grouping; aggregation van wat erin staat";
-constexpr std::string_view kAnnotation = "Notitie in de view (niet in de repository)";
-
-// In BpmnKind order.
-constexpr std::array<NameMeaning, 20> kBpmn = {{
-    {"Pool", "Business Actor; toegewezen aan de processen erin"},
-    {"Lane", "Role; toegewezen aan de activiteiten erin"},
-    {"Task", kTask},
-    {"User task", kTask},
-    {"Manual task", kTask},
-    {"Service task", kAutomated},
-    {"Script task", kAutomated},
-    {"Sub-process", "Process; composition van de activiteiten erin"},
-    {"Call activity", "Process (hergebruik): geef hem de naam van een bestaand proces"},
-    {"Start event", kEvent},
-    {"Intermediate event", kEvent},
-    {"End event", kEvent},
-    {"Exclusive gateway (XOR)", "Or-junction"},
-    {"Parallel gateway (AND)", "And-junction"},
-    {"Inclusive gateway (OR)", "Or-junction"},
-    {"Data object", "Business Object; access (read/write)"},
-    {"Data store", "Data Object; access"},
-    {"Message", "Business Object; associatie met de message flow"},
-    {"Group", kGroup},
-    {"Text annotation", kAnnotation},
-}};
-
-// In DmnKind order.
-constexpr std::array<NameMeaning, 7> kDmn = {{
-    {"Decision", "Process (of Function, te kiezen in Eigenschappen); de beslistabel hoort bij het element"},
-    {"Input data", "Business Object; de decision leest het (access read)"},
-    {"Business knowledge model", "Function; serving naar de decisions die hem gebruiken"},
-    {"Knowledge source", "Requirement (ArchiMate 4 kent geen Constraint meer); de decision realiseert hem"},
-    {"Decision service", "Service; gerealiseerd door de decisions erin"},
-    {"Group", kGroup},
-    {"Text annotation", kAnnotation},
-}};
 
 std::string fill(std::string_view pattern, std::string_view a, std::string_view b = {}) {
     std::string out;
@@ -64,21 +22,6 @@ std::string fill(std::string_view pattern, std::string_view a, std::string_view 
 }
 
 }  // namespace
-
-std::string_view bpmn_shape_name(BpmnKind kind) { return kBpmn[index_of(kind)].name; }
-std::string_view bpmn_shape_meaning(BpmnKind kind) { return kBpmn[index_of(kind)].meaning; }
-std::string_view dmn_shape_name(DmnKind kind) { return kDmn[index_of(kind)].name; }
-std::string_view dmn_shape_meaning(DmnKind kind) { return kDmn[index_of(kind)].meaning; }
-
-std::string_view erd_relation_label(ErdCardinalityPreset preset) {
-    static constexpr std::array<std::string_view, 3> labels = {"Relatie 1 : 1", "Relatie 1 : N", "Relatie N : M"};
-    return labels[static_cast<std::size_t>(preset)];
-}
-
-std::string_view erd_relation_hint_name(ErdCardinalityPreset preset) {
-    static constexpr std::array<std::string_view, 3> names = {"relatie 1 : 1", "relatie 1 : N", "relatie N : M"};
-    return names[static_cast<std::size_t>(preset)];
-}
 
 std::string tool_hint_text(const CanvasState& state) {
     using T = CanvasTool::Tag;

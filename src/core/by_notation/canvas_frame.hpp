@@ -11,7 +11,7 @@
 #include "core/canvas/canvas_input.hpp"
 #include "core/canvas/canvas_state.hpp"
 #include "core/model/document.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

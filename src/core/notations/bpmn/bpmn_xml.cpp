@@ -5,7 +5,7 @@
 // from a file ends; sub-processes in sub-processes are written from a list of open scopes, not
 // by recursion, since a file decides how deep they nest.
 
-#include "core/exchange/bpmn_xml.hpp"
+#include "core/notations/bpmn/bpmn_xml.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/exchange/xml_escape.hpp"
 #include "core/paint/routing.hpp"
 #include "core/text/convert.hpp"
+#include "core/text/xml_escape.hpp"
 
 namespace morvandel {
 

@@ -1,4 +1,4 @@
-#include "core/canvas/removal.hpp"
+#include "core/by_notation/removal.hpp"
 
 #include <algorithm>
 #include <unordered_set>

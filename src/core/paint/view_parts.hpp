@@ -1,7 +1,7 @@
 #pragma once
-// The view painter: draws one view of the repository (nodes, view references, notes and
-// connections, in the view's notation) into a painter. The canvas calls it every frame, the
-// template previews for their thumbnails and the image export once per exported view.
+// What every notation's view painting shares: the transform, style and selection a view is
+// painted with, and the shapes any view may hold (the ArchiMate box, the view reference, the
+// note). The view painter (by_notation/view_painter.hpp) puts them together per notation.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "core/model/id.hpp"
 #include "core/model/model.hpp"
 #include "core/paint/painter.hpp"
+#include "core/paint/text_layout.hpp"
 
 namespace morvandel {
 
@@ -58,12 +59,26 @@ struct ViewName {
 // One (view id, name) pair per view, in list order: the captions of view references.
 std::vector<ViewName> collect_view_names(std::span<const Diagram> views);
 
-// Draws the view: nodes in draw order, then view references, notes and connections. Nodes
-// and connections that lie wholly outside the painter's clip rectangle grown by 80·zoom are
-// skipped. Reads only; cannot fail.
-void paint_view(const Painter& painter, const Model& model, const Diagram& view,
-                std::span<const ViewName> view_names, const ViewTransform& transform, const PaintStyle& style,
-                const PaintSelection& selection);
+// The border of boxes and the opacity of what a search dims.
+inline constexpr Color kViewBorder = Color::rgb(0x3c3c3c);
+inline constexpr float kDimmedOpacity = 0.25f;
+
+// Wholly outside the clip rectangle grown by the margin.
+inline bool culled_view_rect(const Rect& r, const Rect& clip, float margin) {
+    return r.min.y - margin > clip.max.y || r.min.x - margin > clip.max.x || r.max.x + margin < clip.min.x ||
+           r.max.y + margin < clip.min.y;
+}
+
+// An element as an ArchiMate box: its fill, border, glyph and name; `size` is the box's size
+// on screen. `text` is a layout to reuse.
+void paint_archimate_box(const PaintStyle& style, TextLayout& text, const Painter& p, const Element& element,
+                         const Rect& r, Point size, bool selected);
+// A reference to another view, with the view's name as its caption.
+void paint_view_ref(const PaintStyle& style, TextLayout& text, const Painter& p, std::string_view caption,
+                    const Rect& r, Point size);
+// A note: a bracket on its left and its text.
+void paint_note(const PaintStyle& style, TextLayout& text, const Painter& p, const Note& note, const Rect& r,
+                Point size, bool selected);
 
 // The corner radius most rounded shapes use: 10·zoom cut to a whole number, 0..255.
 std::uint8_t standard_corner_radius(float zoom);

@@ -1,4 +1,4 @@
-#include "core/export/file_name.hpp"
+#include "core/file/file_name.hpp"
 
 #include "core/text/unicode.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/paint/bpmn_node_painter.hpp"
+#include "core/notations/bpmn/bpmn_node_painter.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "core/model/geometry.hpp"
 #include "core/model/types.hpp"
 #include "core/paint/painter.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 

@@ -1,18 +1,19 @@
-#include "core/canvas/palette.hpp"
+#include "core/by_notation/palette.hpp"
 
 #include <array>
 
-#include "core/canvas/tool_hints.hpp"
-#include "core/notations/dmn/dmn_painter.hpp"
-#include "core/notations/organigram/org_palette.hpp"
+#include "core/by_notation/tool_hints.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_shapes.hpp"
+#include "core/notations/dmn/dmn_painter.hpp"
+#include "core/notations/dmn/drd.hpp"
 #include "core/notations/erd/erd_model.hpp"
 #include "core/notations/erd/erd_painter.hpp"
+#include "core/notations/organigram/org_palette.hpp"
 #include "core/paint/pictograms.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/text_layout.hpp"
-#include "core/paint/view_painter.hpp"
+#include "core/paint/view_parts.hpp"
 
 namespace morvandel {
 
