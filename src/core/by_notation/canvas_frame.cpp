@@ -238,27 +238,45 @@ CanvasItem canvas_item_at(const CanvasState& s, const Model& model, const Diagra
 
 namespace {
 
-// An organigram that the file holds as its arrangement, each corner on the grid as the file
-// keeps it, takes the arrangement's exact places again; one laid out by hand keeps its own.
-void settle_organigram(const Model& model, Diagram& view) {
-    Diagram arranged = view;
-    arrange_organigram(model, arranged);
-    if (arranged.nodes.size() != view.nodes.size()) return;
-    for (std::size_t i = 0; i < view.nodes.size(); ++i)
-        if (arranged.nodes[i].element != view.nodes[i].element ||
-            LineRect::from_rect(arranged.nodes[i].rect) != LineRect::from_rect(view.nodes[i].rect))
-            return;
-    view.nodes = std::move(arranged.nodes);
+// The upkeep a notation gives its views: once after a file is read, and between drags, where
+// it also repairs what undo, paste or a command left. Either may be missing.
+struct NotationUpkeep {
+    void (*after_reading)(const Model& model, Diagram& view);
+    void (*between_drags)(const CanvasState& state, const Model& model, Diagram& view);
+};
+
+// The one place that chooses the upkeep by notation.
+const NotationUpkeep& upkeep_of(Notation notation) {
+    static constexpr NotationUpkeep none{nullptr, nullptr};
+    static constexpr NotationUpkeep bpmn{
+        [](const Model&, Diagram& view) { relayout_bpmn_pools(view, std::nullopt, LaneContent::StaysPut); },
+        [](const CanvasState& state, const Model&, Diagram& view) { relayout_bpmn_pools(view, state.selection); }};
+    // Table cards keep the size of their columns.
+    static constexpr NotationUpkeep erd{[](const Model& model, Diagram& view) { fit_table_nodes(model, view); },
+                                        [](const CanvasState&, const Model& model, Diagram& view) {
+                                            fit_table_nodes(model, view);
+                                        }};
+    static constexpr NotationUpkeep organigram{settle_organigram, nullptr};
+    switch (notation) {
+        case Notation::Bpmn:
+            return bpmn;
+        case Notation::Erd:
+            return erd;
+        case Notation::Organigram:
+            return organigram;
+        case Notation::ArchiMate:
+        case Notation::Dmn:
+        case Notation::Raci:
+            break;
+    }
+    return none;
 }
 
 }  // namespace
 
 void settle_views_after_reading(Document& document) {
-    for (Diagram& view : document.diagrams) {
-        if (view.notation == Notation::Bpmn) relayout_bpmn_pools(view, std::nullopt, LaneContent::StaysPut);
-        if (view.notation == Notation::Erd) fit_table_nodes(document.model, view);
-        if (view.notation == Notation::Organigram) settle_organigram(document.model, view);
-    }
+    for (Diagram& view : document.diagrams)
+        if (const auto settle = upkeep_of(view.notation).after_reading) settle(document.model, view);
 }
 
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,
@@ -486,12 +504,11 @@ CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::
 
     // Notation upkeep between drags: it also repairs what undo, paste or a command left.
     // It changes the document only when the view's nodes or lines come out different.
-    if (!input.any_down && (view.notation == Notation::Bpmn || view.notation == Notation::Erd)) {
+    const auto upkeep = upkeep_of(view.notation).between_drags;
+    if (!input.any_down && upkeep) {
         const std::vector<Node> nodes_before = view.nodes;
         const std::vector<Connection> connections_before = view.connections;
-        if (view.notation == Notation::Bpmn) relayout_bpmn_pools(view, state.selection);
-        // Table cards keep the size of their columns.
-        if (view.notation == Notation::Erd) fit_table_nodes(model, view);
+        upkeep(state, model, view);
         out.changed = out.changed || view.nodes != nodes_before || view.connections != connections_before;
     }
 

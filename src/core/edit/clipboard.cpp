@@ -26,29 +26,6 @@ Rect moved(Rect r, float dx, float dy) {
     return Rect{{r.min.x + dx, r.min.y + dy}, {r.max.x + dx, r.max.y + dy}};
 }
 
-// The shape and size of a copied node in the view's notation; none when it has no form there.
-std::optional<NotationShape> pasted_shape(Notation notation, const Node& copy, const Element& element) {
-    const float w = copy.rect.max.x - copy.rect.min.x;
-    const float h = copy.rect.max.y - copy.rect.min.y;
-    switch (notation) {
-        case Notation::Bpmn:
-            if (copy.bpmn) return NotationShape{w, h, copy.bpmn, std::nullopt};
-            return notation_shape(notation, element);
-        case Notation::Dmn:
-            if (copy.dmn) return NotationShape{w, h, std::nullopt, copy.dmn};
-            return notation_shape(notation, element);
-        case Notation::ArchiMate:
-        case Notation::Raci:
-        case Notation::Erd:
-        case Notation::Organigram: {
-            if (!notation_shape(notation, element)) return std::nullopt;
-            if (copy.bpmn || copy.dmn) return NotationShape{};  // 140 × 60
-            return NotationShape{w, h, std::nullopt, std::nullopt};
-        }
-    }
-    return std::nullopt;
-}
-
 // In a view of another notation than BPMN and DMN: a connection, with `routing`, for every
 // relationship of the repository that touches a reused element and whose other end is shown,
 // element by element in the reused order, relationships in the repository's order.
@@ -71,6 +48,62 @@ void add_reused_connections(const Model& model, Diagram& view, const std::vector
         }
     }
 }
+
+// How a notation takes pasted nodes.
+struct NotationPaste {
+    // The copied node's own shape, when it has one of the notation (`w` × `h` is its size);
+    // without this function a copy takes the shape the notation gives its element.
+    std::optional<NotationShape> (*own_shape)(const Node& copy, float w, float h);
+    // The other lines of the reused elements, with `routing` where the notation leaves it open.
+    void (*reused_lines)(const Model& model, Diagram& view, const std::vector<Id>& reused, Routing routing);
+};
+
+// The one place that chooses the paste by notation.
+const NotationPaste& paste_of(Notation notation) {
+    static constexpr NotationPaste archimate{nullptr, add_reused_connections};
+    static constexpr NotationPaste bpmn{
+        [](const Node& copy, float w, float h) -> std::optional<NotationShape> {
+            if (!copy.bpmn) return std::nullopt;
+            return NotationShape{w, h, copy.bpmn, std::nullopt};
+        },
+        [](const Model& model, Diagram& view, const std::vector<Id>& reused, Routing) {
+            for (const Id& id : reused) add_flow_connections(model, view, id, Routing::Orthogonal);
+        }};
+    static constexpr NotationPaste dmn{
+        [](const Node& copy, float w, float h) -> std::optional<NotationShape> {
+            if (!copy.dmn) return std::nullopt;
+            return NotationShape{w, h, std::nullopt, copy.dmn};
+        },
+        [](const Model& model, Diagram& view, const std::vector<Id>& reused, Routing) {
+            for (const Id& id : reused) add_drd_connections(model, view, id, Routing::Straight);
+        }};
+    switch (notation) {
+        case Notation::Bpmn:
+            return bpmn;
+        case Notation::Dmn:
+            return dmn;
+        case Notation::ArchiMate:
+        case Notation::Raci:
+        case Notation::Erd:
+        case Notation::Organigram:
+            break;
+    }
+    return archimate;
+}
+
+// The shape and size of a copied node in the view's notation; none when it has no form there.
+std::optional<NotationShape> pasted_shape(Notation notation, const Node& copy, const Element& element) {
+    const float w = copy.rect.max.x - copy.rect.min.x;
+    const float h = copy.rect.max.y - copy.rect.min.y;
+    if (const auto own_shape = paste_of(notation).own_shape) {
+        if (auto shape = own_shape(copy, w, h)) return shape;
+        return notation_shape(notation, element);
+    }
+    if (!notation_shape(notation, element)) return std::nullopt;
+    if (copy.bpmn || copy.dmn) return NotationShape{};  // 140 × 60
+    return NotationShape{w, h, std::nullopt, std::nullopt};
+}
+
 
 }  // namespace
 
@@ -244,17 +277,7 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
     for (const Id& id : result.elements) view.grow_ancestors(id);
 
     // The other lines of the reused elements.
-    switch (view.notation) {
-        case Notation::Bpmn:
-            for (const Id& id : reused) add_flow_connections(model, view, id, Routing::Orthogonal);
-            break;
-        case Notation::Dmn:
-            for (const Id& id : reused) add_drd_connections(model, view, id, Routing::Straight);
-            break;
-        default:
-            add_reused_connections(model, view, reused, routing);
-            break;
-    }
+    paste_of(view.notation).reused_lines(model, view, reused, routing);
 
     for (const Note& copy : content.notes) {
         view.notes.push_back(Note{moved(copy.rect, dx, dy), copy.text});

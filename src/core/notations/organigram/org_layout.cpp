@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file/model_file_lines.hpp"
 #include "core/notations/organigram/org_hierarchy.hpp"
 
 namespace morvandel {
@@ -289,6 +290,17 @@ private:
 void arrange_organigram(const Model& model, Diagram& view) {
     if (view.nodes.empty()) return;
     OrgLayout(model, view).run();
+}
+
+void settle_organigram(const Model& model, Diagram& view) {
+    Diagram arranged = view;
+    arrange_organigram(model, arranged);
+    if (arranged.nodes.size() != view.nodes.size()) return;
+    for (std::size_t i = 0; i < view.nodes.size(); ++i)
+        if (arranged.nodes[i].element != view.nodes[i].element ||
+            LineRect::from_rect(arranged.nodes[i].rect) != LineRect::from_rect(view.nodes[i].rect))
+            return;
+    view.nodes = std::move(arranged.nodes);
 }
 
 }  // namespace morvandel

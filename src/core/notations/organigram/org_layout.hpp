@@ -13,4 +13,8 @@ namespace morvandel {
 // another, only possible through a cycle of lines) stays as it is.
 void arrange_organigram(const Model& model, Diagram& view);
 
+// An organigram that the file holds as its arrangement, each corner on the grid as the file
+// keeps it, takes the arrangement's exact places again; one laid out by hand keeps its own.
+void settle_organigram(const Model& model, Diagram& view);
+
 }  // namespace morvandel
