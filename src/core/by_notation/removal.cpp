@@ -4,11 +4,9 @@
 #include <unordered_set>
 
 #include "core/canvas/move_ops.hpp"
-#include "core/notations/organigram/org_hierarchy.hpp"
+#include "core/model/org_lines.hpp"
 
 namespace morvandel {
-
-bool is_organigram_line(const Model& model, const Relationship& r) { return is_org_line(model, r); }
 
 void remove_view_ref_at(CanvasState& state, Diagram& view, std::size_t index) {
     if (index < view.view_refs.size())
@@ -44,7 +42,7 @@ void CanvasState::remove_selection_from_view(Model& model, Diagram& view, const 
                 // it. It is the selected line itself that goes, never another line of the
                 // same function or department.
                 const Relationship* r = model.relationship(taken->id);
-                const bool line = view.notation == Notation::Organigram && r && is_organigram_line(model, *r);
+                const bool line = view.notation == Notation::Organigram && r && is_org_line(model, *r);
                 view.remove_connection(taken->id);
                 if (line && std::find(kept.begin(), kept.end(), taken->id) == kept.end())
                     model.remove_relationship(taken->id);

@@ -12,10 +12,6 @@
 
 namespace morvandel {
 
-// Whether the relationship draws a line of the organisation chart: from a Business Actor (a
-// department) to a Role by Assignment, or to a Business Actor by Composition.
-bool is_organigram_line(const Model& model, const Relationship& relationship);
-
 // Removes the view reference or note at the index, when it is there; either way nothing is
 // selected afterwards, since the indices after it have shifted.
 void remove_view_ref_at(CanvasState& state, Diagram& view, std::size_t index);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/model/org_lines.hpp"
+
 namespace morvandel {
 
 namespace {
@@ -123,21 +125,11 @@ namespace {
 // The route of a connection whose relationship and end nodes were found.
 void route_found(const Model& model, const Diagram& view, const Relationship& rel, const Connection& conn,
                  const Node& source, const Node& target, std::vector<Point>& out) {
-    if (view.notation == Notation::Organigram) {
-        const Element* se = model.element(rel.source);
-        const Element* te =
-            se && se->kind == ElementType::BusinessActor ? model.element(rel.target) : nullptr;
-        if (te) {
-            const bool to_role =
-                te->kind == ElementType::Role && rel.kind.kind == RelationshipKind::Assignment;
-            const bool to_department =
-                te->kind == ElementType::BusinessActor && rel.kind.kind == RelationshipKind::Composition;
-            if (to_role || to_department) {
-                out.clear();
-                department_route(source.rect, target.rect, to_role, out);
-                return;
-            }
-        }
+    if (view.notation == Notation::Organigram && is_org_line(model, rel)) {
+        const bool to_role = model.element(rel.target)->kind == ElementType::Role;
+        out.clear();
+        department_route(source.rect, target.rect, to_role, out);
+        return;
     }
     route_connection(conn.routing, conn.bendpoints, source.rect, target.rect, out);
 }

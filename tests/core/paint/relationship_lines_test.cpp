@@ -1,10 +1,10 @@
 #include "core/paint/relationship_lines.hpp"
-#include "core/notations/organigram/org_painter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/notations/organigram/org_painter.hpp"
 #include "paint_fixture.hpp"
 
 namespace morvandel {

@@ -47,19 +47,6 @@ std::int32_t f32_total_order_key(float f) {
     return bits < 0 ? bits ^ 0x7fffffff : bits;
 }
 
-bool is_org_line(const Model& model, const Relationship& r) {
-    const Element* source = model.element(r.source);
-    const Element* target = model.element(r.target);
-    if (!source || !target || source->kind != ElementType::BusinessActor) return false;
-    return (target->kind == ElementType::Role && r.kind.kind == RelationshipKind::Assignment) ||
-           (target->kind == ElementType::BusinessActor && r.kind.kind == RelationshipKind::Composition);
-}
-
-bool is_org_line(const Model& model, const Id& relationship) {
-    const Relationship* r = model.relationship(relationship);
-    return r && is_org_line(model, *r);
-}
-
 std::optional<OrgParent> find_org_parent(const Model& model, const Diagram& view, const Id& element) {
     for (const Connection& c : view.connections) {
         const Relationship* r = model.relationship(c.relationship);

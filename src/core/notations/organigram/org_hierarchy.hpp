@@ -12,13 +12,10 @@
 
 #include "core/model/diagram.hpp"
 #include "core/model/model.hpp"
+#include "core/model/org_lines.hpp"
 
 namespace morvandel {
 
-// A Composition from a department to a department, or an Assignment from a department to a
-// function, both ends existing.
-bool is_org_line(const Model& model, const Relationship& relationship);
-bool is_org_line(const Model& model, const Id& relationship);
 
 struct OrgParent {
     Id relationship;  // the organigram line
