@@ -1,7 +1,7 @@
 #pragma once
 // The lines of an organisation chart. The organigram draws and arranges them, and every route
-// of an organigram view (painting, hit testing, the exchange format's bendpoints) runs them as
-// a bus from the department down.
+// of an organigram view (painting, hit testing, a view's bounds) runs them as a bus from the
+// department down.
 
 #include "core/model/id.hpp"
 #include "core/model/model.hpp"
