@@ -46,21 +46,29 @@ void AppState::show_pane(Pane pane) {
             show_canvas_pane();
             break;
         case Pane::Tools:
-            // The palette of the notation shown.
-            if (notation == Notation::ArchiMate)
-                show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
-            else if (notation == Notation::Dmn)
-                show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
-            else if (notation == Notation::Raci)
-                show_palette_raci(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
-            else if (notation == Notation::Bpmn)
-                show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
-            else if (notation == Notation::Organigram &&
-                     show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
-                     current_view_is_shown())
-                arrange_organigram(edit_document().model, edit_document().diagrams[current_view]);
-            else if (notation == Notation::Erd)
-                show_palette_erd(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+            // The palette of the notation shown; its "Ordenen" arranges the organigram.
+            switch (notation) {
+                case Notation::ArchiMate:
+                    show_palette_archimate(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+                    break;
+                case Notation::Dmn:
+                    show_palette_dmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+                    break;
+                case Notation::Raci:
+                    show_palette_raci(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+                    break;
+                case Notation::Bpmn:
+                    show_palette_bpmn(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+                    break;
+                case Notation::Organigram:
+                    if (show_palette_organigram(canvas.tool, canvas.bulk, show_type_names, canvas_fonts) &&
+                        current_view_is_shown())
+                        arrange_organigram(edit_document().model, edit_document().diagrams[current_view]);
+                    break;
+                case Notation::Erd:
+                    show_palette_erd(canvas.tool, canvas.bulk, show_type_names, canvas_fonts);
+                    break;
+            }
             break;
         case Pane::Repository:
             show_repository_pane();
