@@ -3,7 +3,9 @@
 # Xvfb picks a free display number itself and reports it once it accepts connections
 # (-displayfd), so window tests can run side by side without racing for a number. The
 # server takes connections only from clients holding its cookie (XAUTHORITY) and only
-# through its local socket. The command's exit status is this script's; the server ends
+# through its local socket, and it does not reset when its last client leaves (-noreset): a
+# reset refuses whoever connects meanwhile, such as a program starting while a test's
+# xdotool polls for its window. The command's exit status is this script's; the server ends
 # on every way out: the command's end, a signal to this script, or this script being
 # killed outright (the server gets SIGTERM as its parent dies).
 set -euo pipefail
@@ -33,7 +35,7 @@ xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
 
 mkfifo "$dir/display"
 setpriv --pdeathsig TERM \
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -auth "$XAUTHORITY" \
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
   3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 number=""

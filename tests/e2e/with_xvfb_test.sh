@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Three runs of with_xvfb.sh side by side: each command gets an X server of its own at
-# 1600x1000 that refuses clients without the cookie, the command's exit status comes through,
+# 1600x1000 that refuses clients without the cookie and does not reset when its last client
+# leaves (a reset refuses whoever connects meanwhile), the command's exit status comes through,
 # and the server ends on each way out: the command ends, the wrapper is told to stop (SIGTERM),
 # the wrapper is killed outright (SIGKILL).
 set -euo pipefail
@@ -17,11 +18,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Run by the wrapper: checks its server, writes "display server-pid own-pid" to $1 and waits
+# Run by the wrapper: checks its server (a root property set by one client is still there for
+# the next, which a reset would have cleared), writes "display server-pid own-pid" to $1 and waits
 # (60 s at most) for the file $2, then ends with status $3.
 probe='
   server=$(pgrep -x -P "$PPID" Xvfb)
   xdpyinfo | grep -Eq "dimensions: +1600x1000 pixels" || { echo "screen" >"$1"; exit 1; }
+  xprop -root -f _WITH_XVFB_MARK 8s -set _WITH_XVFB_MARK kept
+  xprop -root _WITH_XVFB_MARK | grep -q kept || { echo "reset" >"$1"; exit 1; }
   XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 && { echo "open" >"$1"; exit 1; }
   echo "$DISPLAY $server $$" >"$1"
   for _ in $(seq 1 600); do [ -e "$2" ] && break; sleep 0.1; done
@@ -40,6 +44,7 @@ for run in ends stopped killed; do
     :*) ;;
     screen) fail "$run: the screen is not 1600x1000" ;;
     open) fail "$run: the server lets in a client without the cookie" ;;
+    reset) fail "$run: the server reset when its last client left (a client connecting then is refused)" ;;
     *) fail "$run: the command did not run in an X server within 30 s" ;;
   esac
   [ -n "${server[$run]}" ] || fail "$run: no server process under the wrapper"
