@@ -202,6 +202,9 @@ public:
 
     // A modal dialog's field is set: the dialog stands open and holds the keys.
     bool modal_dialog_open() const;
+    // A modal dialog or the relationship chooser on the canvas stands open: the keys are theirs,
+    // and nothing behind them (the panes, the canvas, the menu's shortcuts) acts on one.
+    bool keys_held_open() const;
 
     Settings settings() const;
     void apply_settings(Settings settings);

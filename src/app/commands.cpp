@@ -23,7 +23,8 @@ bool text_field_has_focus() {
 
 void AppState::handle_menu_commands(FrameContext& frame) {
     if (!menu_bar) return;
-    // The keys of a frame in which a modal dialog stands open are the dialog's.
+    // The keys of a frame in which a modal dialog or the relationship chooser stands open are
+    // theirs.
     if (!modals.holds_keys()) post_accelerators(*menu_bar, frame.events);
     const std::optional<MenuCommand> for_field = std::exchange(menu_field_command_, std::nullopt);
     for (const MenuCommand& command : take_menu_commands(*menu_bar)) {

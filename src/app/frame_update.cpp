@@ -30,7 +30,7 @@ std::string window_title(const std::optional<std::filesystem::path>& file_path, 
 }
 
 void AppState::update(FrameContext& frame) {
-    modals.begin_frame(modal_dialog_open());
+    modals.begin_frame(keys_held_open());
     frame_keys_or_text_ = !frame.events.keys.empty() || !frame.events.chars.empty();
 
     close_popups_on_resize();
@@ -84,6 +84,8 @@ bool AppState::modal_dialog_open() const {
            save_template_dialog || impact;
 }
 
+bool AppState::keys_held_open() const { return modal_dialog_open() || canvas.chooser.has_value(); }
+
 void AppState::close_popups_on_resize() {
     // A popup stays where it opened; once the window's size changes it may stand cut off or far
     // from what it belongs to.
@@ -100,12 +102,13 @@ void AppState::route_escape() {
     // stand open, the topmost of them when it is the impact analysis (shown last, so above the
     // others; the others keep Escape from everything behind them and change nothing); else the
     // relationship chooser on the canvas (with the connect tool). A focused tool window or "Over Morvandel" takes it
-    // where it is drawn; the search bar and the canvas's tool read what is left.
+    // where it is drawn; the search bar and the canvas's tool read what is left. (The chooser holds
+    // the other keys too, so nothing else reads Escape while it is open.)
     const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
     if (!ImGui::IsKeyPressed(escape, false)) return;
     if (ui::close_topmost_popup()) {
         ui::take_key_press(escape);
-    } else if (modals.holds_keys()) {
+    } else if (modal_dialog_open()) {
         ui::take_key_press(escape);
         impact.reset();
     } else if (canvas.chooser) {

@@ -2,8 +2,9 @@
 // Who a key press of this frame belongs to, and key presses given to a text field on behalf of
 // the menu.
 //
-// While a modal dialog stands open (ui/modal_layer.hpp) the keys are the dialog's: the panes
-// and windows behind it read their keys through `pane_key_pressed`, which then answers false.
+// While a modal dialog stands open (ui/modal_layer.hpp), or the relationship chooser on the
+// canvas, the keys are the dialog's or the chooser's: the panes and windows behind read their keys
+// through `pane_key_pressed`, which then answers false.
 // A press that something has acted on can be taken, so that nothing later in the frame sees it,
 // ImGui's own widgets included: one Escape closes one thing.
 

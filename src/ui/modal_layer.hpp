@@ -31,8 +31,9 @@ public:
     ModalLayer& operator=(ModalLayer&&) = default;
     ~ModalLayer();
 
-    // `open`: some modal dialog stands open as the frame begins (its owner knows). From here to
-    // the next begin_frame this layer answers `keys_held_by_modal`.
+    // `open`: some modal dialog, or something else that holds the keys as one does (the
+    // relationship chooser on the canvas), stands open as the frame begins (its owner knows).
+    // From here to the next begin_frame this layer answers `keys_held_by_modal`.
     void begin_frame(bool open = false);
     // Shows the blocker and begins the dialog window named `id` at the window's centre, without
     // a title bar; like ImGui::Begin, the content follows only when it answers true, and end()

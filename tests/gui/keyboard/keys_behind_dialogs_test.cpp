@@ -1,6 +1,6 @@
-// While a modal dialog stands open its keys are its own: Delete, Backspace, F2 and Escape, and
-// the menu's shortcuts, reach nothing behind it (the canvas, the RACI editor, the search bar,
-// the document). Once it is gone the keys reach the panes again.
+// While a modal dialog or the relationship chooser stands open its keys are its own: Delete,
+// Backspace, F2 and Escape, and the menu's shortcuts, reach nothing behind it (the canvas, the
+// RACI editor, the search bar, the document). Once it is gone the keys reach the panes again.
 #include "keyboard_fixture.hpp"
 
 #include "core/notations/raci/raci_matrix.hpp"
@@ -34,6 +34,12 @@ const DialogCase kDialogs[] = {
      [](KeyboardFixture& f) { f.app().import_messages = {"Een relatie paste niet."}; }, "OK"},
     {"Impactanalyse", [](KeyboardFixture& f) { f.h.choose(MenuAction::ImpactAnalysis); }, nullptr},
 };
+
+// The menu's shortcuts that would change the document, the selection or what stands open.
+const std::pair<int, int> kShortcuts[] = {
+    {GLFW_KEY_Z, GLFW_MOD_CONTROL}, {GLFW_KEY_V, GLFW_MOD_CONTROL}, {GLFW_KEY_D, GLFW_MOD_CONTROL},
+    {GLFW_KEY_A, GLFW_MOD_CONTROL}, {GLFW_KEY_S, GLFW_MOD_CONTROL}, {GLFW_KEY_N, GLFW_MOD_CONTROL},
+    {GLFW_KEY_F, GLFW_MOD_CONTROL}, {GLFW_KEY_F2, 0}};
 
 TEST(KeysBehindDialogs, NoKeyReachesTheCanvasOrTheSearchBarBehindADialog) {
     for (const DialogCase& dialog : kDialogs) {
@@ -76,11 +82,7 @@ TEST(KeysBehindDialogs, MenuShortcutsDoNotActBehindADialog) {
     f.h.choose(MenuAction::CleanUpUnused);
     const std::size_t nodes = f.view().nodes.size();
 
-    const std::pair<int, int> shortcuts[] = {
-        {GLFW_KEY_Z, GLFW_MOD_CONTROL}, {GLFW_KEY_V, GLFW_MOD_CONTROL}, {GLFW_KEY_D, GLFW_MOD_CONTROL},
-        {GLFW_KEY_A, GLFW_MOD_CONTROL}, {GLFW_KEY_S, GLFW_MOD_CONTROL}, {GLFW_KEY_N, GLFW_MOD_CONTROL},
-        {GLFW_KEY_F, GLFW_MOD_CONTROL}, {GLFW_KEY_F2, 0}};
-    for (const auto& [key, mods] : shortcuts) f.h.press_key(key, mods);
+    for (const auto& [key, mods] : kShortcuts) f.h.press_key(key, mods);
     f.h.frames(2);
     EXPECT_EQ(f.app().document().model.name, "Gewijzigd");  // not undone
     EXPECT_EQ(f.view().nodes.size(), nodes);                 // nothing pasted or duplicated
@@ -96,6 +98,56 @@ TEST(KeysBehindDialogs, MenuShortcutsDoNotActBehindADialog) {
     f.h.press_key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     f.h.frames(2);
     EXPECT_NE(f.app().document().model.name, "Gewijzigd");
+}
+
+// The chooser that a connection drag opens holds the keys like a dialog; Escape closes it, and
+// afterwards the keys are the canvas's again.
+TEST(KeysBehindDialogs, OnlyEscapeActsWhileTheRelationshipChooserIsOpen) {
+    KeyboardFixture f;
+    f.load();
+    f.h.press_key(GLFW_KEY_C, GLFW_MOD_CONTROL);  // Klant copied: a paste would add a node
+    f.change_name("Gewijzigd");
+    ASSERT_FALSE(f.app().history.undo.empty());
+    f.app().canvas.tool = CanvasTool::of(CanvasTool::Tag::ConnectChoose);
+    f.h.drag(f.at(Point{110, 70}), f.at(Point{370, 70}));
+    f.h.frame();
+    ASSERT_TRUE(f.app().canvas.chooser);
+    ASSERT_TRUE(f.h.shows_text("Klant naar Dienst"));
+    const auto selection = f.app().canvas.selection;
+    const std::size_t nodes = f.view().nodes.size();
+    const std::size_t relationships = f.app().document().model.relationships.size();
+
+    for (int key : {GLFW_KEY_DELETE, GLFW_KEY_BACKSPACE, GLFW_KEY_LEFT, GLFW_KEY_DOWN}) f.h.press_key(key);
+    const std::pair<int, int> more[] = {{GLFW_KEY_X, GLFW_MOD_CONTROL},
+                                        {GLFW_KEY_Y, GLFW_MOD_CONTROL},
+                                        {GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT},
+                                        {GLFW_KEY_S, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT}};
+    for (const auto& [key, mods] : kShortcuts) f.h.press_key(key, mods);
+    for (const auto& [key, mods] : more) f.h.press_key(key, mods);
+    f.h.frames(2);
+    EXPECT_TRUE(f.app().canvas.chooser);
+    EXPECT_TRUE(f.h.shows_text("Klant naar Dienst"));
+    EXPECT_TRUE(f.view().node(f.klant));
+    EXPECT_EQ(f.view().nodes.size(), nodes);  // nothing removed, cut, pasted or duplicated
+    EXPECT_EQ(f.app().document().model.relationships.size(), relationships);
+    EXPECT_EQ(f.app().document().model.name, "Gewijzigd");  // not undone
+    EXPECT_EQ(f.app().canvas.selection, selection);
+    EXPECT_TRUE(f.app().canvas.extra_selected.empty());
+    EXPECT_FALSE(f.app().canvas.rename);
+    EXPECT_TRUE(f.h.dialogs.calls.empty());  // no save dialog
+    EXPECT_FALSE(f.dialog_open());            // no question for "Nieuw"
+    EXPECT_FALSE(f.app().search);
+
+    f.h.press_key(GLFW_KEY_ESCAPE);
+    f.h.frame();
+    EXPECT_FALSE(f.app().canvas.chooser);
+    EXPECT_EQ(f.app().canvas.tool, CanvasTool::select());
+    EXPECT_EQ(f.app().document().model.relationships.size(), relationships);
+
+    f.app().canvas.select(SelectionKind::element(f.klant));
+    f.h.press_key(GLFW_KEY_DELETE);
+    f.h.frames(2);
+    EXPECT_FALSE(f.view().node(f.klant));
 }
 
 TEST(KeysBehindDialogs, NoKeyReachesTheRaciEditorBehindADialog) {
