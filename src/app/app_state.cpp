@@ -30,10 +30,11 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     if (context.args.size() > 1) {
         std::filesystem::path path(context.args[1]);
         if (has_model_file_extension(path)) {
+            const std::optional<FileIdentity> seen = file_identity(path);  // before reading
             std::vector<std::string> left_out;
             auto doc = open(path, &left_out);
             if (doc) {
-                s.install_document(std::move(*doc), std::move(path));
+                s.install_document(std::move(*doc), std::move(path), seen);
                 s.canvas.status = left_out_status(left_out);
             } else {
                 s.canvas.status = doc.error();
@@ -95,7 +96,8 @@ void AppState::open_view(std::size_t index) {
     canvas.tool = CanvasTool::select();
 }
 
-void AppState::install_document(Document doc, std::optional<std::filesystem::path> path) {
+void AppState::install_document(Document doc, std::optional<std::filesystem::path> path,
+                                std::optional<FileIdentity> seen) {
     edit_document() = std::move(doc);
     // The canvas's upkeep after reading is part of the opened document, not a change to it.
     settle_views_after_reading(edit_document());
@@ -103,6 +105,7 @@ void AppState::install_document(Document doc, std::optional<std::filesystem::pat
     take_start_snapshot();
     snapshot_countdown = 0;
     file_path = std::move(path);
+    file_seen = seen;
     current_view = 0;
     open_views.clear();
     if (!document().diagrams.empty()) {

@@ -22,6 +22,7 @@
 #include "core/canvas/canvas_state.hpp"
 #include "core/edit/cleanup.hpp"
 #include "core/edit/clipboard.hpp"
+#include "core/file/file_identity.hpp"
 #include "core/model/element_properties.hpp"
 #include "core/model/document.hpp"
 #include "core/model/search.hpp"
@@ -46,6 +47,12 @@ struct Settings;
 // An action waiting for the unsaved-changes question.
 enum class PendingAction : std::uint8_t { New, Open, ImportAmeff, Quit };
 
+// "Opslaan" found that another program changed the file since this window last read or wrote
+// it, and asks whether to overwrite it; `then` is the action that waits for the save.
+struct OverwriteQuestion {
+    std::optional<PendingAction> then;
+};
+
 // Some text field holds the keyboard focus (as of the last frame until this frame's widgets).
 bool text_field_has_focus();
 
@@ -60,6 +67,9 @@ public:
         return document_;
     }
     std::optional<std::filesystem::path> file_path;
+    // The file at `file_path` as this window last read or wrote it; none when it knew of no file
+    // there.
+    std::optional<FileIdentity> file_seen;
     std::vector<Id> open_views;    // open view tabs, in tab order
     std::size_t current_view = 0;  // index into document.diagrams
     Notation notation = Notation::ArchiMate;
@@ -87,6 +97,7 @@ public:
 
     // Dialogs, windows and buffers (absent or off while closed)
     std::optional<PendingAction> pending_action;
+    std::optional<OverwriteQuestion> overwrite_question;  // the dialog "Bestand gewijzigd"
     bool quit_confirmed = false;
     std::vector<std::string> import_messages;
     std::optional<std::string> template_dialog_name;
@@ -132,15 +143,23 @@ public:
     // Opens the right-most tab of the current notation; without one the current view stays,
     // so that, when it is not shown, the canvas shows its placeholder. True when a tab opened.
     bool open_last_tab_of_notation();
-    // Makes a document the current one, with its path (none for a new or imported model).
-    void install_document(Document doc, std::optional<std::filesystem::path> path);
+    // Makes a document the current one, with its path (none for a new or imported model) and
+    // the identity the file there had when it was read.
+    void install_document(Document doc, std::optional<std::filesystem::path> path,
+                          std::optional<FileIdentity> seen = std::nullopt);
 
     // Runs a document action at once, without asking.
     void perform_pending_action(PendingAction action, FileDialogs& dialogs);
     // Serialises the document afresh: without changes since the save the action runs at once,
     // otherwise it waits in `pending_action` for the unsaved-changes question.
     void guard_document_action(PendingAction action, FileDialogs& dialogs);
-    // Asks for a path and saves there; true when a file was written.
+    // "Opslaan": to the document's file, without a path as "Opslaan als…"; `then` runs after a
+    // save that wrote the file. When another program changed the file since this window last
+    // read or wrote it, the dialog "Bestand gewijzigd" asks first, and the save and `then` wait
+    // for its answer. A file that is gone is written anew without asking.
+    void save_document(FileDialogs& dialogs, std::optional<PendingAction> then = std::nullopt);
+    // Asks for a path and saves there; true when a file was written. The file dialog asks
+    // before replacing a file, so this never asks about another program's change.
     bool save_as(FileDialogs& dialogs);
     // Writes the document to a path; true on success, else the error stands in the status.
     bool save_to_path(const std::filesystem::path& path);
@@ -253,6 +272,9 @@ private:
     // The find and replace bar at the top of the canvas pane, and what its rows asked for.
     void show_search_bar();
     void show_unsaved_dialog(FileDialogs& dialogs);
+    // "Bestand gewijzigd" while `overwrite_question` is set: overwrite and run what waited, or
+    // cancel both.
+    void show_overwrite_dialog(FileDialogs& dialogs);
     void show_import_messages_dialog();
     // The modal impact analysis while `impact` is set, and what it asked for.
     void show_impact_dialog(FileDialogs& dialogs);

@@ -111,10 +111,7 @@ void AppState::run_menu_command(const MenuCommand& command, FrameContext& frame)
             guard_document_action(PendingAction::Quit, frame.dialogs);
             break;
         case MenuAction::Save:
-            if (file_path)
-                save_to_path(std::filesystem::path(*file_path));
-            else
-                save_as(frame.dialogs);
+            save_document(frame.dialogs);
             break;
         case MenuAction::SaveAs:
             save_as(frame.dialogs);

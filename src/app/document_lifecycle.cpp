@@ -43,13 +43,15 @@ void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs
         case PendingAction::Open: {
             auto path = dialogs.open_file(kModelFileTypes);
             if (!path) return;
+            // Taken before reading: a change while the file is read counts as another program's.
+            const std::optional<FileIdentity> seen = file_identity(*path);
             std::vector<std::string> left_out;
             auto doc = open_model_file(*path, &left_out);
             if (!doc) {
                 canvas.status = doc.error();
                 return;
             }
-            install_document(std::move(*doc), std::move(*path));
+            install_document(std::move(*doc), std::move(*path), seen);
             canvas.status = left_out_status(left_out);
             break;
         }
@@ -78,6 +80,19 @@ void AppState::perform_pending_action(PendingAction action, FileDialogs& dialogs
     }
 }
 
+void AppState::save_document(FileDialogs& dialogs, std::optional<PendingAction> then) {
+    if (file_path) {
+        // One look at the file: is it still the one this window last read or wrote?
+        const std::optional<FileIdentity> now = file_identity(*file_path);
+        if (now && now != file_seen) {
+            overwrite_question = OverwriteQuestion{then};
+            return;
+        }
+    }
+    const bool saved = file_path ? save_to_path(std::filesystem::path(*file_path)) : save_as(dialogs);
+    if (saved && then) perform_pending_action(*then, dialogs);
+}
+
 bool AppState::save_as(FileDialogs& dialogs) {
     // The model's name as a file name: no folder separators, no name that leads elsewhere.
     auto chosen =
@@ -98,11 +113,13 @@ bool AppState::save_to_path(const std::filesystem::path& path) {
         const std::string stem = path.stem().native();
         if (!stem.empty() && to_valid_utf8(stem) == stem) edit_document().model.name = stem;
     }
-    auto written = write_model_file(path, edit_document());
+    std::optional<FileIdentity> identity;
+    auto written = write_model_file(path, edit_document(), &identity);
     if (!written) {
         canvas.status = written.error();
         return false;
     }
+    file_seen = identity;
     // The saved text shares the history's current text when they are the same.
     SnapshotText saved(current_snapshot_text());
     saved_snapshot = saved == history.current ? history.current : std::move(saved);

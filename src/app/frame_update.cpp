@@ -44,11 +44,12 @@ void AppState::update(FrameContext& frame) {
     if (pending_export) frame.window.request_frame();
 
     // The dialogs and windows, each while its field is set, in this order: the unsaved-changes
-    // question, the import messages, the window "Modelvalidatie", the modal impact analysis (the
+    // question, the question before overwriting another program's change, the import messages, the window "Modelvalidatie", the modal impact analysis (the
     // clean-up, the template dialogs, the RACI matrix and the decision-table window join in
     // their places). Modals are shown through `modals`, so one shown later lies above the
     // earlier ones.
     show_unsaved_dialog(frame.dialogs);
+    show_overwrite_dialog(frame.dialogs);
     show_import_messages_dialog();
     show_cleanup_dialog();
     show_template_dialog();
@@ -80,8 +81,8 @@ void AppState::update(FrameContext& frame) {
 }
 
 bool AppState::modal_dialog_open() const {
-    return pending_action || !import_messages.empty() || cleanup_candidates || template_dialog_name ||
-           save_template_dialog || impact;
+    return pending_action || overwrite_question || !import_messages.empty() || cleanup_candidates ||
+           template_dialog_name || save_template_dialog || impact;
 }
 
 bool AppState::keys_held_open() const { return modal_dialog_open() || canvas.chooser.has_value(); }

@@ -1,9 +1,10 @@
-// The question about unsaved changes, the messages of an exchange-format import, and the
-// "Over Morvandel" window.
+// The question about unsaved changes, the question before overwriting a file another program
+// changed, the messages of an exchange-format import, and the "Over Morvandel" window.
 #include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "app/app_state.hpp"
 #include "ui/keyboard.hpp"
@@ -42,8 +43,26 @@ void AppState::show_unsaved_dialog(FileDialogs& dialogs) {
         perform_pending_action(action, dialogs);
         return;
     }
-    const bool saved = file_path ? save_to_path(std::filesystem::path(*file_path)) : save_as(dialogs);
-    if (saved) perform_pending_action(action, dialogs);
+    save_document(dialogs, action);
+}
+
+void AppState::show_overwrite_dialog(FileDialogs& dialogs) {
+    if (!overwrite_question) return;
+    bool overwrite = false;
+    if (modals.begin("bestand-gewijzigd")) {
+        ui::text("Bestand gewijzigd");
+        wrapped("Het bestand is sinds het openen of opslaan door een ander programma gewijzigd. Toch "
+                "overschrijven?");
+        ImGui::Dummy(ImVec2(0, 8));
+        if (ui::button("Overschrijven")) overwrite = true;
+        ImGui::SameLine();
+        if (ui::button("Annuleren")) overwrite_question.reset();  // what waited for the save too
+    }
+    modals.end();
+    if (!overwrite || !overwrite_question) return;
+
+    const std::optional<PendingAction> then = std::exchange(overwrite_question, std::nullopt)->then;
+    if (file_path && save_to_path(std::filesystem::path(*file_path)) && then) perform_pending_action(*then, dialogs);
 }
 
 void AppState::show_import_messages_dialog() {

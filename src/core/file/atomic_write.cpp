@@ -154,7 +154,8 @@ Result<fs::path> follow_links(const fs::path& path) {
 
 }  // namespace
 
-Result<void> write_file_atomically(const fs::path& path, std::string_view bytes) {
+Result<void> write_file_atomically(const fs::path& path, std::string_view bytes,
+                                   std::optional<FileIdentity>* written) {
     // Through symbolic links to the file the last one names, as writing into the file would
     // go; a link to a file that does not exist yet creates that file.
     auto target = follow_links(path);
@@ -211,6 +212,8 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view bytes)
     }
     if (!write_all(fd, bytes)) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
+    // Naming, closing and renaming leave the content, the size and its time as they are.
+    const std::optional<FileIdentity> identity = file_identity(fd);
     if (!named) {
         if (!name_unnamed(fd, folder, stem, temporary)) return abandon(errno);
         named = true;
@@ -232,6 +235,7 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view bytes)
         (void)::fsync(dir);
         ::close(dir);
     }
+    if (written) *written = identity;
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/file/file_identity.hpp"
 #include "core/result.hpp"
 
 namespace morvandel {
@@ -19,7 +20,10 @@ namespace morvandel {
 // (0666 less the umask). A file that could not be opened for writing is not replaced. A save
 // that is killed half-way leaves nothing behind, or at worst a hidden temporary file that
 // the next save of the same file clears away once it is ten minutes old. The failure text is
-// the system's description of what went wrong, with the path.
-Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// the system's description of what went wrong, with the path. With `written`, a successful
+// write stores there the identity of the file it put in place, as it stood when renamed over the
+// target (nothing another program did afterwards).
+Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                   std::optional<FileIdentity>* written = nullptr);
 
 }  // namespace morvandel

@@ -78,9 +78,10 @@ std::string model_file_text(const Document& doc) {
     return std::move(w).take();
 }
 
-Result<void> write_model_file(const std::filesystem::path& path, const Document& document) {
+Result<void> write_model_file(const std::filesystem::path& path, const Document& document,
+                              std::optional<FileIdentity>* identity) {
     const std::string text = model_file_text(document);
-    if (auto written = write_file_atomically(path, text); !written)
+    if (auto written = write_file_atomically(path, text, identity); !written)
         return fail("opslaan mislukt: " + written.error());
     return {};
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file/file_identity.hpp"
 #include "core/model/document.hpp"
 #include "core/result.hpp"
 
@@ -17,6 +18,8 @@ std::string model_file_text(const Document& document);
 
 // Stores the model file text as the whole content of the file at `path`, atomically: on a
 // failure ("opslaan mislukt: {}" with the system's text) the old file is left as it was.
-Result<void> write_model_file(const std::filesystem::path& path, const Document& document);
+// `identity` gets the identity of the file written, as `write_file_atomically` gives it.
+Result<void> write_model_file(const std::filesystem::path& path, const Document& document,
+                              std::optional<FileIdentity>* identity = nullptr);
 
 }  // namespace morvandel

@@ -56,6 +56,25 @@ TEST(AtomicWrite, CreatesOrReplacesTheWholeFile) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.pelladoc", "link.pelladoc"}));
 }
 
+// The identity reported is that of the file now in place, as a look at the path (through a
+// link too) gives it; every write puts another file there.
+TEST(AtomicWrite, ReportsTheIdentityOfTheFileItPutInPlace) {
+    testing::TempDir dir;
+    const fs::path file = dir / "a.pelladoc";
+    const fs::path link = dir / "link.pelladoc";
+    fs::create_symlink(file, link);
+    std::optional<FileIdentity> first, second;
+    ASSERT_TRUE(write_file_atomically(link, "eerste versie", &first).ok());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(file_identity(file), first);
+    EXPECT_EQ(file_identity(link), first);
+    EXPECT_EQ(first->size, 13u);
+
+    ASSERT_TRUE(write_file_atomically(file, "tweede versie", &second).ok());
+    EXPECT_EQ(file_identity(link), second);
+    EXPECT_NE(second, first);
+}
+
 TEST(AtomicWrite, TargetThatIsAFolderIsLeftAlone) {
     testing::TempDir dir;
     const fs::path folder = dir / "map.pelladoc";

@@ -4,9 +4,13 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "../../app/platform/temp_dir.hpp"
+#include "core/file/model_file_writer.hpp"
 #include "core/file/snapshot.hpp"
 #include "support/document_builder.hpp"
 #include "support/gui_harness.hpp"
@@ -255,6 +259,145 @@ TEST(SaveAs, AsksBeforeReplacingAFileTheDialogDidNotConfirm) {
     h.dialogs.answers = {existing};
     h.choose(MenuAction::SaveAs);
     EXPECT_EQ(h.dialogs.overwrite_questions.size(), 2u);
+}
+
+// A model of that name saved at `path`, as another window of the program saves it.
+void write_model(const std::filesystem::path& path, std::string name) {
+    Document doc = Document::new_default();
+    doc.model.name = std::move(name);
+    ASSERT_TRUE(write_model_file(path, doc).ok());
+}
+
+bool asks_about_change(GuiHarness& h) { return h.shows_text("Bestand gewijzigd"); }
+
+// What another program does to the file while the window has it open.
+struct OtherProgram {
+    const char* what;
+    void (*act)(const std::filesystem::path&);
+    bool asks;  // Ctrl+S asks before replacing the file
+};
+
+const OtherProgram kOtherPrograms[] = {
+    {"nothing", [](const std::filesystem::path&) {}, false},
+    {"another window saves", [](const std::filesystem::path& p) { write_model(p, "Hun werk"); }, true},
+    {"an editor writes in place",
+     [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "\n"; }, true},
+    {"only the time changes, by a nanosecond",
+     [](const std::filesystem::path& p) {
+         struct stat st {};
+         ASSERT_EQ(::stat(p.c_str(), &st), 0);
+         timespec times[2] = {st.st_atim, st.st_mtim};
+         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+     },
+     true},
+    {"the file is deleted", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, false},
+};
+
+TEST(Save, AsksBeforeReplacingAFileAnotherProgramChanged) {
+    for (const OtherProgram& other : kOtherPrograms) {
+        SCOPED_TRACE(other.what);
+        TempDir dir;
+        const auto path = dir.path() / "Gedeeld.pelladoc";
+        write_model(path, "Gedeeld");
+        GuiHarness h;
+        h.frame();
+        h.dialogs.answers = {path};
+        h.choose(MenuAction::Open);
+        ASSERT_EQ(h.app().file_path, path);
+        change_name(h, "Ons werk");
+        other.act(path);
+        const bool existed = std::filesystem::exists(path);
+        const std::string theirs = existed ? read_file(path) : std::string();
+
+        h.press_key(GLFW_KEY_S, GLFW_MOD_CONTROL);
+        h.frames(2);
+        EXPECT_EQ(asks_about_change(h), other.asks);
+        if (other.asks) {
+            EXPECT_TRUE(h.shows_text("Overschrijven"));
+            h.click("Annuleren");  // their bytes stay, our change stays unsaved
+            h.frame();
+            EXPECT_FALSE(asks_about_change(h));
+            EXPECT_EQ(read_file(path), theirs);
+            EXPECT_EQ(h.window.titles.back(), "Gedeeld.pelladoc (gewijzigd) - Morvandel");
+
+            h.press_key(GLFW_KEY_S, GLFW_MOD_CONTROL);
+            h.frames(2);
+            ASSERT_TRUE(asks_about_change(h));
+            h.click("Overschrijven");
+            h.frame();
+            EXPECT_FALSE(asks_about_change(h));
+        }
+        EXPECT_NE(read_file(path).find("Ons werk"), std::string::npos);
+        EXPECT_EQ(h.window.titles.back(), "Gedeeld.pelladoc - Morvandel");
+
+        // What this window wrote itself is the file it knows: the next save does not ask.
+        change_name(h, "Verder");
+        h.press_key(GLFW_KEY_S, GLFW_MOD_CONTROL);
+        h.frames(2);
+        EXPECT_FALSE(asks_about_change(h));
+        EXPECT_NE(read_file(path).find("Verder"), std::string::npos);
+    }
+}
+
+// Saving before a quit asks the same; a cancelled overwrite cancels the quit as well.
+TEST(Save, TheQuestionBeforeQuittingAsksBeforeReplacingAChangedFile) {
+    TempDir dir;
+    const auto path = dir.path() / "Gedeeld.pelladoc";
+    write_model(path, "Gedeeld");
+    GuiHarness h({.args = {"morvandel", path.string()}});
+    h.frame();
+    ASSERT_EQ(h.app().file_path, path);
+    change_name(h, "Ons werk");
+    write_model(path, "Hun werk");
+    const std::string theirs = read_file(path);
+
+    h.choose(MenuAction::Quit);
+    h.click("Opslaan");
+    h.frame();
+    EXPECT_TRUE(asks_about_change(h));
+    h.click("Annuleren");
+    h.frames(2);
+    EXPECT_FALSE(h.closed());
+    EXPECT_FALSE(h.app().pending_action);
+    EXPECT_FALSE(h.app().quit_confirmed);
+    EXPECT_FALSE(asks_about_change(h));
+    EXPECT_EQ(read_file(path), theirs);
+
+    h.choose(MenuAction::Quit);
+    h.click("Opslaan");
+    h.frame();
+    ASSERT_TRUE(asks_about_change(h));
+    h.click("Overschrijven");
+    EXPECT_TRUE(h.closed());
+    EXPECT_NE(read_file(path).find("Ons werk"), std::string::npos);
+}
+
+// "Opslaan als…" names its file in the file dialog, which asks itself before replacing one: it
+// never asks about another program's change, to another path or to the same one.
+TEST(SaveAs, NeverAsksAboutAnotherProgramsChange) {
+    TempDir dir;
+    const auto path = dir.path() / "Gedeeld.pelladoc";
+    const auto copy = dir.path() / "Kopie.pelladoc";
+    write_model(path, "Gedeeld");
+    GuiHarness h({.args = {"morvandel", path.string()}});
+    h.frame();
+    change_name(h, "Ons werk");
+    write_model(path, "Hun werk");
+    const std::string theirs = read_file(path);
+
+    h.dialogs.answers = {copy};
+    h.choose(MenuAction::SaveAs);
+    EXPECT_FALSE(asks_about_change(h));
+    EXPECT_EQ(h.app().file_path, copy);
+    EXPECT_NE(read_file(copy).find("Ons werk"), std::string::npos);
+    EXPECT_EQ(read_file(path), theirs);
+
+    write_model(copy, "Weer anders");
+    h.dialogs.answers = {copy};
+    h.choose(MenuAction::SaveAs);
+    EXPECT_FALSE(asks_about_change(h));
+    EXPECT_NE(read_file(copy).find("Ons werk"), std::string::npos);
 }
 
 TEST(Open, ReadsAModelAndAFailedReadKeepsTheCurrentOne) {
