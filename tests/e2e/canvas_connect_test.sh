@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program: two elements placed from the palette (the first renamed in the field that
-# opens after placing), joined through the relationship chooser, saved with Ctrl+S through the
-# GTK dialog; the file holds both elements, the typed name and the relationship.
+# opens after placing), joined through the relationship chooser (Delete and Ctrl+Z pressed while
+# it stands open act on nothing), saved with Ctrl+S through the GTK dialog; the file holds both
+# elements, the typed name and the relationship.
 set -euo pipefail
 bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
@@ -39,6 +40,11 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
 done
 sleep 0.3
 xdotool mouseup 1
+sleep 0.5
+# While the chooser stands open the keys are its own: Delete and Ctrl+Z change nothing behind it.
+xdotool key --window "$wid" Delete
+sleep 0.3
+xdotool key --window "$wid" ctrl+z
 sleep 0.5
 "$probe" screenshot "$wid" "$shots/relatie-kiezen.png" >/dev/null || true
 # The chooser opens 8 right of and below the release point; Serving is its fourth row.
