@@ -32,8 +32,8 @@ struct KeyboardFixture {
     // One of the modal dialogs stands open.
     bool dialog_open() {
         const AppState& s = app();
-        return s.pending_action || !s.import_messages.empty() || s.cleanup_candidates || s.template_dialog_name ||
-               s.save_template_dialog || s.impact;
+        return s.pending_action || s.overwrite_question || !s.import_messages.empty() || s.cleanup_candidates ||
+               s.template_dialog_name || s.save_template_dialog || s.impact;
     }
     // The screen point of a view point on the canvas of the last frame.
     ImVec2 at(Point p) {

@@ -30,6 +30,8 @@ const DialogCase kDialogs[] = {
          f.h.choose(MenuAction::New);
      },
      "Annuleren"},
+    {"Bestand gewijzigd", [](KeyboardFixture& f) { f.app().overwrite_question = OverwriteQuestion{}; },
+     "Annuleren"},
     {"Geïmporteerd, met meldingen",
      [](KeyboardFixture& f) { f.app().import_messages = {"Een relatie paste niet."}; }, "OK"},
     {"Impactanalyse", [](KeyboardFixture& f) { f.h.choose(MenuAction::ImpactAnalysis); }, nullptr},
