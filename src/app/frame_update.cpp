@@ -44,10 +44,10 @@ void AppState::update(FrameContext& frame) {
     if (pending_export) frame.window.request_frame();
 
     // The dialogs and windows, each while its field is set, in this order: the unsaved-changes
-    // question, the question before overwriting another program's change, the import messages, the window "Modelvalidatie", the modal impact analysis (the
-    // clean-up, the template dialogs, the RACI matrix and the decision-table window join in
-    // their places). Modals are shown through `modals`, so one shown later lies above the
-    // earlier ones.
+    // question, the question before overwriting another program's change, the import messages,
+    // the window "Modelvalidatie", the modal impact analysis (the clean-up, the template
+    // dialogs, the RACI matrix and the decision-table window join in their places). Modals are
+    // shown through `modals`, so one shown later lies above the earlier ones.
     show_unsaved_dialog(frame.dialogs);
     show_overwrite_dialog(frame.dialogs);
     show_import_messages_dialog();
