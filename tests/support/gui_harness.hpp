@@ -28,6 +28,8 @@ struct HarnessOptions {
     bool with_store = true;  // false: the runner offers no per-user store
     DocumentOpener open = open_document_at;
     bool set_aside_fails = false;  // the store cannot keep a copy of a refused text
+    // A store offered instead of the fake one (for example a real store in a temporary folder).
+    Store* other_store = nullptr;
 };
 
 class GuiHarness {
