@@ -14,7 +14,8 @@ inline constexpr const char* kImGuiMemoryKey = "imgui.ini";
 
 class Session {
 public:
-    // The current ImGui context must exist; its remembered state is loaded from the store.
+    // The current ImGui context must exist; its remembered state is loaded from the store. A
+    // memory that cannot be read is left alone and not written in this run; the app is told.
     Session(App& app, Store* store, Clock& clock);
 
     // Runs the application's frame inside an ImGui frame the caller has begun, then saves when
@@ -32,6 +33,7 @@ private:
     Store* store_;
     Clock& clock_;
     double last_save_;
+    bool write_memory_ = true;  // false: what stands in the store was not kept, so it stays
 };
 
 }  // namespace morvandel
