@@ -332,7 +332,10 @@ std::string store_trouble_text(const StoreTrouble& trouble) {
             return settings_not_kept_text(folder);
         case StoreTrouble::Kind::WindowMemoryNotKept:
             return "Het venstergeheugen (imgui.ini) in " + folder +
-                   " is onleesbaar en kon niet opzij worden gezet: in deze sessie wordt het niet bewaard.";
+                   " is onleesbaar of te groot en kon niet opzij worden gezet: in deze sessie wordt het niet bewaard.";
+        case StoreTrouble::Kind::WindowMemorySetAside:
+            return "Het venstergeheugen (imgui.ini) in " + folder +
+                   " was te groot en is opzij gezet: de vensters beginnen op hun standaardplaats.";
         case StoreTrouble::Kind::NotWritten:
             break;
     }

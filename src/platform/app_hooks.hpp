@@ -34,6 +34,7 @@ struct StoreTrouble {
     enum class Kind {
         SettingsNotKept,       // the settings cannot be read nor set aside: not written in this run
         WindowMemoryNotKept,   // the same for the window memory
+        WindowMemorySetAside,  // the window memory was beyond the limit: set aside, not loaded
         NotWritten,            // a write failed; the next save tries again
     };
     Kind kind;

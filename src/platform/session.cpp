@@ -17,7 +17,18 @@ Session::Session(App& app, Store* store, Clock& clock)
         app_.store_trouble({StoreTrouble::Kind::WindowMemoryNotKept, store_->location(), ini.error()});
         return;
     }
-    if (*ini) ImGui::LoadIniSettingsFromMemory((*ini)->data(), (*ini)->size());
+    if (!*ini) return;
+    if ((*ini)->size() <= kMaxWindowMemoryBytes) {
+        ImGui::LoadIniSettingsFromMemory((*ini)->data(), (*ini)->size());
+        return;
+    }
+    // Loaded, it would hold up this start and, written back, every later one.
+    if (auto aside = store_->set_aside(kImGuiMemoryKey); !aside) {
+        write_memory_ = false;
+        app_.store_trouble({StoreTrouble::Kind::WindowMemoryNotKept, store_->location(), aside.error()});
+    } else {
+        app_.store_trouble({StoreTrouble::Kind::WindowMemorySetAside, store_->location(), {}});
+    }
 }
 
 void Session::update(FrameContext& frame) {

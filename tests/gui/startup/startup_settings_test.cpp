@@ -136,7 +136,7 @@ TEST(StartUpSettings, WhatCannotBeReadIsToldOnceAndLeftAlone) {
     const auto settings_text = [](const std::string& folder) { return settings_not_kept_text(folder); };
     const auto memory_text = [](const std::string& folder) {
         return "Het venstergeheugen (imgui.ini) in " + folder +
-               " is onleesbaar en kon niet opzij worden gezet: in deze sessie wordt het niet bewaard.";
+               " is onleesbaar of te groot en kon niet opzij worden gezet: in deze sessie wordt het niet bewaard.";
     };
     struct Case {
         const char* what;
