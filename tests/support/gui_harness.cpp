@@ -33,6 +33,14 @@ void GuiHarness::frame() {
     }
 }
 
+void GuiHarness::save_and_close() {
+    clock.advance(kSaveIntervalSeconds);
+    frame();
+    request_close();
+    frame();
+    if (!closed_) ADD_FAILURE() << "the window did not close";
+}
+
 void GuiHarness::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }

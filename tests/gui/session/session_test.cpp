@@ -118,11 +118,7 @@ TEST(GuiMemory, AMemoryBeyondTheLimitIsNotLoaded) {
         EXPECT_EQ(h.app().canvas.status, set_aside_fails ? not_kept : set_aside);
         EXPECT_EQ(h.store.set_aside_texts.count(kImGuiMemoryKey), set_aside_fails ? 0u : 1u);
         h.app().canvas.status.reset();
-        h.clock.advance(30);
-        h.frame();
-        h.request_close();
-        h.frame();
-        ASSERT_TRUE(h.closed());
+        h.save_and_close();
         EXPECT_EQ(h.app().canvas.status, std::nullopt);
         if (set_aside_fails) {
             EXPECT_TRUE(h.store.text(kImGuiMemoryKey) == huge);

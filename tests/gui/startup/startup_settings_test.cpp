@@ -190,12 +190,7 @@ TEST(StartUpSettings, WhatCannotBeReadIsToldOnceAndLeftAlone) {
         EXPECT_TRUE(h.shows_text(told));
         h.app().canvas.status.reset();
         h.app().canvas.snap_to_grid = false;  // something to save
-        h.clock.advance(30);
-        h.frames(2);
-        EXPECT_EQ(h.app().canvas.status, std::nullopt);
-        h.request_close();
-        h.frame();
-        ASSERT_TRUE(h.closed());
+        h.save_and_close();
         EXPECT_EQ(h.app().canvas.status, std::nullopt);
         EXPECT_EQ(describe(target), before);
     }
@@ -213,13 +208,9 @@ TEST(StartUpSettings, AFailingWriteIsToldOnce) {
     EXPECT_EQ(h.app().canvas.status,
               "De instellingen konden niet worden bewaard in /nep/opslag: No space left on device");
     h.app().canvas.status.reset();
-    for (int i = 0; i < 3; ++i) {
-        h.clock.advance(30);
-        h.frame();
-    }
-    h.request_close();
+    h.clock.advance(30);
     h.frame();
-    ASSERT_TRUE(h.closed());
+    h.save_and_close();
     EXPECT_EQ(h.app().canvas.status, std::nullopt);
 }
 
