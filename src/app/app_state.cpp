@@ -15,14 +15,21 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
     s.menu_bar = build_menu_bar();
     s.canvas_fonts = CanvasFonts{context.fonts};
 
+    std::optional<std::string> settings_trouble;
     if (context.store) {
-        if (auto text = context.store->get(kSettingsKey)) {
-            auto settings = read_settings_stored(*text);
+        auto text = context.store->get(kSettingsKey);
+        if (!text) {
+            // Unseen, so it cannot have been kept elsewhere: saving over it could lose it.
+            s.keep_stored_settings_ = true;
+            settings_trouble = text.error();
+        } else if (*text) {
+            auto settings = read_settings_stored(**text);
             if (settings) {
                 s.apply_settings(std::move(*settings));
-            } else if (!context.store->set_aside(kSettingsKey)) {
+            } else if (auto aside = context.store->set_aside(kSettingsKey); !aside) {
                 // The text could not be kept elsewhere: saving over it would lose it for good.
                 s.keep_stored_settings_ = true;
+                settings_trouble = aside.error();
             }
         }
     }
@@ -41,13 +48,19 @@ AppState AppState::make(const CreationContext& context, const DocumentOpener& op
             }
         }
     }
-    // Said once, after the model file (which may have its own message): the settings of this
-    // run are not kept.
-    if (s.keep_stored_settings_) {
-        const std::string told = settings_not_kept_text(context.store->location());
-        s.canvas.status = s.canvas.status ? *s.canvas.status + " — " + told : told;
-    }
+    // Said after the model file (which may have its own message): the settings of this run are
+    // not kept.
+    if (settings_trouble)
+        s.store_trouble(
+            {StoreTrouble::Kind::SettingsNotKept, context.store->location(), std::move(*settings_trouble)});
     return s;
+}
+
+void AppState::store_trouble(const StoreTrouble& trouble) {
+    if (store_trouble_told_) return;
+    store_trouble_told_ = true;
+    const std::string told = store_trouble_text(trouble);
+    canvas.status = canvas.status && !started_ ? *canvas.status + " — " + told : told;
 }
 
 void AppState::take_start_snapshot() {
@@ -80,8 +93,9 @@ void AppState::apply_settings(Settings settings) {
 
 void AppState::save(Store& store) {
     if (keep_stored_settings_) return;
-    // A failed write is not reported; the next save tries again.
-    (void)store.set(kSettingsKey, write_settings_stored(settings()));
+    // The next save tries again.
+    if (auto written = store.set(kSettingsKey, write_settings_stored(settings())); !written)
+        store_trouble({StoreTrouble::Kind::NotWritten, store.location(), written.error()});
 }
 
 void AppState::open_view(std::size_t index) {

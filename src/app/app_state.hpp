@@ -135,8 +135,11 @@ public:
     // The frame: menu commands, dialogs and windows, the close request, the window title, the
     // bars, the dock, and last the undo snapshot check.
     void update(FrameContext& frame) override;
-    // Writes the settings under "instellingen-v2". Changes nothing here.
+    // Writes the settings under "instellingen-v2"; a failure is told as the store's trouble.
     void save(Store& store) override;
+    // The first trouble with the store in this run goes to the status bar (after the message of
+    // a model file opened at start, when one stands); later ones are not said again.
+    void store_trouble(const StoreTrouble& trouble) override;
 
     // Makes a view current; an index past the end does nothing.
     void open_view(std::size_t index);
@@ -310,8 +313,11 @@ private:
     // a new revision only when this frame's input could reach its widgets.
     Document& document_for_widgets();
 
-    // A refused settings text that could not be set aside is never overwritten.
+    // A stored settings record that could not be read, or was refused and could not be set
+    // aside, is never overwritten.
     bool keep_stored_settings_ = false;
+    bool store_trouble_told_ = false;
+    bool started_ = false;  // a frame has run
 
     std::optional<ImVec2> display_size_;  // the window's size in the last frame
     // The text field that had the keyboard focus when the open menu opened, and an edit command

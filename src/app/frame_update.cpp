@@ -30,6 +30,7 @@ std::string window_title(const std::optional<std::filesystem::path>& file_path, 
 }
 
 void AppState::update(FrameContext& frame) {
+    started_ = true;
     modals.begin_frame(keys_held_open());
     frame_keys_or_text_ = !frame.events.keys.empty() || !frame.events.chars.empty();
 

@@ -325,4 +325,21 @@ std::string settings_not_kept_text(std::string_view folder) {
            " zijn onleesbaar en konden niet opzij worden gezet: in deze sessie worden geen instellingen bewaard.";
 }
 
+std::string store_trouble_text(const StoreTrouble& trouble) {
+    const std::string& folder = trouble.folder;
+    switch (trouble.kind) {
+        case StoreTrouble::Kind::SettingsNotKept:
+            return settings_not_kept_text(folder);
+        case StoreTrouble::Kind::WindowMemoryNotKept:
+            return "Het venstergeheugen (imgui.ini) in " + folder +
+                   " is onleesbaar of te groot en kon niet opzij worden gezet: in deze sessie wordt het niet bewaard.";
+        case StoreTrouble::Kind::WindowMemorySetAside:
+            return "Het venstergeheugen (imgui.ini) in " + folder +
+                   " was te groot en is opzij gezet: de vensters beginnen op hun standaardplaats.";
+        case StoreTrouble::Kind::NotWritten:
+            break;
+    }
+    return "De instellingen konden niet worden bewaard in " + folder + ": " + trouble.detail;
+}
+
 }  // namespace morvandel

@@ -11,6 +11,7 @@
 #include "app/templates.hpp"
 #include "core/model/types.hpp"
 #include "core/result.hpp"
+#include "platform/app_hooks.hpp"
 #include "ui/dock/dock_layout.hpp"
 
 namespace morvandel {
@@ -37,8 +38,11 @@ Result<Settings> read_settings_stored(std::string_view text);
 // stored as text and is written as none, so the rest of the record still reaches the store.
 std::string write_settings_stored(const Settings& settings);
 
-// The status text when the stored record was refused and could not be kept aside either, so
-// that no settings are saved in this run; `folder` is the store's.
+// The status text when the stored record could not be read, or was refused and could not be
+// kept aside either, so that no settings are saved in this run; `folder` is the store's.
 std::string settings_not_kept_text(std::string_view folder);
+
+// The status text of a trouble with the store, naming its folder.
+std::string store_trouble_text(const StoreTrouble& trouble);
 
 }  // namespace morvandel

@@ -28,6 +28,20 @@ struct FrameContext {
     WindowCommands& window;
 };
 
+// What the per-user store could not do for the settings or ImGui's window memory. The runner
+// has no status line, so it hands this to the application, which tells the user.
+struct StoreTrouble {
+    enum class Kind {
+        SettingsNotKept,       // the settings cannot be read nor set aside: not written in this run
+        WindowMemoryNotKept,   // the same for the window memory
+        WindowMemorySetAside,  // the window memory was beyond the limit: set aside, not loaded
+        NotWritten,            // a write failed; the next save tries again
+    };
+    Kind kind;
+    std::string folder;  // the store's location
+    std::string detail;  // the system's text, when there is one
+};
+
 // The hooks the runner calls. `update` runs between ImGui::NewFrame and ImGui::Render.
 class App {
 public:
@@ -35,6 +49,9 @@ public:
     virtual void update(FrameContext& frame) = 0;
     // The settings writer: every 30 seconds and once at exit.
     virtual void save(Store& store) = 0;
+    // The session's troubles with the store, as they happen (the first ones before the first
+    // frame).
+    virtual void store_trouble(const StoreTrouble&) {}
 };
 
 }  // namespace morvandel

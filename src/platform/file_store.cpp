@@ -16,19 +16,28 @@ bool is_store_key(std::string_view key) {
 
 FileStore::FileStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::optional<std::string> FileStore::get(std::string_view key) {
-    if (!is_store_key(key)) return std::nullopt;
+namespace {
+
+// Something stands at `file` (a link that leads nowhere too), or its folder cannot be searched.
+bool something_stands_at(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(file, ec);
+    return std::filesystem::exists(st) || (ec && ec != std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> FileStore::get(std::string_view key) {
+    if (!is_store_key(key)) return std::optional<std::string>{};
     const std::filesystem::path file = folder_ / std::string(key);
     auto text = read_whole_file(file);
     if (!text) {
-        std::error_code ec;
-        auto st = std::filesystem::symlink_status(file, ec);
-        if (std::filesystem::exists(st) || (ec && ec != std::errc::no_such_file_or_directory))
-            unreadable_.insert(std::string(key));
-        return std::nullopt;
+        if (!something_stands_at(file)) return std::optional<std::string>{};
+        unreadable_.insert(std::string(key));
+        return Error{text.error()};
     }
     known_.insert_or_assign(std::string(key), *text);
-    return std::move(*text);
+    return std::optional<std::string>(std::move(*text));
 }
 
 Result<void> FileStore::set(std::string_view key, std::string_view text) {
@@ -51,8 +60,12 @@ std::string FileStore::location() const { return to_valid_utf8(folder_.native())
 
 Result<void> FileStore::set_aside(std::string_view key) {
     if (!is_store_key(key)) return fail(std::strerror(EINVAL));
-    auto text = read_whole_file(folder_ / std::string(key));
-    if (!text) return {};
+    const std::filesystem::path file = folder_ / std::string(key);
+    auto text = read_whole_file(file);
+    if (!text) {
+        if (something_stands_at(file)) return fail(text.error());
+        return {};
+    }
     const std::string base = std::string(key) + ".onleesbaar";
     for (int n = 1; n <= 1000; ++n) {
         std::filesystem::path copy = folder_ / (n == 1 ? base : base + "." + std::to_string(n));

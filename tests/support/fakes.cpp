@@ -5,10 +5,10 @@
 
 namespace morvandel::testing {
 
-std::optional<std::string> FakeStore::get(std::string_view key) {
+Result<std::optional<std::string>> FakeStore::get(std::string_view key) {
     auto it = texts.find(key);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
+    if (it == texts.end()) return std::optional<std::string>{};
+    return std::optional<std::string>(it->second);
 }
 
 Result<void> FakeStore::set(std::string_view key, std::string_view text) {

@@ -25,7 +25,7 @@ public:
     bool fail_set_aside = false;
     std::string folder = "/nep/opslag";
 
-    std::optional<std::string> get(std::string_view key) override;
+    Result<std::optional<std::string>> get(std::string_view key) override;
     Result<void> set(std::string_view key, std::string_view text) override;
     Result<void> set_aside(std::string_view key) override;
     std::string location() const override { return folder; }

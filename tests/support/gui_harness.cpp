@@ -7,7 +7,7 @@ namespace morvandel::testing {
 GuiHarness::GuiHarness(HarnessOptions options) {
     store.texts = std::move(options.stored);
     store.fail_set_aside = options.set_aside_fails;
-    Store* offered = options.with_store ? &store : nullptr;
+    Store* offered = !options.with_store ? nullptr : options.other_store ? options.other_store : &store;
     app_ = std::make_unique<AppState>(
         AppState::make(CreationContext{offered, std::move(options.args)}, options.open));
     session_ = std::make_unique<Session>(*app_, offered, clock);
@@ -31,6 +31,14 @@ void GuiHarness::frame() {
         closed_ = true;
         session_->finish();
     }
+}
+
+void GuiHarness::save_and_close() {
+    clock.advance(kSaveIntervalSeconds);
+    frame();
+    request_close();
+    frame();
+    if (!closed_) ADD_FAILURE() << "the window did not close";
 }
 
 void GuiHarness::frames(int n) {

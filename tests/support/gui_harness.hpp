@@ -28,6 +28,8 @@ struct HarnessOptions {
     bool with_store = true;  // false: the runner offers no per-user store
     DocumentOpener open = open_document_at;
     bool set_aside_fails = false;  // the store cannot keep a copy of a refused text
+    // A store offered instead of the fake one (for example a real store in a temporary folder).
+    Store* other_store = nullptr;
 };
 
 class GuiHarness {
@@ -64,6 +66,9 @@ public:
     void drop_files(std::vector<std::string> paths);
     // The next frame carries the system's request to close the window.
     void request_close();
+    // The rest of a run: the 30-second save, then the close with the save at exit. A window
+    // that stays open fails the test.
+    void save_and_close();
     // Posts the id of the menu item that sends the command, as a menu choice does, and runs
     // two frames, so that a dialog or window the command opened has settled its size (one when
     // the command closed the window). No such item fails the test.

@@ -96,5 +96,39 @@ TEST(GuiMemory, WindowPlacesComeBackFromTheStore) {
         << store.text(kImGuiMemoryKey);
 }
 
+// ImGui looks each record of its window memory up in a list while loading, so a memory of
+// hundreds of thousands of windows takes minutes. One beyond the limit is not loaded but set
+// aside, the status bar says so once, and the saves write this run's memory instead. When it
+// cannot be set aside, it is not overwritten either.
+TEST(GuiMemory, AMemoryBeyondTheLimitIsNotLoaded) {
+    std::string huge;
+    for (int i = 0; huge.size() <= kMaxWindowMemoryBytes; ++i)
+        huge += "[Window][Venster " + std::to_string(i) + "]\nPos=60,60\nSize=400,300\nCollapsed=0\n\n";
+    const std::string set_aside =
+        "Het venstergeheugen (imgui.ini) in /nep/opslag was te groot en is opzij gezet: de vensters beginnen op "
+        "hun standaardplaats.";
+    const std::string not_kept =
+        "Het venstergeheugen (imgui.ini) in /nep/opslag is onleesbaar of te groot en kon niet opzij worden gezet: "
+        "in deze sessie wordt het niet bewaard.";
+    for (const bool set_aside_fails : {false, true}) {
+        SCOPED_TRACE(set_aside_fails ? "cannot be set aside" : "set aside");
+        GuiHarness h({.stored = {{std::string(kImGuiMemoryKey), huge}}, .set_aside_fails = set_aside_fails});
+        h.frame();
+        EXPECT_EQ(std::string(ImGui::SaveIniSettingsToMemory()).find("Venster 7]"), std::string::npos);
+        EXPECT_EQ(h.app().canvas.status, set_aside_fails ? not_kept : set_aside);
+        EXPECT_EQ(h.store.set_aside_texts.count(kImGuiMemoryKey), set_aside_fails ? 0u : 1u);
+        h.app().canvas.status.reset();
+        h.save_and_close();
+        EXPECT_EQ(h.app().canvas.status, std::nullopt);
+        if (set_aside_fails) {
+            EXPECT_TRUE(h.store.text(kImGuiMemoryKey) == huge);
+        } else {
+            EXPECT_TRUE(h.store.set_aside_texts[std::string(kImGuiMemoryKey)] == huge);
+            EXPECT_LT(h.store.text(kImGuiMemoryKey).size(), 10000u);
+        }
+        EXPECT_TRUE(h.store.texts.count(kSettingsKey));  // the settings are saved as ever
+    }
+}
+
 }  // namespace
 }  // namespace morvandel::testing
