@@ -275,8 +275,14 @@ const NotationUpkeep& upkeep_of(Notation notation) {
 }  // namespace
 
 void settle_views_after_reading(Document& document) {
-    for (Diagram& view : document.diagrams)
-        if (const auto settle = upkeep_of(view.notation).after_reading) settle(document.model, view);
+    for (Diagram& view : document.diagrams) {
+        const auto settle = upkeep_of(view.notation).after_reading;
+        if (!settle) continue;
+        // The upkeep works on the places a model file keeps (corners on its grid, whole sizes),
+        // also for a document read from the older form, so what it sets is what is saved.
+        for (Node& node : view.nodes) node.rect = LineRect::from_rect(node.rect).to_rect();
+        settle(document.model, view);
+    }
 }
 
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,

@@ -40,9 +40,12 @@ CanvasItem canvas_item_at(const CanvasState& state, const Model& model, const Di
 // of range.
 // The upkeep every view of a document just read gets before it is shown: what the canvas would
 // change at its first frame between drags (BPMN pools and lanes, ERD table cards) belongs to
-// the document as opened, so opening alone changes nothing. Lanes put back in their pool leave
-// their content where the file placed it. An organigram read back as its arrangement (up to the
-// grid of the file) takes the arrangement's exact places, so arranging it again changes nothing.
+// the document as opened, so opening alone changes nothing. The nodes of such a view first take
+// the places a model file keeps (corners on its grid, whole sizes), also when read from the
+// older whole-document form, so that what the upkeep sets is what a save writes and opening
+// that file again changes nothing more. Lanes put back in their pool leave their content where
+// the file placed it. An organigram read back as its arrangement (up to the grid of the file)
+// takes the arrangement's exact places, so arranging it again changes nothing.
 void settle_views_after_reading(Document& document);
 
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,
