@@ -180,6 +180,9 @@ std::vector<Id> collect_relationship_ids_in_other_views(const Document& document
     for (std::size_t i = 0; i < document.diagrams.size(); ++i) {
         if (i == view_index) continue;
         for (const Connection& c : document.diagrams[i].connections) out.push_back(c.relationship);
+        // A nesting there uses its relationship, drawn or not.
+        for (const Node& n : document.diagrams[i].nodes)
+            if (n.nesting) out.push_back(*n.nesting);
     }
     return out;
 }

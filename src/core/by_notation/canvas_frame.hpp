@@ -22,12 +22,13 @@ struct CanvasFrameReport {
     std::optional<CanvasItem> menu;     // the item a secondary click asked a context menu for
     bool panning = false;               // the Pan tool is dragging the canvas
     // The frame may have changed the document (false only when it surely did not). The
-    // relationships shown in other views and the view names are in `state.lists`.
+    // relationships other views use and the view names are in `state.lists`.
     bool changed = false;
 };
 
-// The ids of the relationships with a connection in any view but the one at `view_index`, in
-// view order and connection order, repeats included.
+// The ids of the relationships any view but the one at `view_index` uses: those of its
+// connections, then those its nodes are nested by (drawn or not), in view order and list
+// order, repeats included.
 std::vector<Id> collect_relationship_ids_in_other_views(const Document& document, std::size_t view_index);
 
 // The item under a screen point: the handles of the selection, then notes and view
