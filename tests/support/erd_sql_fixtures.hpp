@@ -298,6 +298,35 @@ inline std::vector<SqlFixture> erd_sql_fixtures() {
                                "    PRIMARY KEY (id)\n"
                                ");\n"});
 
+    // Every table of the second database came ahead in the first block: the second block says
+    // so in one line.
+    out.push_back({.name = "every table of a database written earlier",
+                   .build =
+                       [](ErdBuilder& b) {
+                           const Id verkoop = b.database("Verkoop");
+                           const Id magazijn = b.database("Magazijn");
+                           const Id artikel = b.table("artikel", {key()}, magazijn);
+                           b.table("bestelling", {key(), col("artikel_id", "INTEGER", false, false, false, artikel)},
+                                   verkoop);
+                       },
+                   .expected = "-- Database: Verkoop\n"
+                               "\n"
+                               "-- Tabel artikel (Database: Magazijn) komt hier al, omdat bestelling ernaar verwijst\n"
+                               "CREATE TABLE artikel (\n"
+                               "    id INTEGER NOT NULL,\n"
+                               "    PRIMARY KEY (id)\n"
+                               ");\n"
+                               "\n"
+                               "CREATE TABLE bestelling (\n"
+                               "    id INTEGER NOT NULL,\n"
+                               "    artikel_id INTEGER,\n"
+                               "    PRIMARY KEY (id),\n"
+                               "    FOREIGN KEY (artikel_id) REFERENCES artikel (id)\n"
+                               ");\n"
+                               "\n"
+                               "-- Database: Magazijn\n"
+                               "-- Alle tabellen van deze database staan al hierboven\n"});
+
     // A reference to a table the view does not show: the script does not hold that table, so
     // the key is left out.
     out.push_back({.name = "reference outside the script",

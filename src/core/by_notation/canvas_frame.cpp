@@ -180,6 +180,9 @@ std::vector<Id> collect_relationship_ids_in_other_views(const Document& document
     for (std::size_t i = 0; i < document.diagrams.size(); ++i) {
         if (i == view_index) continue;
         for (const Connection& c : document.diagrams[i].connections) out.push_back(c.relationship);
+        // A nesting there uses its relationship, drawn or not.
+        for (const Node& n : document.diagrams[i].nodes)
+            if (n.nesting) out.push_back(*n.nesting);
     }
     return out;
 }
@@ -275,8 +278,14 @@ const NotationUpkeep& upkeep_of(Notation notation) {
 }  // namespace
 
 void settle_views_after_reading(Document& document) {
-    for (Diagram& view : document.diagrams)
-        if (const auto settle = upkeep_of(view.notation).after_reading) settle(document.model, view);
+    for (Diagram& view : document.diagrams) {
+        const auto settle = upkeep_of(view.notation).after_reading;
+        if (!settle) continue;
+        // The upkeep works on the places a model file keeps (corners on its grid, whole sizes),
+        // also for a document read from the older form, so what it sets is what is saved.
+        for (Node& node : view.nodes) node.rect = LineRect::from_rect(node.rect).to_rect();
+        settle(document.model, view);
+    }
 }
 
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,

@@ -22,12 +22,13 @@ struct CanvasFrameReport {
     std::optional<CanvasItem> menu;     // the item a secondary click asked a context menu for
     bool panning = false;               // the Pan tool is dragging the canvas
     // The frame may have changed the document (false only when it surely did not). The
-    // relationships shown in other views and the view names are in `state.lists`.
+    // relationships other views use and the view names are in `state.lists`.
     bool changed = false;
 };
 
-// The ids of the relationships with a connection in any view but the one at `view_index`, in
-// view order and connection order, repeats included.
+// The ids of the relationships any view but the one at `view_index` uses: those of its
+// connections, then those its nodes are nested by (drawn or not), in view order and list
+// order, repeats included.
 std::vector<Id> collect_relationship_ids_in_other_views(const Document& document, std::size_t view_index);
 
 // The item under a screen point: the handles of the selection, then notes and view
@@ -40,9 +41,12 @@ CanvasItem canvas_item_at(const CanvasState& state, const Model& model, const Di
 // of range.
 // The upkeep every view of a document just read gets before it is shown: what the canvas would
 // change at its first frame between drags (BPMN pools and lanes, ERD table cards) belongs to
-// the document as opened, so opening alone changes nothing. Lanes put back in their pool leave
-// their content where the file placed it. An organigram read back as its arrangement (up to the
-// grid of the file) takes the arrangement's exact places, so arranging it again changes nothing.
+// the document as opened, so opening alone changes nothing. The nodes of such a view first take
+// the places a model file keeps (corners on its grid, whole sizes), also when read from the
+// older whole-document form, so that what the upkeep sets is what a save writes and opening
+// that file again changes nothing more. Lanes put back in their pool leave their content where
+// the file placed it. An organigram read back as its arrangement (up to the grid of the file)
+// takes the arrangement's exact places, so arranging it again changes nothing.
 void settle_views_after_reading(Document& document);
 
 CanvasFrameReport run_canvas_frame(CanvasState& state, Document& document, std::size_t view_index,

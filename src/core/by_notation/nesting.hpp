@@ -13,8 +13,8 @@
 namespace morvandel {
 
 // Nests `child` in `parent` (none: takes it out of its parent) by the rule of the view's
-// notation; `kept` lists the relationships shown in other views, which a rule that undoes a
-// nesting leaves in the repository. Answers the refusal message, if any. The parent must be
+// notation; `kept` lists the relationships other views show or nest by, which a rule that
+// undoes a nesting leaves in the repository. Answers the refusal message, if any. The parent must be
 // neither the child nor nested in it; the caller widens the enclosing nodes afterwards.
 std::optional<std::string> nest_node(Routing default_routing, Model& model, Diagram& view, const Id& child,
                                      const std::optional<Id>& parent, const std::vector<Id>& kept);

@@ -272,8 +272,12 @@ Result<Document> read_whole_document(JsonParser& parser, std::string_view text) 
     return std::move(file->document);
 }
 
+std::string element_label(const Element& e) { return e.name.empty() ? std::string(display_name(e.kind)) : e.name; }
+
 // The checks every read ends with. A cost beyond the range of doubles (the JSON reader reads
 // such a number as an infinity) is left out with a message; the direct reader never reads one.
+// A node nested by a relationship the model lacks is taken out of its parent (by
+// `normalize`), with a message.
 Result<Document> finish_read(Result<Document> read, std::vector<std::string>* left_out) {
     if (!read) return read;
     Document& doc = *read;
@@ -282,10 +286,14 @@ Result<Document> finish_read(Result<Document> read, std::vector<std::string>* le
     for (Element& e : doc.model.elements) {
         if (!e.cost || std::isfinite(*e.cost)) continue;
         e.cost.reset();
-        if (left_out)
-            left_out->push_back("kosten van \"" + (e.name.empty() ? std::string(display_name(e.kind)) : e.name) +
-                                "\" overgeslagen (getal te groot)");
+        if (left_out) left_out->push_back("kosten van \"" + element_label(e) + "\" overgeslagen (getal te groot)");
     }
+    if (left_out)
+        for (const Diagram& d : doc.diagrams)
+            for (const Node& n : d.nodes)
+                if (const Element* e = doc.model.element(n.element); e && n.nesting && !doc.model.relationship(*n.nesting))
+                    left_out->push_back("nesting van \"" + element_label(*e) + "\" in view \"" + d.name +
+                                        "\" overgeslagen (relatie bestaat niet)");
     if (doc.diagrams.empty()) doc.diagrams = Document::new_default().diagrams;
     doc.normalize();
     return read;

@@ -11,6 +11,11 @@
 //                                                      floats (the element's name, or its
 //                                                      kind's label when it has none), as
 //                                                      the cost field refuses it
+//   "nesting van \"{}\" in view \"{}\" overgeslagen (relatie bestaat niet)"
+//                                                      a node nested by a relationship the
+//                                                      file does not hold (the element's name
+//                                                      or kind's label, the view's name); the
+//                                                      node stays, out of its parent
 
 #include <filesystem>
 #include <string>

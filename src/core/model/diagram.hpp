@@ -87,8 +87,10 @@ public:
     // moves nothing.
     void move_subtree(const Id& element, Point offset);
     // Widens every enclosing node to hold its nested node plus 10 on every side (a lane sits
-    // flush in its parent); rects never shrink and never grow beyond the float range.
-    void grow_ancestors(const Id& element);
+    // flush in its parent); rects never shrink and never grow beyond the float range. With a
+    // `grid`, a left or top edge that moves goes on to the grid line before it, where a model
+    // file keeps it.
+    void grow_ancestors(const Id& element, float grid = 0);
     // The union of the rooms taken by the node's direct children: a child's rect widened by
     // 10, or for a lane the bounds of its own children (min to min + (80, 40) when it has
     // none); none without children.

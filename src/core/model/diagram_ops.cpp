@@ -3,6 +3,7 @@
 // walk along them visits each node at most once.
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -77,7 +78,11 @@ void Diagram::move_subtree(const Id& element, Point offset) {
         if (moved.count(n.element)) n.rect = moved_rect(n.rect);
 }
 
-void Diagram::grow_ancestors(const Id& element) {
+void Diagram::grow_ancestors(const Id& element, float grid) {
+    // An edge moved left or up goes on to the grid line before it.
+    auto out_to_grid = [grid](float moved, float before) {
+        return grid > 0 && moved < before ? std::floor(moved / grid) * grid : moved;
+    };
     IdSet visited;
     Id current = element;
     while (true) {
@@ -89,7 +94,12 @@ void Diagram::grow_ancestors(const Id& element) {
         const float margin = n->bpmn == BpmnKind::Lane ? 0.0f : kNestingMargin;
         const Rect held = n->rect.widened(margin);
         if (!is_finite(held)) return;
-        if (Node* p = node_mut(parent)) p->rect = p->rect.united(held);
+        if (Node* p = node_mut(parent)) {
+            const Rect before = p->rect;
+            p->rect = before.united(held);
+            p->rect.min.x = out_to_grid(p->rect.min.x, before.min.x);
+            p->rect.min.y = out_to_grid(p->rect.min.y, before.min.y);
+        }
         current = parent;
     }
 }

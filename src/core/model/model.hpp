@@ -91,9 +91,9 @@ public:
     Expected<Id, RelationshipError> add_nesting_relationship(RelationshipType kind, const Id& source,
                                                              const Id& target);
     // Undoing a nesting: removes its relationship only when a nesting made it, it carries no
-    // name, RACI letter or cardinality, and no other view shows it (it is not in `kept`). A
-    // relationship the user had, or has since given something of their own, stays. True when
-    // it was removed. Views are not touched.
+    // name, RACI letter or cardinality, and no other view shows it or nests by it (it is not in
+    // `kept`). A relationship the user had, or has since given something of their own, stays.
+    // True when it was removed. Views are not touched.
     bool release_nesting_relationship(const Id& id, const std::vector<Id>& kept);
 
     const IdIndex& element_index() const { return element_index_; }

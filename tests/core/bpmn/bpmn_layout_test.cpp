@@ -87,14 +87,22 @@ TEST_F(Layout, AMovedLaneSnapsBackWithItsContent) {
     EXPECT_EQ(rect(t), box(100, 40, 120, 70));
 }
 
-TEST_F(Layout, ContentStickingOutWidensThePoolAndThenEveryPool) {
+// At once, so that a second layout (the next frame, or the next opening of the saved file)
+// finds the view in shape.
+TEST_F(Layout, ContentStickingOutWidensEveryPoolAtOnce) {
     const Id a = pool(box(0, 0, 640, 200));
     const Id b = pool(box(0, 300, 640, 200));
+    const Id c = pool(box(0, 600, 660, 200));
     task(box(600, 40, 120, 70), a);
     relayout(a);  // the user just dropped it while the pool is selected
-    EXPECT_EQ(rect(a).max.x, 720);
+    for (const Id& p : {a, b, c}) EXPECT_EQ(rect(p).max.x, 720);
+
+    // Content of a lane reaching further, with nothing selected (as after reading a file).
+    const Id l = lane(box(30, 300, 610, 200), b);
+    task(box(700, 320, 120, 70), l);
     relayout();
-    EXPECT_EQ(rect(b).max.x, 720);
+    for (const Id& p : {a, b, c}) EXPECT_EQ(rect(p).max.x, 830);
+    EXPECT_EQ(rect(l).max.x, 830);
 }
 
 TEST_F(Layout, OverlappingPoolsArePushedFortyApartAndNestedPoolsLeftAlone) {

@@ -121,7 +121,8 @@ TEST(NestNode, DecisionModelViewsNestByTheirOwnRule) {
 }
 
 // Every notation that deletes a nesting relationship on un-nesting deletes only one that the
-// nesting made, that carries nothing of the user's and that no other view shows.
+// nesting made, that carries nothing of the user's and that no other view shows or nests by
+// (without drawing its line).
 TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingElseHolds) {
     struct Shapes {
         Notation notation;
@@ -142,7 +143,7 @@ TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingEls
          RelationshipKind::Assignment, false},
     };
     enum class Before { Nothing, BareRelationship };
-    enum class Then { Nothing, Named, ShownElsewhere };
+    enum class Then { Nothing, Named, ShownElsewhere, NestedElsewhere };
     struct Case {
         Before before;
         Then then;
@@ -153,9 +154,12 @@ TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingEls
         {Before::BareRelationship, Then::Nothing, false},
         {Before::Nothing, Then::Named, false},
         {Before::Nothing, Then::ShownElsewhere, false},
+        {Before::Nothing, Then::NestedElsewhere, false},
     };
     for (const Shapes& n : notations) {
         for (const Case& c : cases) {
+            // An organigram hangs by lines, never by nesting.
+            if (n.notation == Notation::Organigram && c.then == Then::NestedElsewhere) continue;
             ViewFixture f(n.notation);
             const Id first = f.add(n.outer, box(0, 0, 400, 200), n.outer_bpmn);
             const Id second = f.add(n.outer, box(0, 300, 400, 200), n.outer_bpmn);
@@ -177,8 +181,20 @@ TEST(NestNode, TakingANodeOutRemovesOnlyARelationshipTheNestingMadeAndNothingEls
                 EXPECT_EQ(nesting, had) << "the nesting reuses the relationship it finds";
             }
             if (c.then == Then::Named) f.model().relationship_mut(*nesting)->name = "verantwoordelijk";
-            const std::vector<Id> kept =
-                c.then == Then::ShownElsewhere ? std::vector<Id>{*nesting} : std::vector<Id>{};
+            if (c.then == Then::ShownElsewhere || c.then == Then::NestedElsewhere) {
+                Diagram other = Diagram::make("elders");
+                other.notation = n.notation;
+                other.nodes = {Node{first, box(0, 0, 400, 200), {}, {}, n.outer_bpmn, n.outer_dmn},
+                               Node{inner, box(20, 20, 120, 60), {}, {}, n.inner_bpmn, n.inner_dmn}};
+                if (c.then == Then::ShownElsewhere) {
+                    other.connections.push_back(Connection{*nesting, Routing::Straight, {}});
+                } else {
+                    other.nodes[1].parent = first;
+                    other.nodes[1].nesting = *nesting;
+                }
+                f.doc.diagrams.push_back(std::move(other));
+            }
+            const std::vector<Id> kept = collect_relationship_ids_in_other_views(f.doc, 0);
 
             EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), inner, second, kept));
             EXPECT_EQ(f.model().relationship(*nesting) == nullptr, c.removed)

@@ -193,8 +193,9 @@ TEST(FitTableNodes, TablesTakeTheHeightOfTheirColumnsAndDatabasesEncloseThem) {
     EXPECT_EQ(e.d().node(one)->rect.height(), 51);
     EXPECT_EQ(e.d().node(three)->rect.height(), 89);
     EXPECT_EQ(e.d().node(wide)->rect.width(), 300);
-    // The database rises to 30 above its topmost table and holds it with 10 to spare.
-    EXPECT_EQ(e.d().node(db)->rect.min.y, 70);
+    // The database rises to 30 above its topmost table, on to the grid line at 60, and holds
+    // it with 10 to spare.
+    EXPECT_EQ(e.d().node(db)->rect.min.y, 60);
     EXPECT_EQ(e.d().node(db)->rect.min.x, 0);
     EXPECT_EQ(e.d().node(empty_db)->rect, (Rect{{0, 600}, {420, 860}}));
 }

@@ -250,6 +250,54 @@ TEST(ModelFileReader, CostsBeyondTheRangeAreLeftOutWithAMessage) {
     EXPECT_EQ(bad.error(), "ongeldige regel 2: invalid type: floating point `inf`, expected i32");
 }
 
+// A node nested by a relationship the file does not hold (another view's un-nesting once
+// deleted it) opens out of its parent, with a message; a nesting by a relationship the file
+// holds stays. Both forms, and both readers alike.
+TEST(ModelFileReader, ANestingByAMissingRelationshipIsLeftOutWithAMessage) {
+    Document doc;
+    doc.model.name = "m";
+    const Id db = doc.model.add_element(ElementType::DataObject, "Magazijn");
+    const Id artikel = doc.model.add_element(ElementType::Artifact, "artikel");
+    const Id unnamed = doc.model.add_element(ElementType::Artifact, "");
+    const Id kept = doc.model.add_relationship(RelationshipKind::Realization, unnamed, db).value();
+    const Id gone = doc.model.add_relationship(RelationshipKind::Realization, artikel, db).value();
+    const Id gone_too = Id::new_random();
+    Diagram view = Diagram::make("Opslag");
+    view.id = id_of(kA);  // before the second view in both forms
+    view.notation = Notation::Erd;
+    const Rect r{{0, 0}, {400, 300}};
+    view.nodes = {Node{db, r, {}, {}, {}, {}}, Node{artikel, r, db, gone, {}, {}}, Node{unnamed, r, db, kept, {}, {}}};
+    doc.diagrams.push_back(view);
+    Diagram second = view;
+    second.id = id_of(kB);
+    second.name = "Tweede";
+    second.nodes[1].nesting.reset();
+    second.nodes[2].nesting = gone_too;
+    doc.diagrams.push_back(second);
+    doc.model.remove_relationship(gone);
+
+    const std::vector<std::string> expected = {
+        "nesting van \"artikel\" in view \"Opslag\" overgeslagen (relatie bestaat niet)",
+        "nesting van \"Artifact\" in view \"Tweede\" overgeslagen (relatie bestaat niet)"};
+    for (const std::string& text : {model_file_text(doc), serialize_document(doc)}) {
+        for (auto read : {parse_model_file, parse_model_file_generally}) {
+            std::vector<std::string> left_out;
+            auto opened = read(text, &left_out);
+            ASSERT_TRUE(opened.ok()) << opened.error();
+            EXPECT_EQ(left_out, expected);
+            ASSERT_EQ(opened->diagrams.size(), 2u);
+            const Diagram& first_view = opened->diagrams[0];
+            const Diagram& second_view = opened->diagrams[1];
+            ASSERT_TRUE(first_view.node(artikel));
+            EXPECT_FALSE(first_view.node(artikel)->parent);
+            EXPECT_FALSE(first_view.node(artikel)->nesting);
+            EXPECT_EQ(first_view.node(unnamed)->nesting, kept);
+            EXPECT_EQ(second_view.node(artikel)->parent, db) << "a nesting without a relationship stays";
+            EXPECT_FALSE(second_view.node(unnamed)->parent);
+        }
+    }
+}
+
 TEST(ModelFileReader, LinesReadInEveryAcceptedForm) {
     const std::string text = lines({
         R"(["model","Naam"])",

@@ -99,6 +99,17 @@ TEST(ViewOps, GrowAncestorsLaneFlushOtherwiseMarginNeverShrinks) {
     EXPECT_EQ(e.nodes[2].rect, rect(0, 0, 10, 10));
 }
 
+TEST(ViewOps, GrowAncestorsOnAGridTakesAMovedLeftOrTopEdgeOnToTheGridLineBefore) {
+    const Id outer = fresh(), inner = fresh(), child = fresh();
+    Diagram d = Diagram::make("v");
+    d.nodes = {node(outer, rect(-45, 5, 300, 300)), node(inner, rect(0, 0, 200, 200), outer),
+               node(child, rect(-20, 20, 215, 100), inner)};
+    d.grow_ancestors(child, 20);
+    // The left edge moves to -30, then on to -40; the top and the right edge (225) stay.
+    EXPECT_EQ(d.node(inner)->rect, rect(-40, 0, 225, 200));
+    EXPECT_EQ(d.node(outer)->rect, rect(-60, -20, 300, 300));
+}
+
 TEST(ViewOps, ChildrenBoundsOfLanesAndOtherChildren) {
     const Id pool = fresh(), lane1 = fresh(), lane2 = fresh(), task = fresh();
     Diagram d = Diagram::make("v");

@@ -164,21 +164,24 @@ void relayout_bpmn_pools(Diagram& view, const std::optional<SelectionKind>& sele
         for (std::uint32_t p : pools) widest = std::max(widest, nodes[p].rect.width());
         width = widest;
     }
+    // No pool is narrower than what any pool holds reaches, so all stay equally wide.
+    for (std::uint32_t p : pools) {
+        for (std::uint32_t c = tables.first_child(p); c != kNone; c = tables.next_sibling(c)) {
+            if (!is_lane(nodes[c]))
+                width = std::max(*width, nodes[c].rect.max.x - nodes[p].rect.min.x);
+            else if (auto b = tables.children_bounds(c))
+                width = std::max(*width, b->max.x - nodes[p].rect.min.x);
+        }
+    }
 
     std::vector<std::pair<float, Id>> lanes;
     std::vector<std::uint32_t> lane_at;
     for (std::uint32_t p : pools) {
         const Id pool = nodes[p].element;
         lanes.clear();
-        float w = *width;
-        for (std::uint32_t c = tables.first_child(p); c != kNone; c = tables.next_sibling(c)) {
-            if (is_lane(nodes[c])) {
-                lanes.emplace_back(nodes[c].rect.min.y, nodes[c].element);
-                if (auto b = tables.children_bounds(c)) w = std::max(w, b->max.x - nodes[p].rect.min.x);
-            } else {
-                w = std::max(w, nodes[c].rect.max.x - nodes[p].rect.min.x);
-            }
-        }
+        const float w = *width;
+        for (std::uint32_t c = tables.first_child(p); c != kNone; c = tables.next_sibling(c))
+            if (is_lane(nodes[c])) lanes.emplace_back(nodes[c].rect.min.y, nodes[c].element);
         if (lanes.empty()) {
             set_if_changed(nodes[p].rect.max.x, nodes[p].rect.min.x + w);
             continue;

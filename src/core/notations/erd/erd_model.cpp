@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
+#include "core/canvas/canvas_geometry.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -149,7 +151,7 @@ void fit_table_nodes(const Model& model, Diagram& view) {
         Rect& r = view.nodes[i].rect;
         r.max.y = r.min.y + table_node_height(e->columns.size());
         if (r.width() < 120) r.max.x = r.min.x + 120;
-        if (view.nodes[i].parent) view.grow_ancestors(view.nodes[i].element);
+        if (view.nodes[i].parent) view.grow_ancestors(view.nodes[i].element, kGridSize);
     }
     if (!any_database) return;
     for (std::size_t i = 0; i < view.nodes.size(); ++i) {
@@ -158,7 +160,7 @@ void fit_table_nodes(const Model& model, Diagram& view) {
         if (!held) continue;
         const float top = held->min.y + 10 - 30;
         Rect& r = view.nodes[i].rect;
-        if (r.min.y > top) r.min.y = top;
+        if (r.min.y > top) r.min.y = std::floor(top / kGridSize) * kGridSize;
     }
 }
 

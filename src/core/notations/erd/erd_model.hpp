@@ -42,7 +42,8 @@ void add_erd_connections(const Model& model, Diagram& view, const Id& element);
 
 // Table nodes get the height of their columns (at least one row) and at least 120 of width,
 // and their enclosing nodes grow around them; a database's top rises to 30 above its topmost
-// table. Writes node rects only.
+// table. An edge that moves left or up goes on to the grid line before it, where a model file
+// keeps it, so a model read back fits as it was saved. Writes node rects only.
 void fit_table_nodes(const Model& model, Diagram& view);
 
 // The height of a table node of `columns` columns: 32 plus 19 per column, at least one.

@@ -473,12 +473,18 @@ std::string database_block_name(const Model& model, const Id& database) {
     return db ? "Database: " + one_line(db->name) : std::string("Database");
 }
 
+// The block of a database: its name, then its tables; when an earlier block wrote every one of
+// them, one comment line saying so.
 void database_text(const Model& model, SqlScript& script, const Id& database, const std::vector<Id>& tables,
                    std::size_t block, std::string& out) {
     if (model.element(database)) {
         out += "-- ";
         out += database_block_name(model, database);
         out += '\n';
+    }
+    if (!tables.empty() && !script.any_waiting(tables)) {
+        out += "-- Alle tabellen van deze database staan al hierboven\n";
+        return;
     }
     script.write_block(tables, block, out);
 }

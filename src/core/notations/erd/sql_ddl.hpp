@@ -16,7 +16,8 @@
 // - a table is written after the tables it references, also when those belong to a later
 //   block (a database shown later, or the tables without database): such a table comes ahead
 //   with the comment line "-- Tabel {} ({}) komt hier al, omdat {} ernaar verwijst" naming its
-//   own block, and its own block does not repeat it;
+//   own block, and its own block does not repeat it; a database block whose tables all came
+//   earlier says so in the one line "-- Alle tabellen van deze database staan al hierboven";
 // - every foreign key stands inline in its table; one that cannot (a reference cycle leaves no
 //   order, the referenced table is not in the script or is left out, or has not exactly one
 //   primary-key column) is left out, with a comment line after the statement naming it;
