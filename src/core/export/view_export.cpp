@@ -7,6 +7,7 @@
 
 #include "core/exchange/ameff_writer.hpp"
 #include "core/export/html_page.hpp"
+#include "core/export/render_process.hpp"
 #include "core/export/svg_render.hpp"
 #include "core/export/svg_writer.hpp"
 #include "core/file/atomic_write.hpp"
@@ -38,9 +39,8 @@ Result<std::string> export_picture(const Document& document, std::size_t view, E
             return std::move(*svg);
         case ExportFormat::Png:
         case ExportFormat::Jpg:
-            return format == ExportFormat::Png ? svg_to_png(*svg) : svg_to_jpeg(*svg);
         case ExportFormat::Pdf:
-            return convert_svg_to_pdf(*svg);
+            return render_picture_apart(*svg, format);
         case ExportFormat::Html:
             return build_html_page(document.model, document.diagrams[view], *svg);
         default:
