@@ -7,8 +7,8 @@
 // The process is the running program itself, started again (/proc/self/exe, through
 // posix_spawn, so nothing runs between fork and exec) with `kRenderProcessArgument` as its
 // only argument: every program that links this file serves that request before its `main`
-// runs (a constructor below reads the arguments), renders the SVG it reads from its standard
-// input and writes the file's bytes back over the same socket. It draws with the embedded
+// runs (a constructor reads the arguments), renders each SVG it reads from its standard input
+// (a socket) and writes the file's bytes back over the same socket. It draws with the embedded
 // fonts only, as the exports always do, and never opens a window.
 
 #include <string>
@@ -21,9 +21,27 @@ namespace morvandel {
 
 inline constexpr const char* kRenderProcessArgument = "--morvandel-render-picture";
 
-// The PNG, JPG or PDF of the SVG, made in a process of its own; its failures as those of
-// svg_to_png, svg_to_jpeg and convert_svg_to_pdf, and "onvoldoende geheugen" when the process
-// ran out of memory, was killed or could not be started for want of memory. Never throws.
-Result<std::string> render_picture_apart(std::string_view svg, ExportFormat format);
+// A render process, started on the first picture and serving one picture after another (the
+// export of every view uses one), until it is destroyed. One that ended is started again for
+// the next picture.
+class RenderProcess {
+public:
+    RenderProcess() = default;
+    ~RenderProcess();
+    RenderProcess(const RenderProcess&) = delete;
+    RenderProcess& operator=(const RenderProcess&) = delete;
+
+    // The PNG, JPG or PDF of the SVG; its failures as those of svg_to_png, svg_to_jpeg and
+    // convert_svg_to_pdf, and "onvoldoende geheugen" when the process ran out of memory, was
+    // killed or could not be started for want of memory. Never throws.
+    Result<std::string> render(std::string_view svg, ExportFormat format);
+
+private:
+    // Closes the socket and waits for the process; whether it ended well.
+    bool end();
+
+    int pid_ = -1;
+    int socket_ = -1;
+};
 
 }  // namespace morvandel

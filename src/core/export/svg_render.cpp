@@ -104,31 +104,53 @@ const ExportFontFile& export_font_file() {
     return file;
 }
 
+struct ExportFontConfig {
+    FcConfig* config = nullptr;
+    std::string error;
+};
+
+// The fontconfig configuration of the embedded fonts, made once: reading a font file into it
+// (every glyph's character) takes the better part of a tenth of a second for the three, and
+// a picture's render process would otherwise pay it for every font map. Kept, as the files.
+const ExportFontConfig& export_font_config() {
+    static const ExportFontConfig made = [] {
+        ExportFontConfig out;
+        const ExportFontFile& file = export_font_file();
+        if (!file.error.empty()) {
+            out.error = file.error;
+            return out;
+        }
+        FcConfig* config = FcConfigCreate();
+        bool loaded = config != nullptr;
+        for (const std::string& path : file.paths)
+            loaded = loaded && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+        if (!loaded) {
+            out.error = "het ingebouwde lettertype laadt niet";
+            if (config) FcConfigDestroy(config);
+            return out;
+        }
+        out.config = config;
+        return out;
+    }();
+    return made;
+}
+
 struct ExportFonts {
     PangoFontMap* map = nullptr;
     std::string error;
 };
 
-// A font map that knows the embedded fonts only. A font map serves one thread at a time.
+// A font map that knows the embedded fonts only. A font map serves one thread at a time; the
+// font maps share one configuration.
 ExportFonts make_export_fonts() {
     ExportFonts out;
-    const ExportFontFile& file = export_font_file();
-    if (!file.error.empty()) {
-        out.error = file.error;
-        return out;
-    }
-    FcConfig* config = FcConfigCreate();
-    bool loaded = config != nullptr;
-    for (const std::string& path : file.paths)
-        loaded = loaded && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
-    if (!loaded) {
-        out.error = "het ingebouwde lettertype laadt niet";
-        if (config) FcConfigDestroy(config);
+    const ExportFontConfig& fonts = export_font_config();
+    if (!fonts.config) {
+        out.error = fonts.error;
         return out;
     }
     out.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.map), config);
-    FcConfigDestroy(config);  // the font map holds its own reference
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.map), fonts.config);  // takes a reference
     return out;
 }
 
