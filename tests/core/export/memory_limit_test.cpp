@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/export/render_process.hpp"
+#include "core/export/svg_writer.hpp"
 #include "core/export/view_export.hpp"
 #include "core/paint/stb_font_metrics.hpp"
 #include "support/memory_limit.hpp"
@@ -63,4 +65,28 @@ TEST(ExportUnderMemoryLimit, GivesThePictureOrTheMemoryReasonAndTheProgramGoesOn
                      " MB");
         EXPECT_EXIT(export_under_limit(doc, c.format, c.limit), ::testing::ExitedWithCode(0), c.outcome);
     }
+}
+
+// A render process that ended for want of memory is started again for the next picture.
+TEST(RenderProcess, StartsAgainAfterRunningOutOfMemory) {
+    if (kAddressSanitizer) GTEST_SKIP() << kNoLimitUnderAddressSanitizer;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const StbFontMetrics metrics;
+    const auto wide = render_view_svg(wide_view_document(), 0, metrics);
+    ASSERT_TRUE(wide);
+    const std::string small =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">"
+        "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/></svg>\n";
+    EXPECT_EXIT(
+        {
+            RenderProcess renderer;
+            limit_address_space(rlim_t{250} << 20);
+            const auto refused = renderer.render(*wide, ExportFormat::Jpg);
+            lift_address_space_limit();
+            const auto drawn = renderer.render(small, ExportFormat::Png);
+            std::fprintf(stderr, "\neerst: %s\ndan: %s\n", refused ? "beeld" : refused.error().c_str(),
+                         drawn && starts_as(*drawn, ExportFormat::Png) ? "beeld" : "geen beeld");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\neerst: onvoldoende geheugen\ndan: beeld\n");
 }
