@@ -8,6 +8,7 @@
 #include <pango/pangofc-fontmap.h>
 #include <stb_image_write.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -25,6 +27,7 @@
 
 #include "core/export/png_stream.hpp"
 #include "core/export/svg_bands.hpp"
+#include "core/file/file_read.hpp"
 #include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
 
@@ -101,31 +104,53 @@ const ExportFontFile& export_font_file() {
     return file;
 }
 
+struct ExportFontConfig {
+    FcConfig* config = nullptr;
+    std::string error;
+};
+
+// The fontconfig configuration of the embedded fonts, made once: reading a font file into it
+// (every glyph's character) takes the better part of a tenth of a second for the three, and
+// a picture's render process would otherwise pay it for every font map. Kept, as the files.
+const ExportFontConfig& export_font_config() {
+    static const ExportFontConfig made = [] {
+        ExportFontConfig out;
+        const ExportFontFile& file = export_font_file();
+        if (!file.error.empty()) {
+            out.error = file.error;
+            return out;
+        }
+        FcConfig* config = FcConfigCreate();
+        bool loaded = config != nullptr;
+        for (const std::string& path : file.paths)
+            loaded = loaded && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+        if (!loaded) {
+            out.error = "het ingebouwde lettertype laadt niet";
+            if (config) FcConfigDestroy(config);
+            return out;
+        }
+        out.config = config;
+        return out;
+    }();
+    return made;
+}
+
 struct ExportFonts {
     PangoFontMap* map = nullptr;
     std::string error;
 };
 
-// A font map that knows the embedded fonts only. A font map serves one thread at a time.
+// A font map that knows the embedded fonts only. A font map serves one thread at a time; the
+// font maps share one configuration.
 ExportFonts make_export_fonts() {
     ExportFonts out;
-    const ExportFontFile& file = export_font_file();
-    if (!file.error.empty()) {
-        out.error = file.error;
-        return out;
-    }
-    FcConfig* config = FcConfigCreate();
-    bool loaded = config != nullptr;
-    for (const std::string& path : file.paths)
-        loaded = loaded && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
-    if (!loaded) {
-        out.error = "het ingebouwde lettertype laadt niet";
-        if (config) FcConfigDestroy(config);
+    const ExportFontConfig& fonts = export_font_config();
+    if (!fonts.config) {
+        out.error = fonts.error;
         return out;
     }
     out.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.map), config);
-    FcConfigDestroy(config);  // the font map holds its own reference
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.map), fonts.config);  // takes a reference
     return out;
 }
 
@@ -256,7 +281,8 @@ Result<PixelImage> rasterize_svg(std::string_view svg) {
 
     auto surface = std::make_unique<PixelImage::Surface>();
     surface->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-    if (cairo_surface_status(surface->surface) != CAIRO_STATUS_SUCCESS) return fail("afbeelding te groot");
+    if (const cairo_status_t status = cairo_surface_status(surface->surface); status != CAIRO_STATUS_SUCCESS)
+        return fail(status == CAIRO_STATUS_NO_MEMORY ? kOutOfMemory : "afbeelding te groot");
 
     cairo_t* cr = cairo_create(surface->surface);
     cairo_scale(cr, 2, 2);
@@ -349,7 +375,31 @@ struct BandPlan {
     unsigned threads = 0;
 };
 
-BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
+// The address space this process may still take; none when it is not limited.
+std::optional<std::uint64_t> address_space_left() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    unsigned long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm) return std::nullopt;
+    const bool read = std::fscanf(statm, "%llu", &pages) == 1;
+    std::fclose(statm);
+    if (!read) return std::nullopt;
+    const std::uint64_t used = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    return used >= limit.rlim_cur ? 0 : limit.rlim_cur - used;
+}
+
+// What a band worker takes of the address space besides its band's pixels: its stack, the
+// memory pool the C library gives a thread (64 MB reserved, twice that while it is placed),
+// the thread pango starts for its font map, and the SVG of its band read into the renderer.
+// Measured: three workers beside a 75 MB program failed under 450 MB, two did not.
+constexpr std::uint64_t kWorkerReserve = std::uint64_t{160} << 20;
+
+// How the picture is cut and on how many threads. `held_bytes` is what the picture needs
+// besides its workers (the JPG's whole image). Under a limit of the address space the
+// workers are as many as fit, at least one; none when what is held alone does not fit, and
+// the picture is refused before anything is rendered.
+BandPlan plan_rows(const BandSource& source, const BandOptions& options, std::uint64_t held_bytes) {
     BandPlan plan;
     // A thread for every two processors. librsvg's SVG reader takes one lock of the whole
     // process several times for every element it reads or frees (its table of names and
@@ -365,6 +415,16 @@ BandPlan plan_rows(const BandSource& source, const BandOptions& options) {
     plan.rows_per_band = options.band_rows > 0 ? options.band_rows : std::clamp<std::uint32_t>(want, 64, 512);
     plan.bands = (source.height + plan.rows_per_band - 1) / plan.rows_per_band;
     plan.threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.bands));
+    if (const auto left = address_space_left()) {
+        // The band's pixels, and as much again for its compressed or converted rows.
+        const std::uint64_t band = std::uint64_t{source.width} * 4 * plan.rows_per_band * 2;
+        if (held_bytes >= *left) {
+            plan.threads = 0;
+            return plan;
+        }
+        const std::uint64_t fit = (*left - held_bytes) / (kWorkerReserve + band);
+        plan.threads = static_cast<unsigned>(std::clamp<std::uint64_t>(fit, 1, plan.threads));
+    }
     return plan;
 }
 
@@ -397,7 +457,8 @@ public:
 
     // The band's rows, premultiplied ARGB32, at pixels() with stride() bytes between rows.
     Result<void> render(std::size_t band) {
-        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return fail(std::string("afbeelding te groot"));
+        if (const cairo_status_t status = cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS)
+            return fail(std::string(status == CAIRO_STATUS_NO_MEMORY ? kOutOfMemory : "afbeelding te groot"));
         const std::uint32_t row0 = static_cast<std::uint32_t>(band) * plan_.rows_per_band;
         rows_ = std::min(plan_.rows_per_band, source_.height - row0);
         if (source_.cut) {
@@ -493,7 +554,7 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
                 changed.notify_all();
             }
         } catch (const std::bad_alloc&) {
-            fail_with("afbeelding te groot");
+            fail_with(kOutOfMemory);
         }
         pango_cairo_font_map_set_default(nullptr);
     };
@@ -502,7 +563,7 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
     try {
         for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work, i, maps[i]);
     } catch (const std::system_error&) {
-        if (workers.empty()) return fail("afbeelding te groot");  // no thread to render with
+        if (workers.empty()) return fail(kOutOfMemory);  // no thread to render with
     }
     for (std::size_t band = 0; band < bands; ++band) {
         std::unique_lock<std::mutex> g(m);
@@ -513,7 +574,7 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
             done(band);
         } catch (const std::bad_alloc&) {
             g.lock();
-            if (!failure) failure = "afbeelding te groot";
+            if (!failure) failure = kOutOfMemory;
             stop = true;
             break;
         }
@@ -528,7 +589,8 @@ Result<void> render_bands(const BandSource& source, const BandPlan& plan, const 
 Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options) {
     auto source = plan_bands(svg);
     if (!source) return fail(source.error());
-    const BandPlan plan = plan_rows(*source, options);
+    const BandPlan plan = plan_rows(*source, options, 0);
+    if (plan.threads == 0) return fail(kOutOfMemory);
     std::vector<PngBand> compressed(plan.bands);
     std::vector<std::vector<std::uint8_t>> scratch(plan.threads);
     PngWriter writer(source->width, source->height);
@@ -552,13 +614,16 @@ Result<std::string> svg_to_png(std::string_view svg, const BandOptions& options)
 Result<std::string> svg_to_jpeg(std::string_view svg, const BandOptions& options) {
     auto source = plan_bands(svg);
     if (!source) return fail(source.error());
-    const BandPlan plan = plan_rows(*source, options);
     const std::uint32_t w = source->width;
+    // The image, and a quarter as much again for the encoded file.
+    const std::uint64_t image_bytes = std::uint64_t{w} * source->height * 3;
+    const BandPlan plan = plan_rows(*source, options, image_bytes + image_bytes / 4);
+    if (plan.threads == 0) return fail(kOutOfMemory);
     std::vector<unsigned char> rgb;
     try {
         rgb.resize(std::size_t{w} * source->height * 3);
     } catch (const std::bad_alloc&) {
-        return fail("afbeelding te groot");
+        return fail(kOutOfMemory);
     }
     const auto drawn = render_bands(
         *source, plan,

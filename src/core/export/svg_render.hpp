@@ -66,7 +66,11 @@ Result<std::string> encode_jpeg(const PixelImage& image);
 // The pictures of the exports, rendered in horizontal bands.
 //
 // How svg_to_png and svg_to_jpeg cut the picture: rows per band and worker threads; 0 lets
-// them choose (bands of 64 to 512 rows, a thread for every two processors).
+// them choose (bands of 64 to 512 rows, a thread for every two processors). Under a limit of
+// the address space they take as many threads as fit beside what the picture holds, at least
+// one; when what it holds does not fit at all, or the memory or a thread for a band cannot
+// be had, they fail with "onvoldoende geheugen" (which only a picture beyond the limits above
+// never gets: that one is "afbeelding te groot").
 struct BandOptions {
     std::uint32_t band_rows = 0;
     unsigned threads = 0;

@@ -7,6 +7,7 @@
 
 #include "core/exchange/ameff_writer.hpp"
 #include "core/export/html_page.hpp"
+#include "core/export/render_process.hpp"
 #include "core/export/svg_render.hpp"
 #include "core/export/svg_writer.hpp"
 #include "core/file/atomic_write.hpp"
@@ -25,7 +26,7 @@ Result<std::string> export_notation_format(const Document& document, std::size_t
 }
 
 Result<std::string> export_picture(const Document& document, std::size_t view, ExportFormat format,
-                                   const FontMetrics& metrics) {
+                                   const FontMetrics& metrics, RenderProcess& renderer) {
     const std::optional<std::array<float, 2>> size = view_svg_size(document, view);
     if (!size) return fail("de view is leeg");
     // A picture too large to make is refused before the SVG is painted.
@@ -38,9 +39,8 @@ Result<std::string> export_picture(const Document& document, std::size_t view, E
             return std::move(*svg);
         case ExportFormat::Png:
         case ExportFormat::Jpg:
-            return format == ExportFormat::Png ? svg_to_png(*svg) : svg_to_jpeg(*svg);
         case ExportFormat::Pdf:
-            return convert_svg_to_pdf(*svg);
+            return renderer.render(*svg, format);
         case ExportFormat::Html:
             return build_html_page(document.model, document.diagrams[view], *svg);
         default:
@@ -68,7 +68,7 @@ std::optional<std::string> export_unavailable_message(ExportFormat format, const
 namespace {
 
 Result<std::string> export_view_bytes(const Document& document, std::size_t view, ExportFormat format,
-                                      const FontMetrics& metrics) {
+                                      const FontMetrics& metrics, RenderProcess& renderer) {
     if (view >= document.diagrams.size()) return fail("deze view bestaat niet");
     if (auto refusal = export_unavailable_message(format, document.diagrams[view])) return fail(std::move(*refusal));
     switch (format) {
@@ -78,7 +78,18 @@ Result<std::string> export_view_bytes(const Document& document, std::size_t view
         case ExportFormat::BpmnXml:
             return export_notation_format(document, view, format);
         default:
-            return export_picture(document, view, format, metrics);
+            return export_picture(document, view, format, metrics, renderer);
+    }
+}
+
+// The pictures are made by `renderer`.
+Result<std::string> export_view_through(const Document& document, std::size_t view, ExportFormat format,
+                                        const FontMetrics& metrics, RenderProcess& renderer) {
+    // A view too large for the memory left ends its export, never the program.
+    try {
+        return export_view_bytes(document, view, format, metrics, renderer);
+    } catch (const std::bad_alloc&) {
+        return fail("onvoldoende geheugen");
     }
 }
 
@@ -86,12 +97,8 @@ Result<std::string> export_view_bytes(const Document& document, std::size_t view
 
 Result<std::string> export_view(const Document& document, std::size_t view, ExportFormat format,
                                 const FontMetrics& metrics) {
-    // A view too large for the memory left ends its export, never the program.
-    try {
-        return export_view_bytes(document, view, format, metrics);
-    } catch (const std::bad_alloc&) {
-        return fail("onvoldoende geheugen");
-    }
+    RenderProcess renderer;
+    return export_view_through(document, view, format, metrics, renderer);
 }
 
 std::filesystem::path view_export_folder(const Document& document, const Diagram& view,
@@ -120,6 +127,7 @@ std::filesystem::path view_export_folder(const Document& document, const Diagram
 ExportAllOutcome export_all_views(const Document& document, ExportFormat format,
                                   const std::filesystem::path& root, const FontMetrics& metrics) {
     ExportAllOutcome out;
+    RenderProcess renderer;  // one for every picture
     std::set<std::filesystem::path> given_out;
     const std::string extension(export_format_extension(format));
     for (std::size_t i = 0; i < document.diagrams.size(); ++i) {
@@ -135,7 +143,7 @@ ExportAllOutcome export_all_views(const Document& document, ExportFormat format,
             candidate = folder / fit_file_name(stem, " (" + std::to_string(n) + ")." + extension);
         given_out.insert(candidate);
 
-        auto bytes = export_view(document, i, format, metrics);
+        auto bytes = export_view_through(document, i, format, metrics, renderer);
         if (!bytes) {
             if (bytes.error() == "de view is leeg")
                 ++out.skipped;

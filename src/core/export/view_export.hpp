@@ -25,8 +25,9 @@ std::optional<std::string> export_unavailable_message(ExportFormat format, const
 
 // The file's bytes of the view at `view` in the format; never writes a file. Failures:
 // "deze view bestaat niet", a refusal, "de view is leeg" for a picture of a view with
-// nothing to draw, and the failures of the picture formats. Texts are laid out with
-// `metrics`.
+// nothing to draw, and the failures of the picture formats ("onvoldoende geheugen" when the
+// memory for the picture cannot be had; the picture is made in a process of its own, see
+// render_process.hpp). Texts are laid out with `metrics`.
 Result<std::string> export_view(const Document& document, std::size_t view, ExportFormat format,
                                 const FontMetrics& metrics);
 
@@ -44,6 +45,7 @@ struct ExportAllOutcome {
 // Writes every view of the document in the format below `root`, each as
 // "{stem}.{extension}" in its mirrored folder ("{stem} (2).{extension}", ... when this run
 // already gave that path out), creating folders as needed; every file is written atomically.
+// One render process makes every picture (see render_process.hpp).
 ExportAllOutcome export_all_views(const Document& document, ExportFormat format,
                                   const std::filesystem::path& root, const FontMetrics& metrics);
 

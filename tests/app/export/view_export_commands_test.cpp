@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/app_state.hpp"
 #include "support/document_builder.hpp"
 #include "support/fakes.hpp"
+#include "support/memory_limit.hpp"
 
 namespace morvandel {
 namespace {
@@ -150,6 +153,31 @@ TEST(QuickExportJpg, WritesIntoTheRememberedFolderElseAsks) {
     in.read(magic, 3);
     EXPECT_EQ(std::string(magic, 3), "\xff\xd8\xff");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// Without the memory for its picture, the JPG fails with that reason in the status bar;
+// nothing is written, and the model and the export folder stay as they were.
+TEST(QuickExportJpg, WithoutTheMemoryForThePictureSaysSoAndKeepsTheModel) {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << testing::kNoLimitUnderAddressSanitizer;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ExportApp app;
+    app.s.install_document(testing::wide_view_document(), std::nullopt);
+    app.s.open_view(0);
+    TempDir dir;
+    app.s.export_dir = dir.path;
+    const std::string before = app.s.current_snapshot_text();
+    EXPECT_EXIT(
+        {
+            testing::limit_address_space(250 << 20);
+            app.run(MenuAction::QuickExportJpg);
+            testing::lift_address_space_limit();
+            const bool kept = app.s.current_snapshot_text() == before && app.s.export_dir == dir.path &&
+                              fs::is_empty(dir.path);
+            std::fprintf(stderr, "\nstatus: %s\n%s\n", app.status().c_str(), kept ? "ongemoeid" : "veranderd");
+            fs::remove_all(dir.path);  // the death test's process leaves without destructors
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\nstatus: Exporteren mislukt: onvoldoende geheugen\nongemoeid\n");
 }
 
 TEST(ExportAllViewsCommand, FolderDialogCountsAndRemembersTheFolder) {
