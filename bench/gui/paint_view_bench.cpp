@@ -63,6 +63,42 @@ void BM_CanvasFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMillisecond);
 
+// A canvas frame of 2,000 and of 8,000 nodes (with twice as many connections), both at the
+// zoom that fits the larger grid on the display, so every node is in view and each is drawn
+// alike: the larger view should cost about four times the smaller, not sixteen.
+void BM_CanvasFrameNodes(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    const auto large = bench::make_large_view(nodes, 2 * nodes);
+    const Diagram& view = large.doc.diagrams[0];
+    const bench::HeadlessContext gui;
+    const CanvasFonts& fonts = gui.fonts();
+    ImGuiIO& io = ImGui::GetIO();
+    const auto largest = bench::make_large_view(8000, 0);
+    const float zoom = std::min(1900.f / largest.width, 1060.f / largest.height);
+    const Rect canvas{{0, 0}, {1920, 1080}};
+    int vertices = 0;
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        {
+            ImDrawListPainter back(list, fonts);
+            paint_view(back.painter(canvas), large.doc.model, view, {}, ViewTransform{zoom, {10, 10}},
+                       theme_paint_style(ImGui::GetStyle(), zoom), PaintSelection{});
+        }
+        vertices = list.VtxBuffer.Size;
+        ImGui::End();
+        ImGui::Render();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    for (auto _ : state) frame();
+    state.counters["zoom"] = zoom;
+    state.counters["vertices"] = vertices;
+}
+BENCHMARK(BM_CanvasFrameNodes)->Arg(2000)->Arg(8000)->ArgName("nodes")->Unit(benchmark::kMillisecond);
+
 // The reference for BM_CanvasFrame on a loaded machine: copying the bytes the frame with the
 // search highlight leaves in the draw list (its vertices and indices) with memcpy, measured
 // in the same run. The ratio of the two moves far less with the machine's load than either.
