@@ -17,7 +17,7 @@ float luminance(Color c) {
 }
 
 // Every coordinate a finite number (v - v is 0 only then) and min below max.
-bool finite_rect(const Rect& r) {
+inline bool finite_rect(const Rect& r) {
     return r.min.x - r.min.x == 0 && r.min.y - r.min.y == 0 && r.max.x - r.max.x == 0 && r.max.y - r.max.y == 0 &&
            r.min.x <= r.max.x && r.min.y <= r.max.y;
 }
@@ -317,6 +317,13 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         const Point a = points[i];
         const Point b = points[i + 1];
         const Point d{b.x - a.x, b.y - a.y};
+        // Far from every fill (the usual case): the segment keeps the stroke's ink.
+        const Rect& all = areas_box_;
+        if ((a.x < all.min.x && b.x < all.min.x) || (a.x > all.max.x && b.x > all.max.x) ||
+            (a.y < all.min.y && b.y < all.min.y) || (a.y > all.max.y && b.y > all.max.y)) {
+            if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
+            continue;
+        }
         // Where the segment crosses the outline of an area that may lie under it.
         cuts_.assign({0.f, 1.f});
         auto cut = [&](float t) {
@@ -355,7 +362,7 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         if (!finite_rect(reach)) {
             near = true;
             for (const Area& ar : areas_) cut_at(ar.box, ar.round);
-        } else if (meets(reach, areas_box_)) {
+        } else {
             for_each_area_meeting(reach, [&](const Rect& box, bool round) {
                 near = true;
                 cut_at(box, round);
