@@ -34,6 +34,9 @@ constexpr int kMaxSide = 2048;
 // keep their ink all along, and a long one need not be copied for that.
 constexpr std::size_t kShortLine = 16;
 
+// A long line is first looked at in stretches of this many segments.
+constexpr std::size_t kStretch = 64;
+
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -313,14 +316,41 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         // Within a run only the line's own corners are kept.
         if (t1 >= 1.f) run_points_.push_back(end);
     };
+    // On which sides of the box of all fills a point lies, one bit per side; a point that is
+    // not a number lies on none.
+    const Rect all = areas_box_;
+    auto sides = [&all](Point p) {
+        return static_cast<unsigned>(p.x < all.min.x) | static_cast<unsigned>(p.x > all.max.x) << 1 |
+               static_cast<unsigned>(p.y < all.min.y) << 2 | static_cast<unsigned>(p.y > all.max.y) << 3;
+    };
+    unsigned sides_b = sides(points[0]);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (i % kStretch == 0) {
+            // A stretch of a long line wholly beside the fills keeps the stroke's ink.
+            const std::size_t last = std::min(i + kStretch, points.size() - 1);
+            Point lo = points[i], hi = points[i];
+            for (std::size_t k = i + 1; k <= last; ++k) {
+                lo = {std::min(lo.x, points[k].x), std::min(lo.y, points[k].y)};
+                hi = {std::max(hi.x, points[k].x), std::max(hi.y, points[k].y)};
+            }
+            if (hi.x < all.min.x || lo.x > all.max.x || hi.y < all.min.y || lo.y > all.max.y) {
+                if (build)
+                    for (std::size_t k = i; k < last; ++k) {
+                        const Point a = points[k], b = points[k + 1];
+                        add_piece(a, b, {b.x - a.x, b.y - a.y}, 0.f, 1.f, stroke.color);
+                    }
+                i = last - 1;
+                sides_b = sides(points[last]);
+                continue;
+            }
+        }
         const Point a = points[i];
         const Point b = points[i + 1];
+        const unsigned sides_a = sides_b;
+        sides_b = sides(b);
         const Point d{b.x - a.x, b.y - a.y};
-        // Far from every fill (the usual case): the segment keeps the stroke's ink.
-        const Rect& all = areas_box_;
-        if ((a.x < all.min.x && b.x < all.min.x) || (a.x > all.max.x && b.x > all.max.x) ||
-            (a.y < all.min.y && b.y < all.min.y) || (a.y > all.max.y && b.y > all.max.y)) {
+        // Both ends beyond one side of every fill (the usual case): the stroke's own ink.
+        if (sides_a & sides_b) {
             if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
             continue;
         }
