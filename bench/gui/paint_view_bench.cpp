@@ -19,22 +19,15 @@ namespace {
 
 using namespace morvandel;
 
-void BM_CanvasFrame(benchmark::State& state) {
-    const bool searching = state.range(0) != 0;
-    const auto large = bench::make_large_view(2000, 4000);
-    const Diagram& view = large.doc.diagrams[0];
-
+// Paints the view into a headless canvas window of 1920 × 1080 once per iteration, after three
+// frames in which the draw list's buffers grow and keep their size afterwards, as in the running
+// program; sets the counter of vertices of the last frame.
+void paint_frames(benchmark::State& state, const Document& doc, const Diagram& view, float zoom,
+                  const PaintSelection& selection) {
     const bench::HeadlessContext gui;
     const CanvasFonts& fonts = gui.fonts();
     ImGuiIO& io = ImGui::GetIO();
-
-    // The zoom that fits the whole grid on the display.
-    const float zoom = std::clamp(std::min(1900.f / large.width, 1060.f / large.height), 0.2f, 4.f);
-    std::vector<Id> highlight;
-    for (std::size_t i = 0; i < large.doc.model.elements.size(); i += 3)
-        highlight.push_back(large.doc.model.elements[i].id);
     const Rect canvas{{0, 0}, {1920, 1080}};
-
     int vertices = 0;
     auto frame = [&] {
         ImGui::NewFrame();
@@ -44,24 +37,47 @@ void BM_CanvasFrame(benchmark::State& state) {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         {
             ImDrawListPainter back(list, fonts);
-            PaintSelection selection;
-            selection.element = large.doc.model.elements[10].id;
-            if (searching) selection.highlight = std::span<const Id>(highlight);
-            paint_view(back.painter(canvas), large.doc.model, view, {}, ViewTransform{zoom, {10, 10}},
+            paint_view(back.painter(canvas), doc.model, view, {}, ViewTransform{zoom, {10, 10}},
                        theme_paint_style(ImGui::GetStyle(), zoom), selection);
         }
         vertices = list.VtxBuffer.Size;
         ImGui::End();
         ImGui::Render();
     };
-    // The draw list's buffers grow in the first frames and keep their size afterwards, as in
-    // the running program.
     for (int i = 0; i < 3; ++i) frame();
     for (auto _ : state) frame();
-    state.counters["zoom"] = zoom;
     state.counters["vertices"] = vertices;
 }
+
+void BM_CanvasFrame(benchmark::State& state) {
+    const bool searching = state.range(0) != 0;
+    const auto large = bench::make_large_view(2000, 4000);
+
+    // The zoom that fits the whole grid on the display.
+    const float zoom = std::clamp(std::min(1900.f / large.width, 1060.f / large.height), 0.2f, 4.f);
+    std::vector<Id> highlight;
+    for (std::size_t i = 0; i < large.doc.model.elements.size(); i += 3)
+        highlight.push_back(large.doc.model.elements[i].id);
+    PaintSelection selection;
+    selection.element = large.doc.model.elements[10].id;
+    if (searching) selection.highlight = std::span<const Id>(highlight);
+    paint_frames(state, large.doc, large.doc.diagrams[0], zoom, selection);
+    state.counters["zoom"] = zoom;
+}
 BENCHMARK(BM_CanvasFrame)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMillisecond);
+
+// A canvas frame of 2,000 and of 8,000 nodes (with twice as many connections), both at the
+// zoom that fits the larger grid on the display, so every node is in view and each is drawn
+// alike: the larger view should cost about four times the smaller, not sixteen.
+void BM_CanvasFrameNodes(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    const auto large = bench::make_large_view(nodes, 2 * nodes);
+    const auto largest = bench::make_large_view(8000, 0);
+    const float zoom = std::min(1900.f / largest.width, 1060.f / largest.height);
+    paint_frames(state, large.doc, large.doc.diagrams[0], zoom, PaintSelection{});
+    state.counters["zoom"] = zoom;
+}
+BENCHMARK(BM_CanvasFrameNodes)->Arg(2000)->Arg(8000)->ArgName("nodes")->Unit(benchmark::kMillisecond);
 
 // The reference for BM_CanvasFrame on a loaded machine: copying the bytes the frame with the
 // search highlight leaves in the draw list (its vertices and indices) with memcpy, measured
@@ -121,30 +137,8 @@ void BM_LongConnectionFrame(benchmark::State& state) {
         c.bendpoints.push_back(Point{static_cast<float>(i) * 0.1f, 100.0f + static_cast<float>(i % 2) * 400.0f});
     view.connections.push_back(std::move(c));
 
-    const bench::HeadlessContext gui;
-    const CanvasFonts& fonts = gui.fonts();
-    ImGuiIO& io = ImGui::GetIO();
     const float zoom = state.range(0) != 0 ? 0.2f : 1.0f;
-    const Rect canvas{{0, 0}, {1920, 1080}};
-    int vertices = 0;
-    auto frame = [&] {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(io.DisplaySize);
-        ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        {
-            ImDrawListPainter back(list, fonts);
-            paint_view(back.painter(canvas), doc.model, view, {}, ViewTransform{zoom, {10, 10}},
-                       theme_paint_style(ImGui::GetStyle(), zoom), PaintSelection{});
-        }
-        vertices = list.VtxBuffer.Size;
-        ImGui::End();
-        ImGui::Render();
-    };
-    for (int i = 0; i < 3; ++i) frame();
-    for (auto _ : state) frame();
-    state.counters["vertices"] = vertices;
+    paint_frames(state, doc, view, zoom, PaintSelection{});
 }
 BENCHMARK(BM_LongConnectionFrame)->Arg(0)->Arg(1)->ArgName("zoomed_out")->Unit(benchmark::kMillisecond);
 

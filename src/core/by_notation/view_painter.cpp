@@ -106,13 +106,9 @@ const NotationPainting& painting_of(Notation notation) {
 void paint_view(const Painter& given, const Model& model, const Diagram& view,
                 std::span<const ViewName> view_names, const ViewTransform& transform, const PaintStyle& style,
                 const PaintSelection& selection) {
-    // Lines and marks take the ink that stands out from the fills beneath them.
-    GroundInkTarget ground(given.target(), style.line_color, style.background);
-    const Painter painter = Painter(ground, given.clip_rect()).with_opacity(given.opacity());
-    const Painter dimmed = painter.with_opacity(kDimmedOpacity);
     const float z = style.zoom;
     const float margin = 80 * z;
-    const Rect clip = painter.clip_rect();
+    const Rect clip = given.clip_rect();
     TextLayout text;
     const NodeContext cx{style, text};
     const NotationPainting& painting = painting_of(view.notation);
@@ -122,7 +118,6 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     const bool searching = selection.highlight.has_value();
     const FlatIdSet highlight(searching ? *selection.highlight : std::span<const Id>{});
     const ViewRouter router(model, view);
-    auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
 
     // Nodes, enclosing nodes first. Their nodes and elements are looked up in a pass of their
     // own: the lookups miss the cache, and with nothing else between them the misses overlap.
@@ -132,6 +127,25 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         const Node* node = router.node(order[i]);
         found[i] = {node, node ? model.element(order[i]) : nullptr};
     }
+    // Where the nodes in view lie: the ground's grid spans it.
+    Rect extent{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    std::size_t in_view = 0;
+    for (const auto& [node, element] : found) {
+        if (!node || !element) continue;
+        const Rect r = transform.apply(node->rect);
+        if (culled_view_rect(r, clip, margin)) continue;
+        extent = extent.united(r);
+        ++in_view;
+    }
+    extent = Rect{{std::max(extent.min.x, clip.min.x - margin), std::max(extent.min.y, clip.min.y - margin)},
+                  {std::min(extent.max.x, clip.max.x + margin), std::min(extent.max.y, clip.max.y + margin)}};
+
+    // Lines and marks take the ink that stands out from the fills beneath them.
+    GroundInkTarget ground(given.target(), style.line_color, style.background, extent, in_view);
+    const Painter painter = Painter(ground, clip).with_opacity(given.opacity());
+    const Painter dimmed = painter.with_opacity(kDimmedOpacity);
+    auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
+
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Id& id = order[i];
         const auto [node, element] = found[i];

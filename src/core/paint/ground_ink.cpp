@@ -16,17 +16,26 @@ float luminance(Color c) {
     return 0.2126f * channel_luminance(c.r) + 0.7152f * channel_luminance(c.g) + 0.0722f * channel_luminance(c.b);
 }
 
-bool finite_rect(const Rect& r) { return is_finite(r.min) && is_finite(r.max) && r.min.x <= r.max.x && r.min.y <= r.max.y; }
-
-// A cell index along one axis, clamped to [0, n) before any conversion.
-int cell_index(float v, float origin, float cell, int n) {
-    const float f = (v - origin) / cell;
-    if (!(f > 0)) return 0;
-    if (f >= static_cast<float>(n - 1)) return n - 1;
-    return static_cast<int>(f);
+// Every coordinate a finite number (v - v is 0 only then) and min below max.
+inline bool finite_rect(const Rect& r) {
+    return r.min.x - r.min.x == 0 && r.min.y - r.min.y == 0 && r.max.x - r.max.x == 0 && r.max.y - r.max.y == 0 &&
+           r.min.x <= r.max.x && r.min.y <= r.max.y;
 }
 
-constexpr std::size_t kMaxCells = 64;
+bool meets(const Rect& a, const Rect& b) {
+    return !(a.max.x < b.min.x || a.min.x > b.max.x || a.max.y < b.min.y || a.min.y > b.max.y);
+}
+
+// Most cells the grid of the ground has, and the most along one side.
+constexpr double kMaxCells = 1 << 18;
+constexpr int kMaxSide = 2048;
+
+// A line of more segments than this is first walked without gathering its runs: most lines
+// keep their ink all along, and a long one need not be copied for that.
+constexpr std::size_t kShortLine = 16;
+
+// A long line is first looked at in stretches of this many segments.
+constexpr std::size_t kStretch = 64;
 
 }  // namespace
 
@@ -43,111 +52,148 @@ Color ink_on(Color ground, Color line) {
     return contrast_ratio(black, ground) >= contrast_ratio(white, ground) ? black : white;
 }
 
-GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color background)
-    : inner_(&inner), line_(line), background_(background) {}
+GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color background, const Rect& extent,
+                                 std::size_t expected_fills)
+    : inner_(&inner), line_(line), background_(background) {
+    if (finite_rect(extent) && expected_fills > 0) {
+        const double w = std::max(extent.width(), 1.f);
+        const double h = std::max(extent.height(), 1.f);
+        // About as many square cells as fills.
+        const double cells = std::min(static_cast<double>(expected_fills), kMaxCells);
+        const double side = std::sqrt(w * h / cells);
+        columns_ = static_cast<int>(std::clamp(w / side, 1.0, double(kMaxSide)));
+        rows_ = static_cast<int>(std::clamp(h / side, 1.0, double(kMaxSide)));
+        origin_ = extent.min;
+        per_unit_ = static_cast<float>(std::min(columns_ / w, rows_ / h));
+    }
+    heads_.assign(cell_count(), kNone);
+}
 
-void GroundInkTarget::begin_connections() { connections_ = true; }
+// The fills are all painted: each cell's areas are laid out one after the other, in paint
+// order, with their boxes, for the many questions the connections ask.
+void GroundInkTarget::begin_connections() {
+    connections_ = true;
+    cell_first_.assign(cell_count() + 1, 0);
+    for (const Area& a : areas_) {
+        const CellSpan c = cells_of(a.box);
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) ++cell_first_[cell(x, y) + 1];
+    }
+    for (std::size_t i = 1; i < cell_first_.size(); ++i) cell_first_[i] += cell_first_[i - 1];
+    placed_.resize(cell_first_.back());
+    std::vector<std::uint32_t> next(cell_first_.begin(), cell_first_.end() - 1);
+    for (std::uint32_t i = 0; i < areas_.size(); ++i) {
+        const Area& a = areas_[i];
+        const CellSpan c = cells_of(a.box);
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x)
+                placed_[next[cell(x, y)]++] = Placed{a.box, i, static_cast<std::uint16_t>(c.x0),
+                                                     static_cast<std::uint16_t>(c.y0), a.round};
+    }
+    heads_.clear();
+    links_.clear();
+}
 
-bool GroundInkTarget::holds(const Area& a, Point p) const {
-    if (!a.box.contains(p)) return false;
-    if (!a.round) return true;
-    const Point c = a.box.center();
-    const float rx = a.box.width() / 2;
-    const float ry = a.box.height() / 2;
+bool GroundInkTarget::holds(const Rect& box, bool round, Point p) {
+    if (!box.contains(p)) return false;
+    if (!round) return true;
+    const Point c = box.center();
+    const float rx = box.width() / 2;
+    const float ry = box.height() / 2;
     if (!(rx > 0) || !(ry > 0)) return false;
     const float dx = (p.x - c.x) / rx;
     const float dy = (p.y - c.y) / ry;
     return dx * dx + dy * dy <= 1.f;
 }
 
+// A cell index along one axis, clamped to the grid before any conversion. It never
+// decreases as the coordinate grows, so a box and every point in it meet the same cells.
+int GroundInkTarget::column_of(float x) const {
+    const float f = (x - origin_.x) * per_unit_;
+    if (!(f > 0)) return 0;
+    if (f >= static_cast<float>(columns_ - 1)) return columns_ - 1;
+    return static_cast<int>(f);
+}
+
+int GroundInkTarget::row_of(float y) const {
+    const float f = (y - origin_.y) * per_unit_;
+    if (!(f > 0)) return 0;
+    if (f >= static_cast<float>(rows_ - 1)) return rows_ - 1;
+    return static_cast<int>(f);
+}
+
 void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     if (connections_ || fill.a < 128 || !finite_rect(box)) return;
+    const auto index = static_cast<std::uint32_t>(areas_.size());
     areas_.push_back(Area{box, round, fill});
-    grid_ready_ = false;
-}
-
-void GroundInkTarget::build_grid() const {
-    grid_ready_ = true;
-    cells_.clear();
-    if (areas_.empty()) return;
-    Rect box = areas_.front().box;
-    for (const Area& a : areas_) box = box.united(a.box);
-    grid_box_ = box;
-    const float side = std::max({box.width(), box.height(), 1.f});
-    cell_ = side / static_cast<float>(kMaxCells);
-    columns_ = std::clamp(static_cast<int>(std::min(box.width() / cell_, float(kMaxCells))) + 1, 1, int(kMaxCells) + 1);
-    rows_ = std::clamp(static_cast<int>(std::min(box.height() / cell_, float(kMaxCells))) + 1, 1, int(kMaxCells) + 1);
-    cells_.assign(static_cast<std::size_t>(columns_ * rows_), {});
-    for (std::uint32_t i = 0; i < areas_.size(); ++i) {
-        const Rect& r = areas_[i].box;
-        const int x0 = cell_index(r.min.x, box.min.x, cell_, columns_);
-        const int x1 = cell_index(r.max.x, box.min.x, cell_, columns_);
-        const int y0 = cell_index(r.min.y, box.min.y, cell_, rows_);
-        const int y1 = cell_index(r.max.y, box.min.y, cell_, rows_);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(i);
-    }
-    stamp_.assign(areas_.size(), 0);
-    stamp_now_ = 0;
-}
-
-void GroundInkTarget::candidates_for(const Rect& box, std::vector<std::uint32_t>& out) const {
-    out.clear();
-    if (areas_.empty()) return;
-    if (!connections_) {
-        // While nodes are painted the areas still grow: a plain pass over them.
-        for (std::uint32_t i = 0; i < areas_.size(); ++i) {
-            const Rect& r = areas_[i].box;
-            if (!(r.max.x < box.min.x || r.min.x > box.max.x || r.max.y < box.min.y || r.min.y > box.max.y))
-                out.push_back(i);
+    areas_box_ = Rect{{std::min(areas_box_.min.x, box.min.x), std::min(areas_box_.min.y, box.min.y)},
+                      {std::max(areas_box_.max.x, box.max.x), std::max(areas_box_.max.y, box.max.y)}};
+    const CellSpan c = cells_of(box);
+    for (int y = c.y0; y <= c.y1; ++y)
+        for (int x = c.x0; x <= c.x1; ++x) {
+            std::uint32_t& head = heads_[cell(x, y)];
+            links_.push_back(Link{index, head});
+            head = static_cast<std::uint32_t>(links_.size() - 1);
         }
-        return;
-    }
-    if (!grid_ready_) build_grid();
-    if (!finite_rect(box)) {
-        for (std::uint32_t i = 0; i < areas_.size(); ++i) out.push_back(i);
-        return;
-    }
-    if (box.max.x < grid_box_.min.x || box.min.x > grid_box_.max.x || box.max.y < grid_box_.min.y ||
-        box.min.y > grid_box_.max.y)
-        return;
-    if (++stamp_now_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        stamp_now_ = 1;
-    }
-    const int x0 = cell_index(box.min.x, grid_box_.min.x, cell_, columns_);
-    const int x1 = cell_index(box.max.x, grid_box_.min.x, cell_, columns_);
-    const int y0 = cell_index(box.min.y, grid_box_.min.y, cell_, rows_);
-    const int y1 = cell_index(box.max.y, grid_box_.min.y, cell_, rows_);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            for (std::uint32_t i : cells_[static_cast<std::size_t>(y * columns_ + x)]) {
-                if (stamp_[i] == stamp_now_) continue;
-                stamp_[i] = stamp_now_;
-                const Rect& r = areas_[i].box;
-                if (!(r.max.x < box.min.x || r.min.x > box.max.x || r.max.y < box.min.y || r.min.y > box.max.y))
-                    out.push_back(i);
-            }
-    std::sort(out.begin(), out.end());
 }
 
-Color GroundInkTarget::ground_among(const std::vector<std::uint32_t>& candidates, Point p) const {
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
-        if (holds(areas_[*it], p)) return with_alpha(areas_[*it].fill, 255);
-    return background_;
+// Calls f(box, round) once for every area whose box meets `box` (finite). An area that
+// spans several of the cells asked about is taken in the first of them only.
+template <class F>
+void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
+    if (!meets(box, areas_box_)) return;
+    const CellSpan q = cells_of(box);
+    for (int y = q.y0; y <= q.y1; ++y)
+        for (int x = q.x0; x <= q.x1; ++x) {
+            auto first_here = [&](int ax, int ay) { return std::max(ax, q.x0) == x && std::max(ay, q.y0) == y; };
+            if (connections_) {
+                const std::size_t c = cell(x, y);
+                for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
+                    const Placed& pl = placed_[k];
+                    if (meets(pl.box, box) && first_here(pl.column, pl.row)) f(pl.box, pl.round);
+                }
+            } else {
+                for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
+                    const Area& a = areas_[links_[l].area];
+                    if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
+                        f(a.box, a.round);
+                }
+            }
+        }
 }
 
 Color GroundInkTarget::ground_at(Point p) const {
-    std::vector<std::uint32_t> candidates;
-    candidates_for(Rect{p, p}, candidates);
-    return ground_among(candidates, p);
+    if (areas_.empty()) return background_;
+    const std::size_t c = cell(column_of(p.x), row_of(p.y));
+    if (connections_) {
+        // The cell's areas in paint order: the last that holds p is on top.
+        for (std::uint32_t k = cell_first_[c + 1]; k > cell_first_[c]; --k) {
+            const Placed& pl = placed_[k - 1];
+            if (holds(pl.box, pl.round, p)) return with_alpha(areas_[pl.area].fill, 255);
+        }
+        return background_;
+    }
+    // The cell's chain runs from the latest area down: the first that holds p is on top.
+    for (std::uint32_t l = heads_[c]; l != kNone; l = links_[l].next) {
+        const Area& a = areas_[links_[l].area];
+        if (holds(a.box, a.round, p)) return with_alpha(a.fill, 255);
+    }
+    return background_;
+}
+
+Color GroundInkTarget::ink_over(Color ground) const {
+    for (const InkMemo& m : inks_)
+        if (m.ground == ground) return m.ink;
+    const Color ink = ink_on(ground, line_);
+    if (inks_.size() < 64) inks_.push_back(InkMemo{ground, ink});
+    return ink;
 }
 
 Color GroundInkTarget::ink_at(Point p, Color original) const {
     if (!is_line(original)) return original;
     const Color ground = ground_at(p);
     if (same_rgb(ground, background_)) return original;
-    return with_alpha(ink_on(ground, line_), original.a);
+    return with_alpha(ink_over(ground), original.a);
 }
 
 Color GroundInkTarget::fill_at(Point p, Color fill) const {
@@ -245,74 +291,139 @@ void GroundInkTarget::text(const Rect& clip, Point anchor, float angle, const Te
 bool GroundInkTarget::split_line(std::span<const Point> points, Stroke stroke) {
     runs_.clear();
     run_points_.clear();
-    Rect box{points[0], points[0]};
-    for (Point p : points) box = box.united(Rect{p, p});
-    candidates_for(box, scratch_);
-    if (scratch_.empty()) return false;
+    if (areas_.empty()) return false;
+    if (points.size() > kShortLine + 1 && !walk_pieces(points, stroke, false)) return false;
+    walk_pieces(points, stroke, true);
+    return !(runs_.empty() || (runs_.size() == 1 && runs_.front().ink == stroke.color));
+}
 
+bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, bool build) {
     auto ink_of = [&](Point p) {
-        const Color ground = ground_among(scratch_, p);
+        const Color ground = ground_at(p);
         if (same_rgb(ground, background_)) return stroke.color;
-        return with_alpha(ink_on(ground, line_), stroke.color.a);
+        return with_alpha(ink_over(ground), stroke.color.a);
     };
+    // The piece from t0 to t1 of the segment a→b, in one ink.
+    auto add_piece = [&](Point a, Point b, Point d, float t0, float t1, Color piece) {
+        const Point start = t0 <= 0.f ? a : Point{a.x + d.x * t0, a.y + d.y * t0};
+        const Point end = t1 >= 1.f ? b : Point{a.x + d.x * t1, a.y + d.y * t1};
+        if (runs_.empty() || !(runs_.back().ink == piece)) {
+            // A new run starts where the last one ends.
+            if (!runs_.empty()) run_points_.push_back(start);
+            runs_.push_back(Run{run_points_.size(), piece});
+            run_points_.push_back(start);
+        }
+        // Within a run only the line's own corners are kept.
+        if (t1 >= 1.f) run_points_.push_back(end);
+    };
+    // On which sides of the box of all fills a point lies, one bit per side; a point that is
+    // not a number lies on none.
+    const Rect all = areas_box_;
+    auto sides = [&all](Point p) {
+        return static_cast<unsigned>(p.x < all.min.x) | static_cast<unsigned>(p.x > all.max.x) << 1 |
+               static_cast<unsigned>(p.y < all.min.y) << 2 | static_cast<unsigned>(p.y > all.max.y) << 3;
+    };
+    unsigned sides_b = sides(points[0]);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (i % kStretch == 0) {
+            // A stretch of a long line wholly beside the fills keeps the stroke's ink.
+            const std::size_t last = std::min(i + kStretch, points.size() - 1);
+            Point lo = points[i], hi = points[i];
+            for (std::size_t k = i + 1; k <= last; ++k) {
+                lo = {std::min(lo.x, points[k].x), std::min(lo.y, points[k].y)};
+                hi = {std::max(hi.x, points[k].x), std::max(hi.y, points[k].y)};
+            }
+            if (hi.x < all.min.x || lo.x > all.max.x || hi.y < all.min.y || lo.y > all.max.y) {
+                if (build)
+                    for (std::size_t k = i; k < last; ++k) {
+                        const Point a = points[k], b = points[k + 1];
+                        add_piece(a, b, {b.x - a.x, b.y - a.y}, 0.f, 1.f, stroke.color);
+                    }
+                i = last - 1;
+                sides_b = sides(points[last]);
+                continue;
+            }
+        }
         const Point a = points[i];
         const Point b = points[i + 1];
+        const unsigned sides_a = sides_b;
+        sides_b = sides(b);
         const Point d{b.x - a.x, b.y - a.y};
-        // Where the segment crosses the outline of a candidate area.
+        // Both ends beyond one side of every fill (the usual case): the stroke's own ink.
+        if (sides_a & sides_b) {
+            if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
+            continue;
+        }
+        // Where the segment crosses the outline of an area that may lie under it.
         cuts_.assign({0.f, 1.f});
         auto cut = [&](float t) {
             if (t > 0.f && t < 1.f) cuts_.push_back(t);
         };
-        for (std::uint32_t k : scratch_) {
-            const Area& ar = areas_[k];
-            if (!ar.round) {
+        auto cut_at = [&](const Rect& box, bool round) {
+            if (!round) {
                 if (d.x != 0) {
-                    cut((ar.box.min.x - a.x) / d.x);
-                    cut((ar.box.max.x - a.x) / d.x);
+                    cut((box.min.x - a.x) / d.x);
+                    cut((box.max.x - a.x) / d.x);
                 }
                 if (d.y != 0) {
-                    cut((ar.box.min.y - a.y) / d.y);
-                    cut((ar.box.max.y - a.y) / d.y);
+                    cut((box.min.y - a.y) / d.y);
+                    cut((box.max.y - a.y) / d.y);
                 }
-            } else {
-                const Point c = ar.box.center();
-                const float rx = ar.box.width() / 2;
-                const float ry = ar.box.height() / 2;
-                if (!(rx > 0) || !(ry > 0)) continue;
-                const float ox = (a.x - c.x) / rx, oy = (a.y - c.y) / ry;
-                const float dx = d.x / rx, dy = d.y / ry;
-                const float qa = dx * dx + dy * dy;
-                const float qb = 2 * (ox * dx + oy * dy);
-                const float qc = ox * ox + oy * oy - 1;
-                const float disc = qb * qb - 4 * qa * qc;
-                if (qa > 0 && disc > 0) {
-                    const float root = std::sqrt(disc);
-                    cut((-qb - root) / (2 * qa));
-                    cut((-qb + root) / (2 * qa));
-                }
+                return;
             }
+            const Point c = box.center();
+            const float rx = box.width() / 2;
+            const float ry = box.height() / 2;
+            if (!(rx > 0) || !(ry > 0)) return;
+            const float ox = (a.x - c.x) / rx, oy = (a.y - c.y) / ry;
+            const float dx = d.x / rx, dy = d.y / ry;
+            const float qa = dx * dx + dy * dy;
+            const float qb = 2 * (ox * dx + oy * dy);
+            const float qc = ox * ox + oy * oy - 1;
+            const float disc = qb * qb - 4 * qa * qc;
+            if (qa > 0 && disc > 0) {
+                const float root = std::sqrt(disc);
+                cut((-qb - root) / (2 * qa));
+                cut((-qb + root) / (2 * qa));
+            }
+        };
+        const Rect reach{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        bool near = false;
+        if (!finite_rect(reach)) {
+            near = true;
+            for (const Area& ar : areas_) cut_at(ar.box, ar.round);
+        } else {
+            for_each_area_meeting(reach, [&](const Rect& box, bool round) {
+                near = true;
+                cut_at(box, round);
+            });
         }
-        std::sort(cuts_.begin(), cuts_.end());
+        if (!near) {
+            // No fill meets the segment: it keeps the stroke's ink.
+            if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
+            continue;
+        }
+        if (cuts_.size() > 24) {
+            std::sort(cuts_.begin(), cuts_.end());
+        } else {
+            // Few cuts: sorted in place.
+            for (std::size_t j = 2; j < cuts_.size(); ++j)
+                for (std::size_t k = j; k > 0 && cuts_[k] < cuts_[k - 1]; --k) std::swap(cuts_[k], cuts_[k - 1]);
+        }
         for (std::size_t j = 0; j + 1 < cuts_.size(); ++j) {
             const float t0 = cuts_[j];
             const float t1 = cuts_[j + 1];
             if (!(t1 - t0 > 1e-6f)) continue;
             const float tm = (t0 + t1) / 2;
             const Color piece = ink_of({a.x + d.x * tm, a.y + d.y * tm});
-            const Point start = t0 <= 0.f ? a : Point{a.x + d.x * t0, a.y + d.y * t0};
-            const Point end = t1 >= 1.f ? b : Point{a.x + d.x * t1, a.y + d.y * t1};
-            if (runs_.empty() || !(runs_.back().ink == piece)) {
-                // A new run starts where the last one ends.
-                if (!runs_.empty()) run_points_.push_back(start);
-                runs_.push_back(Run{run_points_.size(), piece});
-                run_points_.push_back(start);
+            if (!build) {
+                if (!(piece == stroke.color)) return true;
+                continue;
             }
-            // Within a run only the line's own corners are kept.
-            if (t1 >= 1.f) run_points_.push_back(end);
+            add_piece(a, b, d, t0, t1, piece);
         }
     }
-    return !(runs_.empty() || (runs_.size() == 1 && runs_.front().ink == stroke.color));
+    return false;
 }
 
 void GroundInkTarget::draw_runs(const Rect& clip, float width) {

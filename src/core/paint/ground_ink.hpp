@@ -7,6 +7,11 @@
 // the ground beneath it, splitting an open line where the ground under it changes. While the
 // connections are painted it also gives their marks filled with the line colour that ink, and
 // those filled with the background colour (hollow marks) the ground's colour.
+//
+// The fills are kept in a grid laid over the part of the view where they are expected, so a
+// question about the ground looks only at the fills near it and a frame costs in proportion to
+// what it paints. Fills and points outside that part count all the same: they go to the
+// grid's border cells.
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +30,10 @@ Color ink_on(Color ground, Color line);
 class GroundInkTarget final : public PaintTarget {
 public:
     // `line` and `background` are the view's line colour and the colour behind the view.
-    GroundInkTarget(PaintTarget& inner, Color line, Color background);
+    // `extent` is where most fills will lie and `expected_fills` about how many there will be:
+    // they size the grid, and only the speed depends on them.
+    GroundInkTarget(PaintTarget& inner, Color line, Color background, const Rect& extent = Rect{},
+                    std::size_t expected_fills = 0);
 
     // From here on the connections are painted: fills no longer make ground, and marks filled
     // with the line or background colour are recoloured.
@@ -53,21 +61,36 @@ private:
         bool round = false;  // an ellipse inscribed in the box
         Color fill;
     };
-    bool holds(const Area& a, Point p) const;
+    struct CellSpan {
+        int x0, y0, x1, y1;
+    };
+    static bool holds(const Rect& box, bool round, Point p);
     void add_area(const Rect& box, bool round, Color fill);
-    // Ground colour at p among the areas listed (indices in paint order).
-    Color ground_among(const std::vector<std::uint32_t>& candidates, Point p) const;
-    void candidates_for(const Rect& box, std::vector<std::uint32_t>& out) const;
-    void build_grid() const;
+    int column_of(float x) const;
+    int row_of(float y) const;
+    CellSpan cells_of(const Rect& box) const {
+        return {column_of(box.min.x), row_of(box.min.y), column_of(box.max.x), row_of(box.max.y)};
+    }
+    std::size_t cell(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+    }
+    std::size_t cell_count() const { return static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_); }
+    template <class F>
+    void for_each_area_meeting(const Rect& box, F&& f) const;
 
     bool is_line(Color c) const { return !c.is_transparent() && same_rgb(c, line_); }
     static bool same_rgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
     static Color with_alpha(Color c, std::uint8_t a) { return Color{c.r, c.g, c.b, a}; }
+    // ink_on(ground, line_), remembered per ground colour.
+    Color ink_over(Color ground) const;
     Color ink_at(Point p, Color original) const;
     Color fill_at(Point p, Color fill) const;
     Stroke stroke_at(Point p, Stroke s) const;
     // Splits the open polyline into runs of one ink each; false when it is drawn as it is.
     bool split_line(std::span<const Point> points, Stroke stroke);
+    // Walks the polyline's pieces of one ground; with `build` the runs are gathered, else it
+    // answers whether any piece takes another ink than the stroke's own.
+    bool walk_pieces(std::span<const Point> points, Stroke stroke, bool build);
     void draw_runs(const Rect& clip, float width);
 
     PaintTarget* inner_;
@@ -75,17 +98,39 @@ private:
     Color background_;
     bool connections_ = false;
     std::vector<Area> areas_;
+    Rect areas_box_{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // all areas' boxes together
 
-    // A grid over the areas, made when the connections start.
-    mutable bool grid_ready_ = false;
-    mutable Rect grid_box_;
-    mutable float cell_ = 1;
-    mutable int columns_ = 0;
-    mutable int rows_ = 0;
-    mutable std::vector<std::vector<std::uint32_t>> cells_;
-    mutable std::vector<std::uint32_t> stamp_;
-    mutable std::uint32_t stamp_now_ = 0;
-    std::vector<std::uint32_t> scratch_;
+    // The grid. While the fills are painted each cell lists the areas whose box meets it,
+    // latest first, as a chain through `links_` starting at `heads_`; once the connections
+    // start, the lists lie one after the other in `placed_` (cell c from cell_first_[c] to
+    // cell_first_[c + 1]), in paint order, each with its box and its first cell.
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Link {
+        std::uint32_t area;
+        std::uint32_t next;
+    };
+    struct Placed {
+        Rect box;
+        std::uint32_t area;
+        std::uint16_t column;
+        std::uint16_t row;
+        bool round;
+    };
+    Point origin_{0, 0};
+    float per_unit_ = 1;  // cells per view unit on screen
+    int columns_ = 1;
+    int rows_ = 1;
+    std::vector<std::uint32_t> heads_;
+    std::vector<Link> links_;
+    std::vector<std::uint32_t> cell_first_;
+    std::vector<Placed> placed_;
+
+    struct InkMemo {
+        Color ground;
+        Color ink;
+    };
+    mutable std::vector<InkMemo> inks_;
+
     std::vector<float> cuts_;
     struct Run {
         std::size_t first;  // index into run_points_

@@ -50,12 +50,12 @@ Color ground_under(const std::vector<Fill>& fills, Point p) {
     return kCanvasBackground;
 }
 
-std::vector<PaintedShape> paint(const Scene& s, const Diagram& view, Color line) {
+std::vector<PaintedShape> paint(const Scene& s, const Diagram& view, Color line, const Rect& clip) {
     RecordingPainter rec(test_metrics());
     PaintStyle style;
     style.line_color = line;
     style.background = kCanvasBackground;
-    paint_view(rec.painter(), s.model, view, {}, ViewTransform{}, style, PaintSelection{});
+    paint_view(rec.painter(clip), s.model, view, {}, ViewTransform{}, style, PaintSelection{});
     return rec.take_shapes();
 }
 
@@ -63,6 +63,7 @@ struct GroundCase {
     const char* name;
     Scene scene;
     Color line;
+    Rect clip = Painter::unbounded();
 };
 
 GroundCase erd_tables_in_database() {
@@ -107,13 +108,30 @@ GroundCase message_flow_onto_pool() {
     return c;
 }
 
+// A line of many bendpoints zig-zagging over a row of elements that reaches far beyond the
+// canvas shown: the ground counts out there as well.
+GroundCase long_line_beyond_canvas() {
+    GroundCase c{"lange lijn voorbij het canvas", {}, kCanvasLine, Rect{{0, 0}, {500, 300}}};
+    Scene& s = c.scene;
+    std::vector<Id> row;
+    for (int i = 0; i < 16; ++i) {
+        const float x = 100 + 240.f * static_cast<float>(i);
+        row.push_back(s.add(ElementType::ApplicationComponent, Rect{{x, 250}, {x + 160, 450}}, "app"));
+    }
+    std::vector<Point> bends;
+    for (int i = 0; i < 60; ++i) bends.push_back({300 + 60.f * static_cast<float>(i), i % 2 ? 500.f : 200.f});
+    s.relate(RelationshipKind::Serving, row.front(), row.back(), Routing::Manual, bends);
+    return c;
+}
+
 TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
-    for (GroundCase c : {erd_tables_in_database(), archimate_nested_in_node(), message_flow_onto_pool()}) {
+    for (GroundCase c : {erd_tables_in_database(), archimate_nested_in_node(), message_flow_onto_pool(),
+                         long_line_beyond_canvas()}) {
         SCOPED_TRACE(c.name);
         Diagram nodes_only = c.scene.view;
         nodes_only.connections.clear();
-        const auto nodes = paint(c.scene, nodes_only, c.line);
-        const auto all = paint(c.scene, c.scene.view, c.line);
+        const auto nodes = paint(c.scene, nodes_only, c.line, c.clip);
+        const auto all = paint(c.scene, c.scene.view, c.line, c.clip);
         ASSERT_GT(all.size(), nodes.size());
 
         std::vector<Fill> fills;
