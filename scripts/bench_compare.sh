@@ -38,7 +38,11 @@ build_side() {
   if [ ! -d "$tree" ]; then
     git worktree add --detach "$tree" "$commit" >&2
   fi
-  cmake -S "$tree" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANDEL_BENCH=ON >/dev/null
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$tree" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANDEL_BENCH=ON "${launcher[@]}" >/dev/null
   local names=()
   local f
   for f in "$tree"/bench/*_bench.cpp "$tree"/bench/gui/*_bench.cpp; do
