@@ -176,6 +176,7 @@ void AppState::undo() {
     if (!history.step_back()) return;
     follow_saved_text(old, history.redo);
     restore_snapshot(history.current);
+    note_changed_glyphs();
 }
 
 void AppState::redo() {
@@ -183,6 +184,7 @@ void AppState::redo() {
     if (!history.step_forward()) return;
     follow_saved_text(old, history.undo);
     restore_snapshot(history.current);
+    note_changed_glyphs();
 }
 
 void AppState::export_repository_ameff(FileDialogs& dialogs) {
