@@ -8,8 +8,8 @@
 // typing in a new script rebuilds the atlas once.
 //
 // The same texts are noted every frame, so noting a text whose characters were all looked at
-// before costs next to nothing: plain ASCII is passed over eight bytes at a time, and every
-// other character is one look-up.
+// before costs next to nothing: plain ASCII is passed over eight bytes at a time, and a
+// character of two or three bytes by one look-up.
 
 #include <bitset>
 #include <cstddef>
