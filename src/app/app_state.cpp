@@ -65,10 +65,16 @@ void AppState::store_trouble(const StoreTrouble& trouble) {
 
 void AppState::take_start_snapshot() {
     history.current = current_snapshot_text();
+    // The panes show the document's texts: its characters go into the font atlas.
     note_glyphs(history.current.str());
     saved_snapshot = history.current;
     saved_delta_.reset();
     mark_current_checked();
+}
+
+void AppState::note_changed_glyphs() const {
+    const ByteRange changed = history.changed();
+    note_glyphs(history.current.str(), changed.begin, changed.end);
 }
 
 void AppState::mark_current_checked() {

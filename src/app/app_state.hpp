@@ -309,6 +309,9 @@ private:
 
     // Notes that `history.current` is the document's text at the present revision.
     void mark_current_checked();
+    // The characters of what the last record, undo or redo changed in `history.current` go
+    // into the font atlas (the panes show the document's texts).
+    void note_changed_glyphs() const;
     // The document for a pane that edits it in place while it draws in the current ImGui window:
     // a new revision only when this frame's input could reach its widgets.
     Document& document_for_widgets();

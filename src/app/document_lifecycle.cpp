@@ -193,6 +193,7 @@ void AppState::undo() {
     if (!history.step_back()) return;
     follow_saved_text(old, history.redo);
     restore_snapshot(history.current);
+    note_changed_glyphs();
 }
 
 void AppState::redo() {
@@ -200,6 +201,7 @@ void AppState::redo() {
     if (!history.step_forward()) return;
     follow_saved_text(old, history.undo);
     restore_snapshot(history.current);
+    note_changed_glyphs();
 }
 
 void AppState::export_repository_ameff(FileDialogs& dialogs) {

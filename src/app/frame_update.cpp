@@ -178,8 +178,7 @@ void AppState::check_snapshot(const FrameEvents& events) {
     serialize_document(document_, text);
     if (history.record(std::move(text))) {
         follow_saved_text(old, history.undo);
-        // The panes show the document's texts: its characters go into the font atlas.
-        note_glyphs(history.current.str());
+        note_changed_glyphs();
     }
     mark_current_checked();
 }

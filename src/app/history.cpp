@@ -250,6 +250,7 @@ bool UndoHistory::record(std::string text) {
         undo.pop_front();
     }
     redo.clear();
+    note_change(undo);
     retire(std::move(old));
     return true;
 }
@@ -260,6 +261,7 @@ bool UndoHistory::step_back() {
     SnapshotText text = undo.pop_back(take_buffer());
     SnapshotText old = std::exchange(current, std::move(text));
     redo.push_back(old, current);
+    note_change(redo);
     retire(std::move(old));
     return true;
 }
@@ -269,6 +271,7 @@ bool UndoHistory::step_forward() {
     SnapshotText text = redo.pop_back(take_buffer());
     SnapshotText old = std::exchange(current, std::move(text));
     push(old);
+    note_change(undo);
     return true;
 }
 
@@ -282,6 +285,12 @@ void UndoHistory::settle() {
     if (retired_.empty() || !retired_.held_once()) return;
     std::string bytes = retired_.release();
     if (bytes.capacity() > spare_.capacity()) spare_ = std::move(bytes);
+}
+
+void UndoHistory::note_change(const SnapshotSteps& steps) {
+    // A step held whole shares no start or end with `current`.
+    const TextDelta* d = steps.back_delta();
+    changed_ = d ? ByteRange{d->prefix, current.size() - d->suffix} : ByteRange{0, current.size()};
 }
 
 void UndoHistory::retire(SnapshotText text) {

@@ -115,6 +115,13 @@ private:
     SnapshotText anchor_;
 };
 
+// The bytes [begin, end) of a text.
+struct ByteRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
+};
+
 struct UndoHistory {
     SnapshotSteps undo;            // oldest first; the last one is a difference from `current`
     SnapshotSteps redo;            // the next one to redo last, also a difference from `current`
@@ -133,6 +140,9 @@ struct UndoHistory {
     // other side. False (and nothing changes) when there is no such step.
     bool step_back();
     bool step_forward();
+    // The bytes of `current` that differ from the text it replaced at the last record, undo
+    // or redo: all but their longest common start and end (the difference the step holds).
+    ByteRange changed() const { return changed_; }
 
     // Memory for the next whole text: that of the last text that became a step, when nothing
     // else holds it any longer, or that of a text found equal to `current`; else none.
@@ -145,6 +155,9 @@ struct UndoHistory {
 
 private:
     void retire(SnapshotText text);
+    // Takes `changed_` from the last step of `steps`, the text `current` replaced.
+    void note_change(const SnapshotSteps& steps);
+    ByteRange changed_;
     SnapshotText retired_;  // the last text that became a step (its memory may still be held)
     std::string spare_;
 };

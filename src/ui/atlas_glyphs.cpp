@@ -1,5 +1,7 @@
 #include "ui/atlas_glyphs.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -32,6 +34,30 @@ std::vector<Entry>& registry() {
     static std::vector<Entry> entries;
     return entries;
 }
+
+// The glyph record of the current ImGui context's atlas, if it has one.
+AtlasGlyphs* current_glyphs() {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    for (Entry& e : registry())
+        if (e.atlas == atlas) return e.glyphs.get();
+    return nullptr;
+}
+
+// The first byte at or after `p` that is not plain ASCII, or `end`; eight bytes at a time.
+const char* skip_ascii(const char* p, const char* end) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kHighBits) break;
+        p += 8;
+    }
+    while (p != end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    return p;
+}
+
+bool is_continuation_byte(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -71,15 +97,39 @@ void AtlasGlyphs::note(char32_t c) {
 }
 
 void AtlasGlyphs::note(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // Plain ASCII is always baked.
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
+    const char* const start = text.data();
+    const char* const end = start + text.size();
+    const std::bitset<0x10000>& seen = seen_;
+    // Plain ASCII is always baked.
+    for (const char* p = skip_ascii(start, end); p != end; p = skip_ascii(p, end)) {
+        // A two- or three-byte character looked at before is passed by one look-up; every
+        // other one (a malformed one among them) is decoded in full.
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        const std::ptrdiff_t left = end - p;
+        if (b[0] >= 0xC2 && b[0] < 0xE0 && left >= 2 && (b[1] & 0xC0) == 0x80 &&
+            seen[(char32_t{b[0] & 0x1Fu} << 6) | (b[1] & 0x3Fu)]) {
+            p += 2;
             continue;
         }
+        if ((b[0] & 0xF0) == 0xE0 && left >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80 &&
+            seen[(char32_t{b[0] & 0x0Fu} << 12) | (char32_t{b[1] & 0x3Fu} << 6) | (b[2] & 0x3Fu)]) {
+            p += 3;
+            continue;
+        }
+        auto pos = static_cast<std::size_t>(p - start);
         note(decode_utf8(text, pos));
+        p = start + pos;
     }
+}
+
+void AtlasGlyphs::note(std::string_view text, std::size_t begin, std::size_t end) {
+    end = std::min(end, text.size());
+    begin = std::min(begin, end);
+    // Out to whole characters: a character may also be new where a change only removed bytes,
+    // when the bytes before and after the removed ones now make it.
+    for (int i = 0; i < 3 && begin > 0 && begin < text.size() && is_continuation_byte(text[begin]); ++i) --begin;
+    for (int i = 0; i < 3 && end < text.size() && is_continuation_byte(text[end]); ++i) ++end;
+    note(text.substr(begin, end - begin));
 }
 
 const ImWchar* AtlasGlyphs::ranges() {
@@ -126,10 +176,11 @@ void forget_atlas_glyphs(const ImFontAtlas& atlas) {
 }
 
 void note_glyphs(std::string_view text) {
-    if (!ImGui::GetCurrentContext()) return;
-    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    for (Entry& e : registry())
-        if (e.atlas == atlas) return e.glyphs->note(text);
+    if (AtlasGlyphs* glyphs = current_glyphs()) glyphs->note(text);
+}
+
+void note_glyphs(std::string_view text, std::size_t begin, std::size_t end) {
+    if (AtlasGlyphs* glyphs = current_glyphs()) glyphs->note(text, begin, end);
 }
 
 bool refresh_font_atlas() {

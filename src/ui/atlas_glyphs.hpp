@@ -2,11 +2,17 @@
 // The glyphs baked into the GUI's font atlas grow with the texts shown. The atlas starts with
 // the characters of the interface (Latin-1, Latin Extended-A, the punctuation and symbols of
 // its texts); every text drawn through the canvas painter or the widgets, and the document's
-// whole text, is noted here, and a character that an embedded font holds but the atlas lacks
-// is baked at the next refresh, between two frames. Below U+3000 (alphabets) the 128 code
-// points around it come along, so typing in a new script rebuilds the atlas once.
+// text (whole when it is opened, the part an edit, undo or redo changed), is noted here, and a
+// character that an embedded font holds but the atlas lacks is baked at the next refresh,
+// between two frames. Below U+3000 (alphabets) the 128 code points around it come along, so
+// typing in a new script rebuilds the atlas once.
+//
+// The same texts are noted every frame, so noting a text whose characters were all looked at
+// before costs next to nothing: plain ASCII is passed over eight bytes at a time, and a
+// character of two or three bytes by one look-up.
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -21,6 +27,9 @@ public:
 
     // Notes the characters of a UTF-8 text.
     void note(std::string_view text);
+    // Notes the characters of `text` that have a byte in [begin, end): a character cut by
+    // either end counts whole.
+    void note(std::string_view text, std::size_t begin, std::size_t end);
     void note(char32_t c);
     // Whether noted characters wait to be baked.
     bool pending() const { return pending_; }
@@ -47,8 +56,10 @@ private:
 AtlasGlyphs& atlas_glyphs(const ImFontAtlas& atlas);
 void forget_atlas_glyphs(const ImFontAtlas& atlas);
 
-// Notes a text for the current ImGui context's atlas.
+// Notes a text, or the characters of a text with a byte in [begin, end), for the current
+// ImGui context's atlas.
 void note_glyphs(std::string_view text);
+void note_glyphs(std::string_view text, std::size_t begin, std::size_t end);
 
 // Rebuilds the atlas of the current ImGui context when noted glyphs wait; true when it did.
 bool refresh_font_atlas();

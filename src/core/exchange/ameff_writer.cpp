@@ -134,6 +134,9 @@ Scope find_scope(const Document& doc, std::optional<std::size_t> view) {
 // relationship by the identifier the relationship was given. The other identifiers are unique
 // as they are: "id-model", the property definitions, "id-view-" with the view's position, and
 // "id-n" with the view's position and an element id, written once per element and view.
+// A connection's identifier ("id-c", the view's position, "-" and the relationship's id) has a
+// hyphen where every other kind has a letter or digit, or the other way round, so it can only
+// meet another connection's of the same view: each view keeps its own small set of them.
 class IdentifierSet {
 public:
     std::string take(const Id& id) {
@@ -404,10 +407,22 @@ void append_bendpoint(std::string& out, Point p, Point offset) {
     out += "\" />\n";
 }
 
-// `relationship_identifiers`: the identifier each relationship was written with, by its
-// position in the model; empty for one that was not written.
+// The relationships written, by their position in the model: each under its plain identifier,
+// or under the one it was given instead when its id was taken before.
+struct WrittenRelationships {
+    std::vector<char> written;
+    std::unordered_map<std::size_t, std::string> renamed;
+
+    void append_identifier(std::string& out, std::size_t position, const Id& id) const {
+        if (const auto it = renamed.find(position); it != renamed.end())
+            out += it->second;
+        else
+            append_ameff_id(out, id);
+    }
+};
+
 void write_view(std::string& out, const Document& doc, std::size_t view_position,
-                const std::vector<std::string>& relationship_identifiers, IdentifierSet& identifiers) {
+                const WrittenRelationships& relationships) {
     const Model& model = doc.model;
     const Diagram& d = doc.diagrams[view_position];
     indent(out, 6);
@@ -427,10 +442,11 @@ void write_view(std::string& out, const Document& doc, std::size_t view_position
     for (const auto& n : d.nodes)
         if (n.nesting) nestings.insert(*n.nesting);
 
+    IdentifierSet identifiers;
     for (const auto& c : d.connections) {
         if (nestings.count(c.relationship)) continue;
         const auto rp = model.relationship_position(c.relationship);
-        if (!rp || relationship_identifiers[*rp].empty()) continue;
+        if (!rp || !relationships.written[*rp]) continue;
         const Relationship& r = model.relationships[*rp];
         if (!written_nodes.count(r.source) || !written_nodes.count(r.target)) continue;
         const Node* source = d.node(r.source);
@@ -445,7 +461,7 @@ void write_view(std::string& out, const Document& doc, std::size_t view_position
         out += "<connection identifier=\"";
         out += identifiers.take(std::move(identifier));
         out += "\" relationshipRef=\"";
-        out += relationship_identifiers[*rp];
+        relationships.append_identifier(out, *rp, r.id);
         out += "\" xsi:type=\"Relationship\" source=\"";
         append_node_id(out, view_position, r.source);
         out += "\" target=\"";
@@ -542,13 +558,18 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
         indent(out, 2);
         out += "</elements>\n";
     }
-    std::vector<std::string> relationship_identifiers(model.relationships.size());
+    WrittenRelationships relationships{std::vector<char>(model.relationships.size(), 0), {}};
     if (!scope.relationships.empty()) {
         indent(out, 2);
         out += "<relationships>\n";
+        std::string plain;
         for (std::size_t i : scope.relationships) {
-            relationship_identifiers[i] = identifiers.take(model.relationships[i].id);
-            write_relationship(out, model.relationships[i], relationship_identifiers[i]);
+            std::string identifier = identifiers.take(model.relationships[i].id);
+            write_relationship(out, model.relationships[i], identifier);
+            relationships.written[i] = 1;
+            plain.clear();
+            append_ameff_id(plain, model.relationships[i].id);
+            if (identifier != plain) relationships.renamed.emplace(i, std::move(identifier));
             used[3] = used[3] || model.relationships[i].raci.has_value();
         }
         indent(out, 2);
@@ -592,7 +613,7 @@ std::string write_ameff(const Document& doc, std::optional<std::size_t> view) {
         out += "<views>\n";
         indent(out, 4);
         out += "<diagrams>\n";
-        for (std::size_t vi : scope.views) write_view(out, doc, vi, relationship_identifiers, identifiers);
+        for (std::size_t vi : scope.views) write_view(out, doc, vi, relationships);
         indent(out, 4);
         out += "</diagrams>\n";
         indent(out, 2);

@@ -161,6 +161,40 @@ TEST(UndoHistory, RecordedUndoneAndRedoneTextsReadBackWhole) {
     expect_history(6, "a new branch");
 }
 
+// What changed in the present text at each record, undo and redo: the bytes between the
+// longest common start and end of the old and the new text, all of a text that shares neither.
+TEST(UndoHistory, TellsTheBytesOfThePresentTextThatChanged) {
+    UndoHistory h;
+    h.current = std::string("abcdefgh");
+    struct Step {
+        const char* what;
+        const char* recorded;  // nullptr: undo; "": redo
+        ByteRange changed;
+    };
+    const Step steps[] = {
+        {"middle replaced", "abcXYZgh", {3, 6}},
+        {"bytes inserted", "abcXYZ12gh", {6, 8}},
+        {"bytes removed", "abcgh", {3, 3}},
+        {"nothing in common", "zz", {0, 2}},
+        {"undo to a text with nothing in common", nullptr, {0, 5}},
+        {"undo of a removal", nullptr, {3, 8}},
+        {"redo of a removal", "", {3, 3}},
+        {"undo of the removal again", nullptr, {3, 8}},
+        {"undo of an insertion", nullptr, {6, 6}},
+        {"undo to the first text", nullptr, {3, 6}},
+        {"redo of a replacement", "", {3, 6}},
+    };
+    for (const Step& s : steps) {
+        if (!s.recorded)
+            ASSERT_TRUE(h.step_back()) << s.what;
+        else if (*s.recorded == 0)
+            ASSERT_TRUE(h.step_forward()) << s.what;
+        else
+            ASSERT_TRUE(h.record(s.recorded)) << s.what;
+        EXPECT_EQ(h.changed(), s.changed) << s.what << ": " << h.current;
+    }
+}
+
 TEST(UndoHistory, The201stStepDropsTheOldest) {
     UndoHistory h;
     for (int i = 1; i <= 201; ++i) h.push("stap " + std::to_string(i));

@@ -76,5 +76,56 @@ TEST(AtlasGlyphs, WidgetTextsAndFieldContentsAreNoted) {
     for (ImWchar c : {ImWchar(u'Д'), ImWchar(u'Ἀ'), ImWchar(u'ῆ')}) EXPECT_NE(gui_font->FindGlyphNoFallback(c), nullptr);
 }
 
+// Texts noted again every frame pass quickly over what was looked at before; a new character
+// after such a stretch is still noted.
+TEST(AtlasGlyphs, ANewCharacterAfterNotedOnesIsNoted) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+        char32_t fresh;
+    };
+    const Case cases[] = {
+        {"after plain ASCII longer than a word", "Klantdienst en betaling", "Klantdienst en betaling Ω", U'Ω'},
+        {"after two-byte letters", "Ωμέγα", "Ωμέγα Дом", U'Д'},
+        {"after three-byte letters", "中文", "中文人", U'人'},
+        {"after a malformed byte", "a\xff", "a\xffשלום", U'ש'},
+        {"a two-byte letter beside a three-byte one", "中", "中ש中", U'ש'},
+    };
+    for (const Case& c : cases) {
+        AtlasGlyphs glyphs;
+        glyphs.note(c.before);
+        ASSERT_FALSE(glyphs.wanted(c.fresh)) << c.what;
+        glyphs.note(c.after);
+        EXPECT_TRUE(glyphs.wanted(c.fresh)) << c.what;
+    }
+}
+
+// Part of a text, as an edit changed it: a character that any byte of the part belongs to is
+// noted whole, also where the part is empty but the bytes around it now make a new character;
+// the rest of the text is not read.
+TEST(AtlasGlyphs, APartOfATextNotesEveryCharacterItTouches) {
+    // 中 is E4 B8 AD, 人 E4 BA BA, Ω CE A9.
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t begin, end;
+        char32_t noted;
+        char32_t not_noted;
+    };
+    const Case cases[] = {
+        {"whole characters", "Ω中人", 2, 5, U'中', U'人'},
+        {"starts after the lead byte", "Ω中人", 6, 8, U'人', U'中'},
+        {"ends inside a character", "Ω中人", 0, 3, U'中', U'人'},
+        {"nothing inserted, bytes joined", "Ω人", 3, 3, U'人', U'Ω'},
+        {"past the end", "Ω人", 3, 99, U'人', U'Ω'},
+    };
+    for (const Case& c : cases) {
+        AtlasGlyphs glyphs;
+        glyphs.note(c.text, c.begin, c.end);
+        EXPECT_TRUE(glyphs.wanted(c.noted)) << c.what;
+        EXPECT_FALSE(glyphs.wanted(c.not_noted)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace morvandel
