@@ -37,6 +37,10 @@ constexpr std::size_t kShortLine = 16;
 // A long line is first looked at in stretches of this many segments.
 constexpr std::size_t kStretch = 64;
 
+// How far apart (along a segment, 0 to 1) the sides of a box may be crossed for the segment
+// still to count as touching it.
+constexpr float kTouch = 1e-4f;
+
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -359,16 +363,29 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         auto cut = [&](float t) {
             if (t > 0.f && t < 1.f) cuts_.push_back(t);
         };
+        // Only where the segment enters and leaves the area: elsewhere the ground does not
+        // change. A segment that passes a corner within a hair's breadth is cut there as well,
+        // so the touch is judged by the points themselves.
         auto cut_at = [&](const Rect& box, bool round) {
             if (!round) {
+                float enter = -INFINITY, leave = INFINITY;
                 if (d.x != 0) {
-                    cut((box.min.x - a.x) / d.x);
-                    cut((box.max.x - a.x) / d.x);
+                    const float t0 = (box.min.x - a.x) / d.x, t1 = (box.max.x - a.x) / d.x;
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                } else if (a.x < box.min.x || a.x > box.max.x) {
+                    return;
                 }
                 if (d.y != 0) {
-                    cut((box.min.y - a.y) / d.y);
-                    cut((box.max.y - a.y) / d.y);
+                    const float t0 = (box.min.y - a.y) / d.y, t1 = (box.max.y - a.y) / d.y;
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                } else if (a.y < box.min.y || a.y > box.max.y) {
+                    return;
                 }
+                if (!(enter <= leave + kTouch)) return;
+                cut(enter);
+                cut(leave);
                 return;
             }
             const Point c = box.center();
