@@ -166,6 +166,52 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
         }
 }
 
+// Calls f(box, round) once for every area whose box meets `reach` (the finite box of the
+// segment a→b) in a cell the segment passes through, once the connections are painted. Row by
+// row of the grid only the columns the segment crosses there, widened by half a cell, are
+// asked: a long slanted segment meets few of the cells of its box.
+template <class F>
+void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
+    if (!meets(reach, areas_box_)) return;
+    ++visit_;
+    if (visit_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        visit_ = 1;
+    }
+    visited_.resize(areas_.size(), 0u);
+    const CellSpan q = cells_of(reach);
+    const float d_y = b.y - a.y;
+    const float half = 0.5f / per_unit_;
+    for (int y = q.y0; y <= q.y1; ++y) {
+        int x0 = q.x0, x1 = q.x1;
+        if (d_y != 0 && q.x0 != q.x1) {
+            // The part of the segment within this row (the border rows reach on without end).
+            float t0 = 0, t1 = 1;
+            if (y > 0) {
+                const float t = ((origin_.y + static_cast<float>(y) / per_unit_ - half) - a.y) / d_y;
+                d_y > 0 ? t0 = std::max(t0, t) : t1 = std::min(t1, t);
+            }
+            if (y < rows_ - 1) {
+                const float t = ((origin_.y + static_cast<float>(y + 1) / per_unit_ + half) - a.y) / d_y;
+                d_y > 0 ? t1 = std::min(t1, t) : t0 = std::max(t0, t);
+            }
+            if (t0 > t1) continue;
+            const float xa = a.x + (b.x - a.x) * t0, xb = a.x + (b.x - a.x) * t1;
+            x0 = std::max(q.x0, column_of(std::min(xa, xb) - half));
+            x1 = std::min(q.x1, column_of(std::max(xa, xb) + half));
+        }
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = cell(x, y);
+            for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
+                const Placed& pl = placed_[k];
+                if (visited_[pl.area] == visit_ || !meets(pl.box, reach)) continue;
+                visited_[pl.area] = visit_;
+                f(pl.box, pl.round);
+            }
+        }
+    }
+}
+
 Color GroundInkTarget::ground_at(Point p) const {
     if (areas_.empty()) return background_;
     const std::size_t c = cell(column_of(p.x), row_of(p.y));
@@ -410,10 +456,14 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             near = true;
             for (const Area& ar : areas_) cut_at(ar.box, ar.round);
         } else {
-            for_each_area_meeting(reach, [&](const Rect& box, bool round) {
+            auto meet = [&](const Rect& box, bool round) {
                 near = true;
                 cut_at(box, round);
-            });
+            };
+            if (connections_)
+                for_each_area_along(a, b, reach, meet);
+            else
+                for_each_area_meeting(reach, meet);
         }
         if (!near) {
             // No fill meets the segment: it keeps the stroke's ink.

@@ -77,6 +77,8 @@ private:
     std::size_t cell_count() const { return static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_); }
     template <class F>
     void for_each_area_meeting(const Rect& box, F&& f) const;
+    template <class F>
+    void for_each_area_along(Point a, Point b, const Rect& reach, F&& f);
 
     bool is_line(Color c) const { return !c.is_transparent() && same_rgb(c, line_); }
     static bool same_rgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -124,6 +126,9 @@ private:
     std::vector<Link> links_;
     std::vector<std::uint32_t> cell_first_;
     std::vector<Placed> placed_;
+    // Which areas a segment has met already: those marked with the segment's number.
+    std::vector<std::uint32_t> visited_;
+    std::uint32_t visit_ = 0;
 
     struct InkMemo {
         Color ground;
