@@ -41,6 +41,9 @@ constexpr std::size_t kStretch = 64;
 // still to count as touching it.
 constexpr float kTouch = 1e-4f;
 
+// Up to this many areas near a segment, its pieces look at them rather than at the grid.
+constexpr std::size_t kFewNear = 8;
+
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -141,7 +144,7 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
         }
 }
 
-// Calls f(box, round) once for every area whose box meets `box` (finite). An area that
+// Calls f(box, round, area) once for every area whose box meets `box` (finite). An area that
 // spans several of the cells asked about is taken in the first of them only.
 template <class F>
 void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
@@ -154,19 +157,19 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
                 const std::size_t c = cell(x, y);
                 for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
                     const Placed& pl = placed_[k];
-                    if (meets(pl.box, box) && first_here(pl.column, pl.row)) f(pl.box, pl.round);
+                    if (meets(pl.box, box) && first_here(pl.column, pl.row)) f(pl.box, pl.round, pl.area);
                 }
             } else {
                 for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
                     const Area& a = areas_[links_[l].area];
                     if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
-                        f(a.box, a.round);
+                        f(a.box, a.round, links_[l].area);
                 }
             }
         }
 }
 
-// Calls f(box, round) once for every area whose box meets `reach` (the finite box of the
+// Calls f(box, round, area) once for every area whose box meets `reach` (the finite box of the
 // segment a→b) in a cell the segment passes through, once the connections are painted. Row by
 // row of the grid only the columns the segment crosses there, widened by half a cell, are
 // asked: a long slanted segment meets few of the cells of its box.
@@ -206,7 +209,7 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
                 const Placed& pl = placed_[k];
                 if (visited_[pl.area] == visit_ || !meets(pl.box, reach)) continue;
                 visited_[pl.area] = visit_;
-                f(pl.box, pl.round);
+                f(pl.box, pl.round, pl.area);
             }
         }
     }
@@ -348,8 +351,19 @@ bool GroundInkTarget::split_line(std::span<const Point> points, Stroke stroke) {
 }
 
 bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, bool build) {
+    // The ink over a point of the segment at hand: the topmost of the areas near it that holds
+    // the point gives the ground. Every area that may hold a point of the segment is near.
+    // With many areas near, the grid cell of the point is asked instead.
     auto ink_of = [&](Point p) {
-        const Color ground = ground_at(p);
+        Color ground = background_;
+        if (near_.size() > kFewNear) {
+            ground = ground_at(p);
+        } else {
+            std::uint32_t top = kNone;
+            for (const Near& n : near_)
+                if ((top == kNone || n.area > top) && holds(n.box, n.round, p)) top = n.area;
+            if (top != kNone) ground = with_alpha(areas_[top].fill, 255);
+        }
         if (same_rgb(ground, background_)) return stroke.color;
         return with_alpha(ink_over(ground), stroke.color.a);
     };
@@ -450,14 +464,21 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
                 cut((-qb + root) / (2 * qa));
             }
         };
-        const Rect reach{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-        bool near = false;
+        // The segment's box, widened by a hair: a point worked out on the segment may lie a
+        // rounding error beyond its ends.
+        const float hair = 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
+                                                   std::max(std::fabs(a.y), std::fabs(b.y))));
+        const Rect reach =
+            Rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}.widened(hair);
+        near_.clear();
         if (!finite_rect(reach)) {
-            near = true;
-            for (const Area& ar : areas_) cut_at(ar.box, ar.round);
+            for (std::uint32_t k = 0; k < areas_.size(); ++k) {
+                near_.push_back(Near{areas_[k].box, k, areas_[k].round});
+                cut_at(areas_[k].box, areas_[k].round);
+            }
         } else {
-            auto meet = [&](const Rect& box, bool round) {
-                near = true;
+            auto meet = [&](const Rect& box, bool round, std::uint32_t area) {
+                near_.push_back(Near{box, area, round});
                 cut_at(box, round);
             };
             if (connections_)
@@ -465,7 +486,7 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             else
                 for_each_area_meeting(reach, meet);
         }
-        if (!near) {
+        if (near_.empty()) {
             // No fill meets the segment: it keeps the stroke's ink.
             if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
             continue;

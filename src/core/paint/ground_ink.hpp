@@ -136,6 +136,13 @@ private:
     };
     mutable std::vector<InkMemo> inks_;
 
+    // The areas that may lie under the segment at hand.
+    struct Near {
+        Rect box;
+        std::uint32_t area;
+        bool round;
+    };
+    std::vector<Near> near_;
     std::vector<float> cuts_;
     struct Run {
         std::size_t first;  // index into run_points_
