@@ -171,8 +171,8 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
 
 // Calls f(box, round, area) once for every area whose box meets `reach` (the finite box of the
 // segment a→b) in a cell the segment passes through, once the connections are painted. Row by
-// row of the grid only the columns the segment crosses there, widened by half a cell, are
-// asked: a long slanted segment meets few of the cells of its box.
+// row of the grid only the columns the segment crosses there (widened by a twentieth of a cell
+// and a hair for rounding) are asked: a long slanted segment meets few of the cells of its box.
 template <class F>
 void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
     if (!meets(reach, areas_box_)) return;
@@ -184,7 +184,8 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
     visited_.resize(areas_.size(), 0u);
     const CellSpan q = cells_of(reach);
     const float d_y = b.y - a.y;
-    const float half = 0.5f / per_unit_;
+    const float half = 0.05f / per_unit_ + 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
+                                                                    std::max(std::fabs(a.y), std::fabs(b.y))));
     for (int y = q.y0; y <= q.y1; ++y) {
         int x0 = q.x0, x1 = q.x1;
         if (d_y != 0 && q.x0 != q.x1) {
@@ -207,7 +208,7 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
             const std::size_t c = cell(x, y);
             for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
                 const Placed& pl = placed_[k];
-                if (visited_[pl.area] == visit_ || !meets(pl.box, reach)) continue;
+                if (!meets(pl.box, reach) || visited_[pl.area] == visit_) continue;
                 visited_[pl.area] = visit_;
                 f(pl.box, pl.round, pl.area);
             }
@@ -361,7 +362,8 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         } else {
             std::uint32_t top = kNone;
             for (const Near& n : near_)
-                if ((top == kNone || n.area > top) && holds(n.box, n.round, p)) top = n.area;
+                if ((top == kNone || n.area > top) && n.box.contains(p) && (!n.round || holds(n.box, true, p)))
+                    top = n.area;
             if (top != kNone) ground = with_alpha(areas_[top].fill, 255);
         }
         if (same_rgb(ground, background_)) return stroke.color;
@@ -495,8 +497,12 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             std::sort(cuts_.begin(), cuts_.end());
         } else {
             // Few cuts: sorted in place.
-            for (std::size_t j = 2; j < cuts_.size(); ++j)
-                for (std::size_t k = j; k > 0 && cuts_[k] < cuts_[k - 1]; --k) std::swap(cuts_[k], cuts_[k - 1]);
+            for (std::size_t j = 2; j < cuts_.size(); ++j) {
+                const float v = cuts_[j];
+                std::size_t k = j;
+                for (; k > 0 && v < cuts_[k - 1]; --k) cuts_[k] = cuts_[k - 1];
+                cuts_[k] = v;
+            }
         }
         for (std::size_t j = 0; j + 1 < cuts_.size(); ++j) {
             const float t0 = cuts_[j];
