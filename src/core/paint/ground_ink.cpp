@@ -99,6 +99,9 @@ void GroundInkTarget::begin_connections() {
     }
     heads_.clear();
     links_.clear();
+    // When the line colour stands out from every fill, no line is split and no mark of the
+    // line colour changes: they keep their ink without asking the ground.
+    line_keeps_ink_ = std::none_of(areas_.begin(), areas_.end(), [](const Area& a) { return a.changes_ink; });
 }
 
 bool GroundInkTarget::holds(const Rect& box, bool round, Point p) {
@@ -132,7 +135,8 @@ int GroundInkTarget::row_of(float y) const {
 void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     if (connections_ || fill.a < 128 || !finite_rect(box)) return;
     const auto index = static_cast<std::uint32_t>(areas_.size());
-    areas_.push_back(Area{box, round, fill});
+    const Color ground = with_alpha(fill, 255);
+    areas_.push_back(Area{box, round, fill, !same_rgb(ground, background_) && !same_rgb(ink_over(ground), line_)});
     areas_box_ = Rect{{std::min(areas_box_.min.x, box.min.x), std::min(areas_box_.min.y, box.min.y)},
                       {std::max(areas_box_.max.x, box.max.x), std::max(areas_box_.max.y, box.max.y)}};
     const CellSpan c = cells_of(box);
@@ -244,7 +248,7 @@ Color GroundInkTarget::ink_over(Color ground) const {
 }
 
 Color GroundInkTarget::ink_at(Point p, Color original) const {
-    if (!is_line(original)) return original;
+    if (line_keeps_ink_ || !is_line(original)) return original;
     const Color ground = ground_at(p);
     if (same_rgb(ground, background_)) return original;
     return with_alpha(ink_over(ground), original.a);
@@ -345,7 +349,7 @@ void GroundInkTarget::text(const Rect& clip, Point anchor, float angle, const Te
 bool GroundInkTarget::split_line(std::span<const Point> points, Stroke stroke) {
     runs_.clear();
     run_points_.clear();
-    if (areas_.empty()) return false;
+    if (areas_.empty() || line_keeps_ink_) return false;
     if (points.size() > kShortLine + 1 && !walk_pieces(points, stroke, false)) return false;
     walk_pieces(points, stroke, true);
     return !(runs_.empty() || (runs_.size() == 1 && runs_.front().ink == stroke.color));
@@ -473,26 +477,28 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         const Rect reach =
             Rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}.widened(hair);
         near_.clear();
+        bool changes = false;
         if (!finite_rect(reach)) {
             for (std::uint32_t k = 0; k < areas_.size(); ++k) {
                 near_.push_back(Near{areas_[k].box, k, areas_[k].round});
-                cut_at(areas_[k].box, areas_[k].round);
+                changes = changes || areas_[k].changes_ink;
             }
         } else {
             auto meet = [&](const Rect& box, bool round, std::uint32_t area) {
                 near_.push_back(Near{box, area, round});
-                cut_at(box, round);
+                changes = changes || areas_[area].changes_ink;
             };
             if (connections_)
                 for_each_area_along(a, b, reach, meet);
             else
                 for_each_area_meeting(reach, meet);
         }
-        if (near_.empty()) {
-            // No fill meets the segment: it keeps the stroke's ink.
+        if (!changes) {
+            // No fill that would change the ink meets the segment: it keeps the stroke's ink.
             if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
             continue;
         }
+        for (const Near& n : near_) cut_at(n.box, n.round);
         if (cuts_.size() > 24) {
             std::sort(cuts_.begin(), cuts_.end());
         } else {

@@ -60,6 +60,7 @@ private:
         Rect box;
         bool round = false;  // an ellipse inscribed in the box
         Color fill;
+        bool changes_ink = false;  // a line over it takes another ink than the line colour
     };
     struct CellSpan {
         int x0, y0, x1, y1;
@@ -99,6 +100,7 @@ private:
     Color line_;
     Color background_;
     bool connections_ = false;
+    bool line_keeps_ink_ = false;  // the line colour stands out from every fill (known once connections start)
     std::vector<Area> areas_;
     Rect areas_box_{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // all areas' boxes together
 
