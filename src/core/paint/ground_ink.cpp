@@ -87,15 +87,18 @@ void GroundInkTarget::begin_connections() {
             for (int x = c.x0; x <= c.x1; ++x) ++cell_first_[cell(x, y) + 1];
     }
     for (std::size_t i = 1; i < cell_first_.size(); ++i) cell_first_[i] += cell_first_[i - 1];
-    placed_.resize(cell_first_.back());
+    placed_box_.resize(cell_first_.back());
+    placed_area_.resize(cell_first_.back());
     std::vector<std::uint32_t> next(cell_first_.begin(), cell_first_.end() - 1);
     for (std::uint32_t i = 0; i < areas_.size(); ++i) {
         const Area& a = areas_[i];
         const CellSpan c = cells_of(a.box);
         for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x)
-                placed_[next[cell(x, y)]++] = Placed{a.box, i, static_cast<std::uint16_t>(c.x0),
-                                                     static_cast<std::uint16_t>(c.y0), a.round};
+            for (int x = c.x0; x <= c.x1; ++x) {
+                const std::uint32_t k = next[cell(x, y)]++;
+                placed_box_[k] = a.box;
+                placed_area_[k] = i;
+            }
     }
     heads_.clear();
     links_.clear();
@@ -148,8 +151,9 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
         }
 }
 
-// Calls f(box, round, area) once for every area whose box meets `box` (finite). An area that
-// spans several of the cells asked about is taken in the first of them only.
+// Calls f(box, round, area) once for every area whose box meets `box` (finite), while the fills
+// are painted. An area that spans several of the cells asked about is taken in the first of
+// them only.
 template <class F>
 void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
     if (!meets(box, areas_box_)) return;
@@ -157,18 +161,10 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
     for (int y = q.y0; y <= q.y1; ++y)
         for (int x = q.x0; x <= q.x1; ++x) {
             auto first_here = [&](int ax, int ay) { return std::max(ax, q.x0) == x && std::max(ay, q.y0) == y; };
-            if (connections_) {
-                const std::size_t c = cell(x, y);
-                for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
-                    const Placed& pl = placed_[k];
-                    if (meets(pl.box, box) && first_here(pl.column, pl.row)) f(pl.box, pl.round, pl.area);
-                }
-            } else {
-                for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
-                    const Area& a = areas_[links_[l].area];
-                    if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
-                        f(a.box, a.round, links_[l].area);
-                }
+            for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
+                const Area& a = areas_[links_[l].area];
+                if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
+                    f(a.box, a.round, links_[l].area);
             }
         }
 }
@@ -211,10 +207,11 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = cell(x, y);
             for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
-                const Placed& pl = placed_[k];
-                if (!meets(pl.box, reach) || visited_[pl.area] == visit_) continue;
-                visited_[pl.area] = visit_;
-                f(pl.box, pl.round, pl.area);
+                if (!meets(placed_box_[k], reach)) continue;
+                const std::uint32_t area = placed_area_[k];
+                if (visited_[area] == visit_) continue;
+                visited_[area] = visit_;
+                f(placed_box_[k], areas_[area].round, area);
             }
         }
     }
@@ -226,8 +223,10 @@ Color GroundInkTarget::ground_at(Point p) const {
     if (connections_) {
         // The cell's areas in paint order: the last that holds p is on top.
         for (std::uint32_t k = cell_first_[c + 1]; k > cell_first_[c]; --k) {
-            const Placed& pl = placed_[k - 1];
-            if (holds(pl.box, pl.round, p)) return with_alpha(areas_[pl.area].fill, 255);
+            const Rect& box = placed_box_[k - 1];
+            if (!box.contains(p)) continue;
+            const Area& a = areas_[placed_area_[k - 1]];
+            if (!a.round || holds(box, true, p)) return with_alpha(a.fill, 255);
         }
         return background_;
     }

@@ -106,19 +106,13 @@ private:
 
     // The grid. While the fills are painted each cell lists the areas whose box meets it,
     // latest first, as a chain through `links_` starting at `heads_`; once the connections
-    // start, the lists lie one after the other in `placed_` (cell c from cell_first_[c] to
-    // cell_first_[c + 1]), in paint order, each with its box and its first cell.
+    // start, the lists lie one after the other (cell c from cell_first_[c] to
+    // cell_first_[c + 1]), in paint order: the boxes in `placed_box_`, apart from the areas
+    // in `placed_area_`, so that the many box tests read nothing else.
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Link {
         std::uint32_t area;
         std::uint32_t next;
-    };
-    struct Placed {
-        Rect box;
-        std::uint32_t area;
-        std::uint16_t column;
-        std::uint16_t row;
-        bool round;
     };
     Point origin_{0, 0};
     float per_unit_ = 1;  // cells per view unit on screen
@@ -127,7 +121,8 @@ private:
     std::vector<std::uint32_t> heads_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> cell_first_;
-    std::vector<Placed> placed_;
+    std::vector<Rect> placed_box_;
+    std::vector<std::uint32_t> placed_area_;
     // Which areas a segment has met already: those marked with the segment's number.
     std::vector<std::uint32_t> visited_;
     std::uint32_t visit_ = 0;
