@@ -37,6 +37,13 @@ constexpr std::size_t kShortLine = 16;
 // A long line is first looked at in stretches of this many segments.
 constexpr std::size_t kStretch = 64;
 
+// How far apart (along a segment, 0 to 1) the sides of a box may be crossed for the segment
+// still to count as touching it.
+constexpr float kTouch = 1e-4f;
+
+// Up to this many areas near a segment, its pieces look at them rather than at the grid.
+constexpr std::size_t kFewNear = 8;
+
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -80,18 +87,24 @@ void GroundInkTarget::begin_connections() {
             for (int x = c.x0; x <= c.x1; ++x) ++cell_first_[cell(x, y) + 1];
     }
     for (std::size_t i = 1; i < cell_first_.size(); ++i) cell_first_[i] += cell_first_[i - 1];
-    placed_.resize(cell_first_.back());
+    placed_box_.resize(cell_first_.back());
+    placed_area_.resize(cell_first_.back());
     std::vector<std::uint32_t> next(cell_first_.begin(), cell_first_.end() - 1);
     for (std::uint32_t i = 0; i < areas_.size(); ++i) {
         const Area& a = areas_[i];
         const CellSpan c = cells_of(a.box);
         for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x)
-                placed_[next[cell(x, y)]++] = Placed{a.box, i, static_cast<std::uint16_t>(c.x0),
-                                                     static_cast<std::uint16_t>(c.y0), a.round};
+            for (int x = c.x0; x <= c.x1; ++x) {
+                const std::uint32_t k = next[cell(x, y)]++;
+                placed_box_[k] = a.box;
+                placed_area_[k] = i;
+            }
     }
     heads_.clear();
     links_.clear();
+    // When the line colour stands out from every fill, no line is split and no mark of the
+    // line colour changes: they keep their ink without asking the ground.
+    line_keeps_ink_ = std::none_of(areas_.begin(), areas_.end(), [](const Area& a) { return a.changes_ink; });
 }
 
 bool GroundInkTarget::holds(const Rect& box, bool round, Point p) {
@@ -125,7 +138,8 @@ int GroundInkTarget::row_of(float y) const {
 void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     if (connections_ || fill.a < 128 || !finite_rect(box)) return;
     const auto index = static_cast<std::uint32_t>(areas_.size());
-    areas_.push_back(Area{box, round, fill});
+    const Color ground = with_alpha(fill, 255);
+    areas_.push_back(Area{box, round, fill, !same_rgb(ground, background_) && !same_rgb(ink_over(ground), line_)});
     areas_box_ = Rect{{std::min(areas_box_.min.x, box.min.x), std::min(areas_box_.min.y, box.min.y)},
                       {std::max(areas_box_.max.x, box.max.x), std::max(areas_box_.max.y, box.max.y)}};
     const CellSpan c = cells_of(box);
@@ -137,8 +151,9 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
         }
 }
 
-// Calls f(box, round) once for every area whose box meets `box` (finite). An area that
-// spans several of the cells asked about is taken in the first of them only.
+// Calls f(box, round, area) once for every area whose box meets `box` (finite), while the fills
+// are painted. An area that spans several of the cells asked about is taken in the first of
+// them only.
 template <class F>
 void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
     if (!meets(box, areas_box_)) return;
@@ -146,20 +161,60 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
     for (int y = q.y0; y <= q.y1; ++y)
         for (int x = q.x0; x <= q.x1; ++x) {
             auto first_here = [&](int ax, int ay) { return std::max(ax, q.x0) == x && std::max(ay, q.y0) == y; };
-            if (connections_) {
-                const std::size_t c = cell(x, y);
-                for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
-                    const Placed& pl = placed_[k];
-                    if (meets(pl.box, box) && first_here(pl.column, pl.row)) f(pl.box, pl.round);
-                }
-            } else {
-                for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
-                    const Area& a = areas_[links_[l].area];
-                    if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
-                        f(a.box, a.round);
-                }
+            for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
+                const Area& a = areas_[links_[l].area];
+                if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
+                    f(a.box, a.round, links_[l].area);
             }
         }
+}
+
+// Calls f(box, round, area) once for every area whose box meets `reach` (the finite box of the
+// segment a→b) in a cell the segment passes through, once the connections are painted. Row by
+// row of the grid only the columns the segment crosses there (widened by a twentieth of a cell
+// and a hair for rounding) are asked: a long slanted segment meets few of the cells of its box.
+template <class F>
+void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
+    if (!meets(reach, areas_box_)) return;
+    ++visit_;
+    if (visit_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        visit_ = 1;
+    }
+    visited_.resize(areas_.size(), 0u);
+    const CellSpan q = cells_of(reach);
+    const float d_y = b.y - a.y;
+    const float half = 0.05f / per_unit_ + 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
+                                                                    std::max(std::fabs(a.y), std::fabs(b.y))));
+    for (int y = q.y0; y <= q.y1; ++y) {
+        int x0 = q.x0, x1 = q.x1;
+        if (d_y != 0 && q.x0 != q.x1) {
+            // The part of the segment within this row (the border rows reach on without end).
+            float t0 = 0, t1 = 1;
+            if (y > 0) {
+                const float t = ((origin_.y + static_cast<float>(y) / per_unit_ - half) - a.y) / d_y;
+                d_y > 0 ? t0 = std::max(t0, t) : t1 = std::min(t1, t);
+            }
+            if (y < rows_ - 1) {
+                const float t = ((origin_.y + static_cast<float>(y + 1) / per_unit_ + half) - a.y) / d_y;
+                d_y > 0 ? t1 = std::min(t1, t) : t0 = std::max(t0, t);
+            }
+            if (t0 > t1) continue;
+            const float xa = a.x + (b.x - a.x) * t0, xb = a.x + (b.x - a.x) * t1;
+            x0 = std::max(q.x0, column_of(std::min(xa, xb) - half));
+            x1 = std::min(q.x1, column_of(std::max(xa, xb) + half));
+        }
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = cell(x, y);
+            for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
+                if (!meets(placed_box_[k], reach)) continue;
+                const std::uint32_t area = placed_area_[k];
+                if (visited_[area] == visit_) continue;
+                visited_[area] = visit_;
+                f(placed_box_[k], areas_[area].round, area);
+            }
+        }
+    }
 }
 
 Color GroundInkTarget::ground_at(Point p) const {
@@ -168,8 +223,10 @@ Color GroundInkTarget::ground_at(Point p) const {
     if (connections_) {
         // The cell's areas in paint order: the last that holds p is on top.
         for (std::uint32_t k = cell_first_[c + 1]; k > cell_first_[c]; --k) {
-            const Placed& pl = placed_[k - 1];
-            if (holds(pl.box, pl.round, p)) return with_alpha(areas_[pl.area].fill, 255);
+            const Rect& box = placed_box_[k - 1];
+            if (!box.contains(p)) continue;
+            const Area& a = areas_[placed_area_[k - 1]];
+            if (!a.round || holds(box, true, p)) return with_alpha(a.fill, 255);
         }
         return background_;
     }
@@ -190,7 +247,7 @@ Color GroundInkTarget::ink_over(Color ground) const {
 }
 
 Color GroundInkTarget::ink_at(Point p, Color original) const {
-    if (!is_line(original)) return original;
+    if (line_keeps_ink_ || !is_line(original)) return original;
     const Color ground = ground_at(p);
     if (same_rgb(ground, background_)) return original;
     return with_alpha(ink_over(ground), original.a);
@@ -291,15 +348,27 @@ void GroundInkTarget::text(const Rect& clip, Point anchor, float angle, const Te
 bool GroundInkTarget::split_line(std::span<const Point> points, Stroke stroke) {
     runs_.clear();
     run_points_.clear();
-    if (areas_.empty()) return false;
+    if (areas_.empty() || line_keeps_ink_) return false;
     if (points.size() > kShortLine + 1 && !walk_pieces(points, stroke, false)) return false;
     walk_pieces(points, stroke, true);
     return !(runs_.empty() || (runs_.size() == 1 && runs_.front().ink == stroke.color));
 }
 
 bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, bool build) {
+    // The ink over a point of the segment at hand: the topmost of the areas near it that holds
+    // the point gives the ground. Every area that may hold a point of the segment is near.
+    // With many areas near, the grid cell of the point is asked instead.
     auto ink_of = [&](Point p) {
-        const Color ground = ground_at(p);
+        Color ground = background_;
+        if (near_.size() > kFewNear) {
+            ground = ground_at(p);
+        } else {
+            std::uint32_t top = kNone;
+            for (const Near& n : near_)
+                if ((top == kNone || n.area > top) && n.box.contains(p) && (!n.round || holds(n.box, true, p)))
+                    top = n.area;
+            if (top != kNone) ground = with_alpha(areas_[top].fill, 255);
+        }
         if (same_rgb(ground, background_)) return stroke.color;
         return with_alpha(ink_over(ground), stroke.color.a);
     };
@@ -359,16 +428,29 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         auto cut = [&](float t) {
             if (t > 0.f && t < 1.f) cuts_.push_back(t);
         };
+        // Only where the segment enters and leaves the area: elsewhere the ground does not
+        // change. A segment that passes a corner within a hair's breadth is cut there as well,
+        // so the touch is judged by the points themselves.
         auto cut_at = [&](const Rect& box, bool round) {
             if (!round) {
+                float enter = -INFINITY, leave = INFINITY;
                 if (d.x != 0) {
-                    cut((box.min.x - a.x) / d.x);
-                    cut((box.max.x - a.x) / d.x);
+                    const float t0 = (box.min.x - a.x) / d.x, t1 = (box.max.x - a.x) / d.x;
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                } else if (a.x < box.min.x || a.x > box.max.x) {
+                    return;
                 }
                 if (d.y != 0) {
-                    cut((box.min.y - a.y) / d.y);
-                    cut((box.max.y - a.y) / d.y);
+                    const float t0 = (box.min.y - a.y) / d.y, t1 = (box.max.y - a.y) / d.y;
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                } else if (a.y < box.min.y || a.y > box.max.y) {
+                    return;
                 }
+                if (!(enter <= leave + kTouch)) return;
+                cut(enter);
+                cut(leave);
                 return;
             }
             const Point c = box.center();
@@ -387,28 +469,45 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
                 cut((-qb + root) / (2 * qa));
             }
         };
-        const Rect reach{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-        bool near = false;
+        // The segment's box, widened by a hair: a point worked out on the segment may lie a
+        // rounding error beyond its ends.
+        const float hair = 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
+                                                   std::max(std::fabs(a.y), std::fabs(b.y))));
+        const Rect reach =
+            Rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}.widened(hair);
+        near_.clear();
+        bool changes = false;
         if (!finite_rect(reach)) {
-            near = true;
-            for (const Area& ar : areas_) cut_at(ar.box, ar.round);
+            for (std::uint32_t k = 0; k < areas_.size(); ++k) {
+                near_.push_back(Near{areas_[k].box, k, areas_[k].round});
+                changes = changes || areas_[k].changes_ink;
+            }
         } else {
-            for_each_area_meeting(reach, [&](const Rect& box, bool round) {
-                near = true;
-                cut_at(box, round);
-            });
+            auto meet = [&](const Rect& box, bool round, std::uint32_t area) {
+                near_.push_back(Near{box, area, round});
+                changes = changes || areas_[area].changes_ink;
+            };
+            if (connections_)
+                for_each_area_along(a, b, reach, meet);
+            else
+                for_each_area_meeting(reach, meet);
         }
-        if (!near) {
-            // No fill meets the segment: it keeps the stroke's ink.
+        if (!changes) {
+            // No fill that would change the ink meets the segment: it keeps the stroke's ink.
             if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
             continue;
         }
+        for (const Near& n : near_) cut_at(n.box, n.round);
         if (cuts_.size() > 24) {
             std::sort(cuts_.begin(), cuts_.end());
         } else {
             // Few cuts: sorted in place.
-            for (std::size_t j = 2; j < cuts_.size(); ++j)
-                for (std::size_t k = j; k > 0 && cuts_[k] < cuts_[k - 1]; --k) std::swap(cuts_[k], cuts_[k - 1]);
+            for (std::size_t j = 2; j < cuts_.size(); ++j) {
+                const float v = cuts_[j];
+                std::size_t k = j;
+                for (; k > 0 && v < cuts_[k - 1]; --k) cuts_[k] = cuts_[k - 1];
+                cuts_[k] = v;
+            }
         }
         for (std::size_t j = 0; j + 1 < cuts_.size(); ++j) {
             const float t0 = cuts_[j];

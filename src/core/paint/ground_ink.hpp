@@ -60,6 +60,7 @@ private:
         Rect box;
         bool round = false;  // an ellipse inscribed in the box
         Color fill;
+        bool changes_ink = false;  // a line over it takes another ink than the line colour
     };
     struct CellSpan {
         int x0, y0, x1, y1;
@@ -77,6 +78,8 @@ private:
     std::size_t cell_count() const { return static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_); }
     template <class F>
     void for_each_area_meeting(const Rect& box, F&& f) const;
+    template <class F>
+    void for_each_area_along(Point a, Point b, const Rect& reach, F&& f);
 
     bool is_line(Color c) const { return !c.is_transparent() && same_rgb(c, line_); }
     static bool same_rgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -97,24 +100,19 @@ private:
     Color line_;
     Color background_;
     bool connections_ = false;
+    bool line_keeps_ink_ = false;  // the line colour stands out from every fill (known once connections start)
     std::vector<Area> areas_;
     Rect areas_box_{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // all areas' boxes together
 
     // The grid. While the fills are painted each cell lists the areas whose box meets it,
     // latest first, as a chain through `links_` starting at `heads_`; once the connections
-    // start, the lists lie one after the other in `placed_` (cell c from cell_first_[c] to
-    // cell_first_[c + 1]), in paint order, each with its box and its first cell.
+    // start, the lists lie one after the other (cell c from cell_first_[c] to
+    // cell_first_[c + 1]), in paint order: the boxes in `placed_box_`, apart from the areas
+    // in `placed_area_`, so that the many box tests read nothing else.
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Link {
         std::uint32_t area;
         std::uint32_t next;
-    };
-    struct Placed {
-        Rect box;
-        std::uint32_t area;
-        std::uint16_t column;
-        std::uint16_t row;
-        bool round;
     };
     Point origin_{0, 0};
     float per_unit_ = 1;  // cells per view unit on screen
@@ -123,7 +121,11 @@ private:
     std::vector<std::uint32_t> heads_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> cell_first_;
-    std::vector<Placed> placed_;
+    std::vector<Rect> placed_box_;
+    std::vector<std::uint32_t> placed_area_;
+    // Which areas a segment has met already: those marked with the segment's number.
+    std::vector<std::uint32_t> visited_;
+    std::uint32_t visit_ = 0;
 
     struct InkMemo {
         Color ground;
@@ -131,6 +133,13 @@ private:
     };
     mutable std::vector<InkMemo> inks_;
 
+    // The areas that may lie under the segment at hand.
+    struct Near {
+        Rect box;
+        std::uint32_t area;
+        bool round;
+    };
+    std::vector<Near> near_;
     std::vector<float> cuts_;
     struct Run {
         std::size_t first;  // index into run_points_

@@ -124,9 +124,30 @@ GroundCase long_line_beyond_canvas() {
     return c;
 }
 
+// Slanted lines from corner to corner of a field of elements, each crossing many of them on
+// its way: steep, flat and diagonal, both ways.
+GroundCase slanted_lines_over_a_field() {
+    GroundCase c{"schuine lijnen over een veld van elementen", {}, kCanvasLine};
+    Scene& s = c.scene;
+    constexpr int kSide = 9;
+    std::vector<Id> field;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const float x = 140.f * static_cast<float>(i % kSide), y = 100.f * static_cast<float>(i / kSide);
+        field.push_back(s.add(ElementType::ApplicationComponent, Rect{{x, y}, {x + 100, y + 60}}, "app"));
+    }
+    auto at = [&](int column, int row) { return field[static_cast<std::size_t>(row * kSide + column)]; };
+    const int last = kSide - 1;
+    s.relate(RelationshipKind::Serving, at(0, 0), at(last, last));
+    s.relate(RelationshipKind::Serving, at(last, 0), at(0, last));
+    s.relate(RelationshipKind::Flow, at(1, 0), at(3, last));
+    s.relate(RelationshipKind::Flow, at(last, 2), at(0, 5));
+    s.relate(RelationshipKind::Triggering, at(0, 1), at(last, 3), Routing::Manual, {{400, 900}});
+    return c;
+}
+
 TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
     for (GroundCase c : {erd_tables_in_database(), archimate_nested_in_node(), message_flow_onto_pool(),
-                         long_line_beyond_canvas()}) {
+                         long_line_beyond_canvas(), slanted_lines_over_a_field()}) {
         SCOPED_TRACE(c.name);
         Diagram nodes_only = c.scene.view;
         nodes_only.connections.clear();
