@@ -44,6 +44,29 @@ constexpr float kTouch = 1e-4f;
 // Up to this many areas near a segment, its pieces look at them rather than at the grid.
 constexpr std::size_t kFewNear = 8;
 
+// Whether the segment a→b (d = b - a) meets the box, judged as loosely as the cuts are: the
+// stretch of the line within the box (from `enter` to `leave`), widened by the touch, must
+// overlap the segment.
+inline bool crosses(Point a, Point d, const Rect& box, float& enter, float& leave) {
+    enter = -INFINITY;
+    leave = INFINITY;
+    if (d.x != 0) {
+        const float t0 = (box.min.x - a.x) / d.x, t1 = (box.max.x - a.x) / d.x;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    } else if (a.x < box.min.x || a.x > box.max.x) {
+        return false;
+    }
+    if (d.y != 0) {
+        const float t0 = (box.min.y - a.y) / d.y, t1 = (box.max.y - a.y) / d.y;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    } else if (a.y < box.min.y || a.y > box.max.y) {
+        return false;
+    }
+    return enter <= leave + kTouch && leave >= -kTouch && enter <= 1.f + kTouch;
+}
+
 }  // namespace
 
 float contrast_ratio(Color a, Color b) {
@@ -73,7 +96,13 @@ GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color backgroun
         origin_ = extent.min;
         per_unit_ = static_cast<float>(std::min(columns_ / w, rows_ / h));
     }
+    last_column_ = static_cast<float>(columns_ - 1);
+    last_row_ = static_cast<float>(rows_ - 1);
     heads_.assign(cell_count(), kNone);
+    near_.reserve(64);
+    cuts_.reserve(64);
+    runs_.reserve(64);
+    run_points_.reserve(256);
 }
 
 // The fills are all painted: each cell's areas are laid out one after the other, in paint
@@ -87,17 +116,14 @@ void GroundInkTarget::begin_connections() {
             for (int x = c.x0; x <= c.x1; ++x) ++cell_first_[cell(x, y) + 1];
     }
     for (std::size_t i = 1; i < cell_first_.size(); ++i) cell_first_[i] += cell_first_[i - 1];
-    placed_box_.resize(cell_first_.back());
-    placed_area_.resize(cell_first_.back());
+    placed_.resize(cell_first_.back());
     std::vector<std::uint32_t> next(cell_first_.begin(), cell_first_.end() - 1);
     for (std::uint32_t i = 0; i < areas_.size(); ++i) {
         const Area& a = areas_[i];
         const CellSpan c = cells_of(a.box);
         for (int y = c.y0; y <= c.y1; ++y)
             for (int x = c.x0; x <= c.x1; ++x) {
-                const std::uint32_t k = next[cell(x, y)]++;
-                placed_box_[k] = a.box;
-                placed_area_[k] = i;
+                placed_[next[cell(x, y)]++] = Placed{a.box, i};
             }
     }
     heads_.clear();
@@ -122,16 +148,16 @@ bool GroundInkTarget::holds(const Rect& box, bool round, Point p) {
 // A cell index along one axis, clamped to the grid before any conversion. It never
 // decreases as the coordinate grows, so a box and every point in it meet the same cells.
 int GroundInkTarget::column_of(float x) const {
-    const float f = (x - origin_.x) * per_unit_;
-    if (!(f > 0)) return 0;
-    if (f >= static_cast<float>(columns_ - 1)) return columns_ - 1;
+    float f = (x - origin_.x) * per_unit_;
+    f = f > 0 ? f : 0;  // and not a number: 0
+    f = f < last_column_ ? f : last_column_;
     return static_cast<int>(f);
 }
 
 int GroundInkTarget::row_of(float y) const {
-    const float f = (y - origin_.y) * per_unit_;
-    if (!(f > 0)) return 0;
-    if (f >= static_cast<float>(rows_ - 1)) return rows_ - 1;
+    float f = (y - origin_.y) * per_unit_;
+    f = f > 0 ? f : 0;
+    f = f < last_row_ ? f : last_row_;
     return static_cast<int>(f);
 }
 
@@ -139,7 +165,9 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     if (connections_ || fill.a < 128 || !finite_rect(box)) return;
     const auto index = static_cast<std::uint32_t>(areas_.size());
     const Color ground = with_alpha(fill, 255);
-    areas_.push_back(Area{box, round, fill, !same_rgb(ground, background_) && !same_rgb(ink_over(ground), line_)});
+    const bool on_background = same_rgb(ground, background_);
+    const Color ink = ink_over(ground);
+    areas_.push_back(Area{box, round, on_background, !on_background && !same_rgb(ink, line_), fill, ink});
     areas_box_ = Rect{{std::min(areas_box_.min.x, box.min.x), std::min(areas_box_.min.y, box.min.y)},
                       {std::max(areas_box_.max.x, box.max.x), std::max(areas_box_.max.y, box.max.y)}};
     const CellSpan c = cells_of(box);
@@ -151,7 +179,7 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
         }
 }
 
-// Calls f(box, round, area) once for every area whose box meets `box` (finite), while the fills
+// Calls f(box, area) once for every area whose box meets `box` (finite), while the fills
 // are painted. An area that spans several of the cells asked about is taken in the first of
 // them only.
 template <class F>
@@ -164,25 +192,33 @@ void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
             for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
                 const Area& a = areas_[links_[l].area];
                 if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
-                    f(a.box, a.round, links_[l].area);
+                    f(a.box, links_[l].area);
             }
         }
 }
 
-// Calls f(box, round, area) once for every area whose box meets `reach` (the finite box of the
+// Calls f(box, area) once for every area whose box meets `reach` (the finite box of the
 // segment a→b) in a cell the segment passes through, once the connections are painted. Row by
 // row of the grid only the columns the segment crosses there (widened by a twentieth of a cell
 // and a hair for rounding) are asked: a long slanted segment meets few of the cells of its box.
 template <class F>
 void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
     if (!meets(reach, areas_box_)) return;
+    const CellSpan q = cells_of(reach);
+    if (q.x0 == q.x1 && q.y0 == q.y1) {
+        // Within one cell (most short segments): every area there is met once.
+        const std::size_t c = cell(q.x0, q.y0);
+        const Placed* const end = placed_.data() + cell_first_[c + 1];
+        for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e)
+            if (meets(e->box, reach)) f(e->box, e->area);
+        return;
+    }
     ++visit_;
     if (visit_ == 0) {
         std::fill(visited_.begin(), visited_.end(), 0u);
         visit_ = 1;
     }
     visited_.resize(areas_.size(), 0u);
-    const CellSpan q = cells_of(reach);
     const float d_y = b.y - a.y;
     const float half = 0.05f / per_unit_ + 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
                                                                     std::max(std::fabs(a.y), std::fabs(b.y))));
@@ -206,36 +242,41 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
         }
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = cell(x, y);
-            for (std::uint32_t k = cell_first_[c]; k < cell_first_[c + 1]; ++k) {
-                if (!meets(placed_box_[k], reach)) continue;
-                const std::uint32_t area = placed_area_[k];
+            const Placed* const end = placed_.data() + cell_first_[c + 1];
+            for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e) {
+                if (!meets(e->box, reach)) continue;
+                const std::uint32_t area = e->area;
                 if (visited_[area] == visit_) continue;
                 visited_[area] = visit_;
-                f(placed_box_[k], areas_[area].round, area);
+                f(e->box, area);
             }
         }
     }
 }
 
-Color GroundInkTarget::ground_at(Point p) const {
-    if (areas_.empty()) return background_;
+std::uint32_t GroundInkTarget::top_at(Point p) const {
+    if (areas_.empty()) return kNone;
     const std::size_t c = cell(column_of(p.x), row_of(p.y));
     if (connections_) {
         // The cell's areas in paint order: the last that holds p is on top.
         for (std::uint32_t k = cell_first_[c + 1]; k > cell_first_[c]; --k) {
-            const Rect& box = placed_box_[k - 1];
-            if (!box.contains(p)) continue;
-            const Area& a = areas_[placed_area_[k - 1]];
-            if (!a.round || holds(box, true, p)) return with_alpha(a.fill, 255);
+            const Placed& e = placed_[k - 1];
+            if (!e.box.contains(p)) continue;
+            if (!areas_[e.area].round || holds(e.box, true, p)) return e.area;
         }
-        return background_;
+        return kNone;
     }
     // The cell's chain runs from the latest area down: the first that holds p is on top.
     for (std::uint32_t l = heads_[c]; l != kNone; l = links_[l].next) {
         const Area& a = areas_[links_[l].area];
-        if (holds(a.box, a.round, p)) return with_alpha(a.fill, 255);
+        if (holds(a.box, a.round, p)) return links_[l].area;
     }
-    return background_;
+    return kNone;
+}
+
+Color GroundInkTarget::ground_at(Point p) const {
+    const std::uint32_t top = top_at(p);
+    return top == kNone ? background_ : with_alpha(areas_[top].fill, 255);
 }
 
 Color GroundInkTarget::ink_over(Color ground) const {
@@ -248,9 +289,9 @@ Color GroundInkTarget::ink_over(Color ground) const {
 
 Color GroundInkTarget::ink_at(Point p, Color original) const {
     if (line_keeps_ink_ || !is_line(original)) return original;
-    const Color ground = ground_at(p);
-    if (same_rgb(ground, background_)) return original;
-    return with_alpha(ink_over(ground), original.a);
+    const std::uint32_t top = top_at(p);
+    if (top == kNone || areas_[top].on_background) return original;
+    return with_alpha(areas_[top].ink, original.a);
 }
 
 Color GroundInkTarget::fill_at(Point p, Color fill) const {
@@ -354,36 +395,66 @@ bool GroundInkTarget::split_line(std::span<const Point> points, Stroke stroke) {
     return !(runs_.empty() || (runs_.size() == 1 && runs_.front().ink == stroke.color));
 }
 
+// The piece from t0 to t1 of the segment a→b (d = b - a), in one ink.
+[[gnu::always_inline]] inline void GroundInkTarget::add_piece(Point a, Point b, Point d, float t0, float t1, Color piece) {
+    if (runs_.empty() || !(runs_.back().ink == piece)) {
+        // A new run starts where the last one ends.
+        const Point start = t0 <= 0.f ? a : Point{a.x + d.x * t0, a.y + d.y * t0};
+        if (!runs_.empty()) run_points_.push_back(start);
+        runs_.push_back(Run{run_points_.size(), piece});
+        run_points_.push_back(start);
+    }
+    // Within a run only the line's own corners are kept.
+    if (t1 >= 1.f) run_points_.push_back(b);
+}
+
+// Where the segment a→b (d = b - a) enters and leaves the area's outline, as cuts between 0
+// and 1: elsewhere the ground does not change. A box is cut where the line enters and leaves
+// it (worked out when it was found near), an ellipse where the line meets its outline.
+inline void GroundInkTarget::cut_at(Point a, Point d, const Near& n) {
+    auto cut = [this](float t) {
+        if (t > 0.f && t < 1.f) cuts_.push_back(t);
+    };
+    if (!n.round) {
+        cut(n.enter);
+        cut(n.leave);
+        return;
+    }
+    const Rect& box = n.box;
+    const Point c = box.center();
+    const float rx = box.width() / 2;
+    const float ry = box.height() / 2;
+    if (!(rx > 0) || !(ry > 0)) return;
+    const float ox = (a.x - c.x) / rx, oy = (a.y - c.y) / ry;
+    const float dx = d.x / rx, dy = d.y / ry;
+    const float qa = dx * dx + dy * dy;
+    const float qb = 2 * (ox * dx + oy * dy);
+    const float qc = ox * ox + oy * oy - 1;
+    const float disc = qb * qb - 4 * qa * qc;
+    if (qa > 0 && disc > 0) {
+        const float root = std::sqrt(disc);
+        cut((-qb - root) / (2 * qa));
+        cut((-qb + root) / (2 * qa));
+    }
+}
+
 bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, bool build) {
+    const Color own = stroke.color;
     // The ink over a point of the segment at hand: the topmost of the areas near it that holds
-    // the point gives the ground. Every area that may hold a point of the segment is near.
-    // With many areas near, the grid cell of the point is asked instead.
+    // the point gives the ground. Every area whose box the segment crosses is near.
+    // With many areas near (a long line over many nodes), the grid cell of the point is asked
+    // instead: it gives the same area.
     auto ink_of = [&](Point p) {
-        Color ground = background_;
-        if (near_.size() > kFewNear) {
-            ground = ground_at(p);
-        } else {
-            std::uint32_t top = kNone;
+        std::uint32_t top = kNone;
+        if (near_.size() > kFewNear)
+            top = top_at(p);
+        else
             for (const Near& n : near_)
                 if ((top == kNone || n.area > top) && n.box.contains(p) && (!n.round || holds(n.box, true, p)))
                     top = n.area;
-            if (top != kNone) ground = with_alpha(areas_[top].fill, 255);
-        }
-        if (same_rgb(ground, background_)) return stroke.color;
-        return with_alpha(ink_over(ground), stroke.color.a);
-    };
-    // The piece from t0 to t1 of the segment a→b, in one ink.
-    auto add_piece = [&](Point a, Point b, Point d, float t0, float t1, Color piece) {
-        const Point start = t0 <= 0.f ? a : Point{a.x + d.x * t0, a.y + d.y * t0};
-        const Point end = t1 >= 1.f ? b : Point{a.x + d.x * t1, a.y + d.y * t1};
-        if (runs_.empty() || !(runs_.back().ink == piece)) {
-            // A new run starts where the last one ends.
-            if (!runs_.empty()) run_points_.push_back(start);
-            runs_.push_back(Run{run_points_.size(), piece});
-            run_points_.push_back(start);
-        }
-        // Within a run only the line's own corners are kept.
-        if (t1 >= 1.f) run_points_.push_back(end);
+        if (top == kNone) return own;
+        const Area& area = areas_[top];
+        return area.on_background ? own : with_alpha(area.ink, own.a);
     };
     // On which sides of the box of all fills a point lies, one bit per side; a point that is
     // not a number lies on none.
@@ -394,7 +465,7 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
     };
     unsigned sides_b = sides(points[0]);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        if (i % kStretch == 0) {
+        if (i % kStretch == 0 && points.size() > kStretch) {
             // A stretch of a long line wholly beside the fills keeps the stroke's ink.
             const std::size_t last = std::min(i + kStretch, points.size() - 1);
             Point lo = points[i], hi = points[i];
@@ -406,7 +477,7 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
                 if (build)
                     for (std::size_t k = i; k < last; ++k) {
                         const Point a = points[k], b = points[k + 1];
-                        add_piece(a, b, {b.x - a.x, b.y - a.y}, 0.f, 1.f, stroke.color);
+                        add_piece(a, b, {b.x - a.x, b.y - a.y}, 0.f, 1.f, own);
                     }
                 i = last - 1;
                 sides_b = sides(points[last]);
@@ -420,55 +491,9 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         const Point d{b.x - a.x, b.y - a.y};
         // Both ends beyond one side of every fill (the usual case): the stroke's own ink.
         if (sides_a & sides_b) {
-            if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
+            if (build) add_piece(a, b, d, 0.f, 1.f, own);
             continue;
         }
-        // Where the segment crosses the outline of an area that may lie under it.
-        cuts_.assign({0.f, 1.f});
-        auto cut = [&](float t) {
-            if (t > 0.f && t < 1.f) cuts_.push_back(t);
-        };
-        // Only where the segment enters and leaves the area: elsewhere the ground does not
-        // change. A segment that passes a corner within a hair's breadth is cut there as well,
-        // so the touch is judged by the points themselves.
-        auto cut_at = [&](const Rect& box, bool round) {
-            if (!round) {
-                float enter = -INFINITY, leave = INFINITY;
-                if (d.x != 0) {
-                    const float t0 = (box.min.x - a.x) / d.x, t1 = (box.max.x - a.x) / d.x;
-                    enter = std::max(enter, std::min(t0, t1));
-                    leave = std::min(leave, std::max(t0, t1));
-                } else if (a.x < box.min.x || a.x > box.max.x) {
-                    return;
-                }
-                if (d.y != 0) {
-                    const float t0 = (box.min.y - a.y) / d.y, t1 = (box.max.y - a.y) / d.y;
-                    enter = std::max(enter, std::min(t0, t1));
-                    leave = std::min(leave, std::max(t0, t1));
-                } else if (a.y < box.min.y || a.y > box.max.y) {
-                    return;
-                }
-                if (!(enter <= leave + kTouch)) return;
-                cut(enter);
-                cut(leave);
-                return;
-            }
-            const Point c = box.center();
-            const float rx = box.width() / 2;
-            const float ry = box.height() / 2;
-            if (!(rx > 0) || !(ry > 0)) return;
-            const float ox = (a.x - c.x) / rx, oy = (a.y - c.y) / ry;
-            const float dx = d.x / rx, dy = d.y / ry;
-            const float qa = dx * dx + dy * dy;
-            const float qb = 2 * (ox * dx + oy * dy);
-            const float qc = ox * ox + oy * oy - 1;
-            const float disc = qb * qb - 4 * qa * qc;
-            if (qa > 0 && disc > 0) {
-                const float root = std::sqrt(disc);
-                cut((-qb - root) / (2 * qa));
-                cut((-qb + root) / (2 * qa));
-            }
-        };
         // The segment's box, widened by a hair: a point worked out on the segment may lie a
         // rounding error beyond its ends.
         const float hair = 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
@@ -477,16 +502,16 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             Rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}.widened(hair);
         near_.clear();
         bool changes = false;
+        auto meet = [&](const Rect& box, std::uint32_t area) {
+            float enter, leave;
+            if (!crosses(a, d, box, enter, leave)) return;
+            const Area& ar = areas_[area];
+            near_.push_back(Near{box, area, ar.round, enter, leave});
+            changes = changes || ar.changes_ink;
+        };
         if (!finite_rect(reach)) {
-            for (std::uint32_t k = 0; k < areas_.size(); ++k) {
-                near_.push_back(Near{areas_[k].box, k, areas_[k].round});
-                changes = changes || areas_[k].changes_ink;
-            }
+            for (std::uint32_t k = 0; k < areas_.size(); ++k) meet(areas_[k].box, k);
         } else {
-            auto meet = [&](const Rect& box, bool round, std::uint32_t area) {
-                near_.push_back(Near{box, area, round});
-                changes = changes || areas_[area].changes_ink;
-            };
             if (connections_)
                 for_each_area_along(a, b, reach, meet);
             else
@@ -494,10 +519,13 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         }
         if (!changes) {
             // No fill that would change the ink meets the segment: it keeps the stroke's ink.
-            if (build) add_piece(a, b, d, 0.f, 1.f, stroke.color);
+            if (build) add_piece(a, b, d, 0.f, 1.f, own);
             continue;
         }
-        for (const Near& n : near_) cut_at(n.box, n.round);
+        cuts_.clear();
+        cuts_.push_back(0.f);
+        cuts_.push_back(1.f);
+        for (const Near& n : near_) cut_at(a, d, n);
         if (cuts_.size() > 24) {
             std::sort(cuts_.begin(), cuts_.end());
         } else {
@@ -509,6 +537,7 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
                 cuts_[k] = v;
             }
         }
+        bool at_end = false;
         for (std::size_t j = 0; j + 1 < cuts_.size(); ++j) {
             const float t0 = cuts_[j];
             const float t1 = cuts_[j + 1];
@@ -516,11 +545,16 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             const float tm = (t0 + t1) / 2;
             const Color piece = ink_of({a.x + d.x * tm, a.y + d.y * tm});
             if (!build) {
-                if (!(piece == stroke.color)) return true;
+                if (!(piece == own)) return true;
                 continue;
             }
             add_piece(a, b, d, t0, t1, piece);
+            at_end = t1 >= 1.f;
         }
+        // A last piece too short to count (a cut a rounding error before the end, as where the
+        // line meets the border of the node it ends at) belongs to the piece before it: the run
+        // still reaches the segment's end.
+        if (build && !at_end && !runs_.empty()) run_points_.push_back(b);
     }
     return false;
 }

@@ -58,9 +58,11 @@ public:
 private:
     struct Area {
         Rect box;
-        bool round = false;  // an ellipse inscribed in the box
+        bool round = false;          // an ellipse inscribed in the box
+        bool on_background = false;  // of the background's colour: a line over it keeps its ink
+        bool changes_ink = false;    // a line over it takes another ink than the line colour
         Color fill;
-        bool changes_ink = false;  // a line over it takes another ink than the line colour
+        Color ink;  // ink_over the fill, opaque
     };
     struct CellSpan {
         int x0, y0, x1, y1;
@@ -86,6 +88,8 @@ private:
     static Color with_alpha(Color c, std::uint8_t a) { return Color{c.r, c.g, c.b, a}; }
     // ink_on(ground, line_), remembered per ground colour.
     Color ink_over(Color ground) const;
+    // The topmost area painted so far that holds the point, or kNone.
+    std::uint32_t top_at(Point p) const;
     Color ink_at(Point p, Color original) const;
     Color fill_at(Point p, Color fill) const;
     Stroke stroke_at(Point p, Stroke s) const;
@@ -94,6 +98,9 @@ private:
     // Walks the polyline's pieces of one ground; with `build` the runs are gathered, else it
     // answers whether any piece takes another ink than the stroke's own.
     bool walk_pieces(std::span<const Point> points, Stroke stroke, bool build);
+    void add_piece(Point a, Point b, Point d, float t0, float t1, Color piece);
+    struct Near;
+    void cut_at(Point a, Point d, const Near& n);
     void draw_runs(const Rect& clip, float width);
 
     PaintTarget* inner_;
@@ -106,9 +113,9 @@ private:
 
     // The grid. While the fills are painted each cell lists the areas whose box meets it,
     // latest first, as a chain through `links_` starting at `heads_`; once the connections
-    // start, the lists lie one after the other (cell c from cell_first_[c] to
-    // cell_first_[c + 1]), in paint order: the boxes in `placed_box_`, apart from the areas
-    // in `placed_area_`, so that the many box tests read nothing else.
+    // start, the lists lie one after the other in `placed_` (cell c from cell_first_[c] to
+    // cell_first_[c + 1]), in paint order, each area with its box, so that the many box tests
+    // read nothing else.
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Link {
         std::uint32_t area;
@@ -118,11 +125,16 @@ private:
     float per_unit_ = 1;  // cells per view unit on screen
     int columns_ = 1;
     int rows_ = 1;
+    float last_column_ = 0;  // columns_ - 1
+    float last_row_ = 0;
     std::vector<std::uint32_t> heads_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> cell_first_;
-    std::vector<Rect> placed_box_;
-    std::vector<std::uint32_t> placed_area_;
+    struct Placed {
+        Rect box;
+        std::uint32_t area;
+    };
+    std::vector<Placed> placed_;
     // Which areas a segment has met already: those marked with the segment's number.
     std::vector<std::uint32_t> visited_;
     std::uint32_t visit_ = 0;
@@ -133,11 +145,13 @@ private:
     };
     mutable std::vector<InkMemo> inks_;
 
-    // The areas that may lie under the segment at hand.
+    // The areas that may lie under the segment at hand, with where the segment's line enters
+    // and leaves their boxes.
     struct Near {
         Rect box;
         std::uint32_t area;
         bool round;
+        float enter, leave;
     };
     std::vector<Near> near_;
     std::vector<float> cuts_;

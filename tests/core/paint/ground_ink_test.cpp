@@ -5,6 +5,7 @@
 
 #include "core/by_notation/view_painter.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
+#include "core/paint/ground_ink.hpp"
 #include "paint_fixture.hpp"
 
 namespace morvandel {
@@ -208,6 +209,42 @@ TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
             }
         }
         EXPECT_GT(checked_over_fill, 10);  // the lines do run over the fills
+    }
+}
+
+// A line that ends or turns a rounding error inside a fill (as a connection meets the border of
+// the node it ends at) is cut there a hair before the corner; the piece past the cut is too short
+// to draw, but a line that changes its ink elsewhere too must still reach the corner.
+TEST(GroundInk, ALineReachesEveryCornerThatLiesAHairInsideAFill) {
+    const Rect crossed{{30, 0}, {60, 100}};
+    const Rect end{{100, 0}, {200, 100}};
+    struct Case {
+        const char* name;
+        std::vector<Point> line;
+    };
+    const Case cases[] = {
+        {"ends a hair inside", {{0, 50}, {100.00005f, 50}}},
+        {"turns a hair inside", {{0, 50}, {100.00005f, 50}, {0, 90}}},
+        {"slanted, ends a hair inside", {{0, 0}, {100.00005f, 60}}},
+        {"ends a hair inside after a bend", {{0, 50}, {80, 50}, {100.00005f, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPainter rec(test_metrics());
+        GroundInkTarget ground(rec, kCanvasLine, kCanvasBackground);
+        for (const Rect& box : {crossed, end})
+            ground.rect(Painter::unbounded(), RectShape{box, {}, Color::rgb(0xfff5b4), Stroke{}});
+        ground.begin_connections();
+        ground.path(Painter::unbounded(), c.line, false, Color::transparent(), Stroke{1.3f, kCanvasLine});
+        std::vector<Point> drawn;
+        for (const auto& path : testing::shapes_of<PathShape>(rec.shapes()))
+            if (!path.closed) drawn.insert(drawn.end(), path.points.begin(), path.points.end());
+        ASSERT_FALSE(drawn.empty());
+        for (std::size_t i = 1; i < c.line.size(); ++i) {
+            const Point corner = c.line[i];
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](Point p) { return p == corner; }))
+                << "corner " << i << " (" << corner.x << ", " << corner.y << ") is not drawn";
+        }
     }
 }
 
