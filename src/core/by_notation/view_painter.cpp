@@ -1,6 +1,12 @@
 #include "core/by_notation/view_painter.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/notations/bpmn/bpmn_lines.hpp"
@@ -10,12 +16,17 @@
 #include "core/notations/organigram/org_painter.hpp"
 #include "core/paint/ground_ink.hpp"
 #include "core/paint/id_lookup.hpp"
+#include "core/paint/deferred_target.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/routing.hpp"
 
 namespace morvandel {
 
 namespace {
+
+// From this many connections on, helper threads paint them, in batches of this many.
+constexpr std::size_t kManyConnections = 512;
+constexpr std::size_t kConnectionBatch = 64;
 
 // What a node's painter needs besides the node.
 struct NodeContext {
@@ -105,7 +116,7 @@ const NotationPainting& painting_of(Notation notation) {
 
 void paint_view(const Painter& given, const Model& model, const Diagram& view,
                 std::span<const ViewName> view_names, const ViewTransform& transform, const PaintStyle& style,
-                const PaintSelection& selection) {
+                const PaintSelection& selection, unsigned helpers) {
     const float z = style.zoom;
     const float margin = 80 * z;
     const Rect clip = given.clip_rect();
@@ -197,12 +208,12 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     }
 
     ground.begin_connections();
-    RelationshipType kind;
-    std::vector<Point> route;
-    for (std::size_t i = 0; i < view.connections.size(); ++i) {
+    // One connection, painted through `p` (or `dim`, when a search leaves it out).
+    auto paint_connection = [&](std::size_t i, const Painter& p, const Painter& dim, std::vector<Point>& route) {
         const Connection& conn = view.connections[i];
         const Relationship* rel = relationships[i];
-        if (!rel || !router.route(conn, *rel, kind, route)) continue;
+        RelationshipType kind;
+        if (!rel || !router.route(conn, *rel, kind, route)) return;
         // The box never holds a NaN, so a NaN point is passed over as std::fmin would, with
         // plain comparisons instead of library calls.
         Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
@@ -211,14 +222,83 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
             box.min = {q.x < box.min.x ? q.x : box.min.x, q.y < box.min.y ? q.y : box.min.y};
             box.max = {q.x > box.max.x ? q.x : box.max.x, q.y > box.max.y ? q.y : box.max.y};
         }
-        if (culled_view_rect(box, clip, margin)) continue;
+        if (culled_view_rect(box, clip, margin)) return;
         const bool selected = selection.relationship == conn.relationship;
         const Color color = selected ? colors::kSelection : style.line_color;
         bool shown = true;
         if (searching) shown = highlight.contains(rel->source) && highlight.contains(rel->target);
-        const Painter& p = painter_for(shown);
-        painting.line(p, kind, *rel, route, selected, z, color, style.background);
+        painting.line(!searching || shown ? p : dim, kind, *rel, route, selected, z, color, style.background);
+    };
+
+    const std::size_t count = view.connections.size();
+    if (helpers == kAutomaticHelpers)
+        helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    if (count < kManyConnections || helpers == 0) {
+        std::vector<Point> route;
+        for (std::size_t i = 0; i < count; ++i) paint_connection(i, painter, dimmed, route);
+        return;
     }
+
+    // Many connections: the helpers take batches of them in turn, each painting into a
+    // recording through a copy of the ground, and this thread hands the recordings on to the
+    // back end in the connections' order as they are done.
+    struct Batch {
+        explicit Batch(const FontMetrics& metrics) : shapes(metrics) {}
+        DeferredTarget shapes;
+        std::exception_ptr failure;
+        std::atomic<bool> done{false};
+    };
+    const std::size_t batches = (count + kConnectionBatch - 1) / kConnectionBatch;
+    std::vector<std::unique_ptr<Batch>> batch;
+    batch.reserve(batches);
+    for (std::size_t b = 0; b < batches; ++b) batch.push_back(std::make_unique<Batch>(given.target().font_metrics()));
+    std::atomic<std::size_t> next{0};
+    auto help = [&] {
+        std::optional<GroundInkTarget> own;
+        std::exception_ptr setup_failure;
+        try {
+            own.emplace(ground);
+        } catch (...) {
+            setup_failure = std::current_exception();
+        }
+        std::vector<Point> route;
+        for (std::size_t b; (b = next.fetch_add(1)) < batches;) {
+            Batch& here = *batch[b];
+            // A batch that fails is still marked done, so the caller never waits for it in vain.
+            if (setup_failure) {
+                here.failure = setup_failure;
+            } else {
+                try {
+                    own->paint_into(here.shapes);
+                    const Painter p = Painter(*own, clip).with_opacity(given.opacity());
+                    const Painter dim = p.with_opacity(kDimmedOpacity);
+                    const std::size_t end = std::min(count, (b + 1) * kConnectionBatch);
+                    for (std::size_t i = b * kConnectionBatch; i < end; ++i) paint_connection(i, p, dim, route);
+                } catch (...) {
+                    here.failure = std::current_exception();
+                }
+            }
+            here.done.store(true, std::memory_order_release);
+            here.done.notify_one();
+        }
+    };
+    std::vector<std::jthread> threads;
+    try {
+        threads.reserve(std::min<std::size_t>(helpers, batches));
+        for (std::size_t t = 0; t < std::min<std::size_t>(helpers, batches); ++t) threads.emplace_back(help);
+    } catch (const std::exception&) {
+        // Fewer threads than asked for (none at all: this thread paints every batch).
+    }
+    if (threads.empty()) help();
+    std::exception_ptr failure;
+    for (const auto& b : batch) {
+        b->done.wait(false, std::memory_order_acquire);
+        if (b->failure && !failure) failure = b->failure;
+        if (!failure) b->shapes.replay(given.target());
+        b->shapes.clear();
+    }
+    threads.clear();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace morvandel

@@ -39,6 +39,11 @@ public:
     // with the line or background colour are recoloured.
     void begin_connections();
 
+    // Once the connections have begun, a copy has the same ground and shares nothing that
+    // changes: copies may paint on several threads at once while this one is left alone.
+    // Each can be turned to another back end.
+    void paint_into(PaintTarget& inner) { inner_ = &inner; }
+
     // The colour of the topmost fill painted so far that holds the point (fills at least half
     // opaque count), else the background.
     Color ground_at(Point p) const;

@@ -24,70 +24,6 @@ namespace {
 using testing::rect_xywh;
 using testing::Scene;
 
-// Floats with nine significant digits: enough to tell every float apart.
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
-std::string pt(Point p) { return num(p.x) + "," + num(p.y); }
-std::string rc(const Rect& r) { return pt(r.min) + ".." + pt(r.max); }
-std::string col(Color c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
-    return buf;
-}
-std::string st(const Stroke& s) { return num(s.width) + col(s.color); }
-
-std::string dump(const std::vector<PaintedShape>& shapes) {
-    std::ostringstream out;
-    for (const PaintedShape& ps : shapes) {
-        out << "[" << rc(ps.clip) << "] ";
-        std::visit(
-            [&](const auto& s) {
-                using T = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<T, RectShape>) {
-                    out << "rect " << rc(s.rect) << " r" << int(s.radii.top_left) << "/" << int(s.radii.top_right)
-                        << "/" << int(s.radii.bottom_right) << "/" << int(s.radii.bottom_left) << " "
-                        << col(s.fill) << " " << st(s.stroke) << " p" << int(s.placement);
-                } else if constexpr (std::is_same_v<T, CircleShape>) {
-                    out << "circle " << pt(s.center) << " " << num(s.radius) << " " << col(s.fill) << " "
-                        << st(s.stroke);
-                } else if constexpr (std::is_same_v<T, EllipseShape>) {
-                    out << "ellipse " << pt(s.center) << " " << pt(s.radius) << " " << col(s.fill) << " "
-                        << st(s.stroke);
-                } else if constexpr (std::is_same_v<T, LineSegmentShape>) {
-                    out << "segment " << pt(s.a) << " " << pt(s.b) << " " << st(s.stroke);
-                } else if constexpr (std::is_same_v<T, PathShape>) {
-                    out << "path" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);
-                    for (Point p : s.points) out << " " << pt(p);
-                } else if constexpr (std::is_same_v<T, QuadraticBezierShape>) {
-                    out << "quad" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);
-                    for (Point p : s.points) out << " " << pt(p);
-                } else if constexpr (std::is_same_v<T, DashedPathShape>) {
-                    out << "dashed " << num(s.dash) << "/" << num(s.gap) << " " << st(s.stroke);
-                    for (Point p : s.points) out << " " << pt(p);
-                } else if constexpr (std::is_same_v<T, CubicBezierShape>) {
-                    out << "cubic" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);
-                    for (Point p : s.points) out << " " << pt(p);
-                } else {
-                    out << "text " << pt(s.anchor) << " " << num(s.angle) << " " << col(s.color) << " size "
-                        << num(s.layout.font_size) << " box " << pt(s.layout.size);
-                    for (const TextRow& row : s.layout.rows) {
-                        out << " {" << pt(row.pos) << " w" << num(row.width) << " '" << s.layout.row_text(row)
-                            << "'";
-                        for (const LaidOutGlyph& g : s.layout.row_glyphs(row))
-                            out << " " << num(g.x) << "/" << num(g.advance);
-                        out << "}";
-                    }
-                }
-            },
-            ps.shape);
-        out << "\n";
-    }
-    return out.str();
-}
-
 // A grid of every element kind, one enclosing group with nested nodes, and lines of every
 // kind and routing between them, some with bendpoints.
 struct RichScene {
@@ -191,7 +127,7 @@ std::string record(const RichScene& rs, const Case& c) {
     const std::vector<ViewName> names{{rs.s.view.id, "Overzicht"}};
     const PaintStyle style{c.zoom, Color::rgb(0x101010), Color::rgb(0xfefefe)};
     paint_view(rec.painter(c.clip), rs.s.model, rs.s.view, names, ViewTransform{c.zoom, c.offset}, style, sel);
-    return dump(rec.shapes());
+    return testing::dump_shapes(rec.shapes());
 }
 
 // FNV-1a, 64 bits.

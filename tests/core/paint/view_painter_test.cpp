@@ -398,5 +398,55 @@ TEST(ViewPainter, WavePointsRunFromTheLastStepToTheFirst) {
     EXPECT_FLOAT_EQ(pts[6].y, 50);
 }
 
+// A view of many connections has them painted on helper threads; the back end must be given
+// exactly what one thread gives it, in every notation, with nesting, a selection, a search and
+// lines that run over fills that change their ink.
+TEST(ViewPainter, ManyConnectionsPaintAlikeOnHelperThreadsAndOnOne) {
+    const auto kinds = all_values<ElementType>();
+    const RelationshipType lines[] = {RelationshipKind::Composition, RelationshipKind::Aggregation,
+                                      RelationshipKind::Assignment,  RelationshipKind::Realization,
+                                      RelationshipKind::Serving,     RelationshipType::make_access(AccessKind::Read),
+                                      RelationshipKind::Influence,   RelationshipKind::Triggering,
+                                      RelationshipKind::Flow,        RelationshipKind::Specialization,
+                                      RelationshipType::make_association(true)};
+    for (const Notation notation :
+         {Notation::ArchiMate, Notation::Organigram, Notation::Bpmn, Notation::Erd, Notation::Dmn}) {
+        SCOPED_TRACE(static_cast<int>(notation));
+        Scene s;
+        s.view.notation = notation;
+        std::vector<Id> ids;
+        for (int i = 0; i < 80; ++i) {
+            const float x = static_cast<float>(i % 10) * 150, y = static_cast<float>(i / 10) * 90;
+            ids.push_back(s.add(kinds[static_cast<std::size_t>(i) % kinds.size()], rect_xywh(x, y, 120, 60),
+                                "E" + std::to_string(i)));
+            if (i % 7 == 3) s.view.nodes.back().parent = ids[static_cast<std::size_t>(i - 1)];
+        }
+        for (int i = 0; i < 700; ++i) {
+            const std::size_t from = static_cast<std::size_t>(i * 37) % ids.size();
+            const std::size_t to = (from + 1 + static_cast<std::size_t>(i) % 23) % ids.size();
+            std::vector<Point> bends;
+            if (i % 5 == 0) bends.push_back({static_cast<float>(i % 13) * 100, static_cast<float>(i % 9) * 80});
+            s.relate(lines[static_cast<std::size_t>(i) % std::size(lines)], ids[from], ids[to],
+                     static_cast<Routing>(i % 3), bends);
+        }
+        std::vector<Id> found(ids.begin(), ids.begin() + 40);
+        PaintSelection selection;
+        selection.relationship = s.view.connections[10].relationship;
+        selection.highlight = std::span<const Id>(found);
+        const PaintStyle style{0.6f, Color::rgb(0xf0f0f0), Color::rgb(0x242424)};
+        auto paint = [&](unsigned helpers) {
+            RecordingPainter rec(testing::test_metrics());
+            paint_view(rec.painter(Rect{{0, 0}, {900, 500}}), s.model, s.view, {}, ViewTransform{0.6f, {5, 5}}, style,
+                       selection, helpers);
+            return rec.take_shapes();
+        };
+        const auto one = paint(0);
+        EXPECT_GT(one.size(), 1000u);
+        const std::string expected = testing::dump_shapes(one);
+        for (const unsigned helpers : {1u, 3u})
+            EXPECT_TRUE(testing::dump_shapes(paint(helpers)) == expected) << helpers << " helpers";
+    }
+}
+
 }  // namespace
 }  // namespace morvandel

@@ -1,0 +1,81 @@
+#include "core/paint/deferred_target.hpp"
+
+namespace morvandel {
+
+void DeferredTarget::keep_line(Kind kind, const Rect& clip, std::span<const Point> points, PathOp line) {
+    line.first = static_cast<std::uint32_t>(points_.size());
+    line.count = static_cast<std::uint32_t>(points.size());
+    ops_.push_back(Op{kind, static_cast<std::uint32_t>(lines_.size()), clip});
+    lines_.push_back(line);
+    points_.insert(points_.end(), points.begin(), points.end());
+}
+
+void DeferredTarget::path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
+                          Stroke stroke) {
+    keep_line(Kind::Path, clip, points, PathOp{0, 0, closed, fill, stroke, 0, 0});
+}
+
+void DeferredTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                                 Stroke stroke) {
+    keep_line(Kind::Dashed, clip, points, PathOp{0, 0, false, Color::transparent(), stroke, dash, gap});
+}
+
+void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
+    ops_.push_back(Op{Kind::Text, static_cast<std::uint32_t>(texts_.size()), clip});
+    texts_.push_back(TextOp{anchor, angle, layout, color});
+}
+
+void DeferredTarget::replay(PaintTarget& target) const {
+    for (const Op& op : ops_) {
+        switch (op.kind) {
+            case Kind::Rect:
+                target.rect(op.clip, rects_[op.index]);
+                break;
+            case Kind::Circle:
+                target.circle(op.clip, circles_[op.index]);
+                break;
+            case Kind::Ellipse:
+                target.ellipse(op.clip, ellipses_[op.index]);
+                break;
+            case Kind::LineSegment:
+                target.line_segment(op.clip, segments_[op.index]);
+                break;
+            case Kind::Path:
+            case Kind::Dashed: {
+                const PathOp& line = lines_[op.index];
+                const std::span<const Point> points(points_.data() + line.first, line.count);
+                if (op.kind == Kind::Path)
+                    target.path(op.clip, points, line.closed, line.fill, line.stroke);
+                else
+                    target.dashed_path(op.clip, points, line.dash, line.gap, line.stroke);
+                break;
+            }
+            case Kind::Quadratic:
+                target.quadratic_bezier(op.clip, quadratics_[op.index]);
+                break;
+            case Kind::Cubic:
+                target.cubic_bezier(op.clip, cubics_[op.index]);
+                break;
+            case Kind::Text: {
+                const TextOp& t = texts_[op.index];
+                target.text(op.clip, t.anchor, t.angle, t.layout, t.color);
+                break;
+            }
+        }
+    }
+}
+
+void DeferredTarget::clear() {
+    ops_.clear();
+    rects_.clear();
+    circles_.clear();
+    ellipses_.clear();
+    segments_.clear();
+    lines_.clear();
+    points_.clear();
+    quadratics_.clear();
+    cubics_.clear();
+    texts_.clear();
+}
+
+}  // namespace morvandel
