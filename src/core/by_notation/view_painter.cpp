@@ -231,8 +231,11 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     };
 
     const std::size_t count = view.connections.size();
-    if (helpers == kAutomaticHelpers)
-        helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    if (count >= kManyConnections && helpers == kAutomaticHelpers) {
+        // The C library reads the number of processors from a file each time it is asked.
+        static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+        helpers = std::min(7u, processors - 1);
+    }
     if (count < kManyConnections || helpers == 0) {
         std::vector<Point> route;
         for (std::size_t i = 0; i < count; ++i) paint_connection(i, painter, dimmed, route);

@@ -99,10 +99,6 @@ GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color backgroun
     last_column_ = static_cast<float>(columns_ - 1);
     last_row_ = static_cast<float>(rows_ - 1);
     heads_.assign(cell_count(), kNone);
-    near_.reserve(64);
-    cuts_.reserve(64);
-    runs_.reserve(64);
-    run_points_.reserve(256);
 }
 
 // The fills are all painted: each cell's areas are laid out one after the other, in paint
