@@ -242,9 +242,9 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         return;
     }
 
-    // Many connections: the helpers take batches of them in turn, each painting into a
-    // recording through a copy of the ground, and this thread hands the recordings on to the
-    // back end in the connections' order as they are done.
+    // Many connections: the helpers take batches of them in turn, each painting through its
+    // own copy of the ground into the batch's DeferredTarget, and this thread hands the batches
+    // on to the back end in the connections' order as they are done.
     struct Batch {
         explicit Batch(const FontMetrics& metrics) : shapes(metrics) {}
         DeferredTarget shapes;
