@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
+#include <mutex>
 #include <numbers>
 
 #include "ui/atlas_glyphs.hpp"
@@ -78,6 +80,48 @@ PaintStyle theme_paint_style(const ImGuiStyle& style, float zoom) {
     return out;
 }
 
+// A fork: a draw list kept between frames, and a painter into it made for each use.
+struct ImDrawListPainter::Fork {
+    explicit Fork(const ImDrawListSharedData* data) : list(data) {}
+    ImDrawList list;
+    std::unique_ptr<ImDrawListPainter> painter;
+};
+
+namespace {
+
+// The most points the GUI library makes of one circle, curve, or rounded rectangle (four arcs).
+constexpr std::size_t kCirclePoints = 520;
+constexpr std::size_t kCurvePoints = 1030;
+constexpr std::size_t kShapePoints = 4 * kCirclePoints;
+
+// Held while a draw list grows during painting on several threads: every allocation of the
+// GUI library counts itself in its context, without a lock.
+std::mutex& gui_memory() {
+    static std::mutex m;
+    return m;
+}
+
+// The forks not in use, with the buffers they grew (never freed: the GUI library's allocator
+// may be gone by the time static objects are destroyed).
+std::mutex& fork_pool_mutex() {
+    static std::mutex m;
+    return m;
+}
+auto& fork_pool() {
+    static auto* pool = new std::vector<std::unique_ptr<ImDrawListPainter::Fork>>();
+    return *pool;
+}
+
+// Room in `v` for `need` more items, growing it to twice its size at least.
+template <class T>
+void grow(ImVector<T>& v, std::size_t need) {
+    if (static_cast<std::size_t>(v.Capacity - v.Size) >= need) return;
+    v.reserve(static_cast<int>(
+        std::max(static_cast<std::size_t>(v.Capacity) * 2, static_cast<std::size_t>(v.Size) + need)));
+}
+
+}  // namespace
+
 ImDrawListPainter::ImDrawListPainter(ImDrawList& list, const CanvasFonts& fonts)
     : list_(&list),
       fonts_(&fonts),
@@ -85,8 +129,143 @@ ImDrawListPainter::ImDrawListPainter(ImDrawList& list, const CanvasFonts& fonts)
       current_clip_(Painter::unbounded()),
       white_uv_(ImGui::GetFontTexUvWhitePixel()) {}
 
+ImDrawListPainter::ImDrawListPainter(ImDrawList& list, const ImDrawListPainter& parent)
+    : list_(&list),
+      fonts_(parent.fonts_),
+      metrics_(*parent.fonts_),
+      current_clip_(Painter::unbounded()),
+      white_uv_(parent.white_uv_),
+      forked_(true) {}
+
 ImDrawListPainter::~ImDrawListPainter() {
     if (pushed_) list_->PopClipRect();
+    if (forks_.empty()) return;
+    const std::lock_guard<std::mutex> lock(fork_pool_mutex());
+    for (auto& f : forks_) {
+        f->painter->pushed_ = false;  // the fork's clip is set anew when it is next used
+        f->painter.reset();
+        fork_pool().push_back(std::move(f));
+    }
+}
+
+std::size_t ImDrawListPainter::fork_slots(std::size_t n) {
+    if (forked_ || !(list_->Flags & ImDrawListFlags_AllowVtxOffset) || list_->_ClipRectStack.Size == 0) return 0;
+    const std::lock_guard<std::mutex> memory(gui_memory());
+    {
+        const std::lock_guard<std::mutex> lock(fork_pool_mutex());
+        auto& pool = fork_pool();
+        while (forks_.size() < n) {
+            if (pool.empty()) {
+                forks_.push_back(std::make_unique<Fork>(list_->_Data));
+            } else {
+                forks_.push_back(std::move(pool.back()));
+                pool.pop_back();
+            }
+            forks_.back()->painter.reset(new ImDrawListPainter(forks_.back()->list, *this));
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) reset_fork(k);
+    return n;
+}
+
+PaintTarget& ImDrawListPainter::fork(std::size_t k) { return *forks_.at(k)->painter; }
+
+void ImDrawListPainter::reset_fork(std::size_t k) {
+    ImDrawList& l = forks_[k]->list;
+    l._Data = list_->_Data;
+    l._ResetForNewFrame();
+    l.Flags = list_->Flags;
+    l._FringeScale = list_->_FringeScale;
+    l._ClipRectStack.reserve(4);
+    l._TextureIdStack.reserve(2);
+    // The clip rectangle beneath this painter's own: a fork's painter clips as this one does.
+    const ImVec4 outer = list_->_ClipRectStack[list_->_ClipRectStack.Size - (pushed_ ? 2 : 1)];
+    l.PushTextureID(list_->_CmdHeader.TextureId);
+    l.PushClipRect(ImVec2(outer.x, outer.y), ImVec2(outer.z, outer.w), false);
+    ImDrawListPainter& p = *forks_[k]->painter;
+    p.current_clip_ = Painter::unbounded();
+    p.pushed_ = false;
+    p.unnoted_.clear();
+}
+
+void ImDrawListPainter::place_forks(std::size_t n) {
+    ImDrawList& to = *list_;
+    std::size_t vertices = 0, indices = 0, commands = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const ImDrawList& from = forks_.at(k)->list;
+        vertices += static_cast<std::size_t>(from.VtxBuffer.Size);
+        indices += static_cast<std::size_t>(from.IdxBuffer.Size);
+        commands += static_cast<std::size_t>(from.CmdBuffer.Size);
+    }
+    placed_.assign(n, Placed{0, 0});
+    if (indices == 0) return;
+    const std::lock_guard<std::mutex> memory(gui_memory());
+    grow(to.VtxBuffer, vertices);
+    grow(to.IdxBuffer, indices);
+    grow(to.CmdBuffer, commands);
+    // The open command, if empty, gives way to the forks' commands, each at its vertices' new
+    // place; the indices stay as they are, relative to their command's vertex offset.
+    if (!to.CmdBuffer.empty() && to.CmdBuffer.back().ElemCount == 0 && to.CmdBuffer.back().UserCallback == nullptr)
+        to.CmdBuffer.pop_back();
+    auto vertex = static_cast<unsigned>(to.VtxBuffer.Size);
+    auto index = static_cast<unsigned>(to.IdxBuffer.Size);
+    for (std::size_t k = 0; k < n; ++k) {
+        const ImDrawList& from = forks_[k]->list;
+        placed_[k] = Placed{vertex, index};
+        for (const ImDrawCmd& c : from.CmdBuffer) {
+            if (c.ElemCount == 0) continue;
+            ImDrawCmd moved = c;
+            moved.VtxOffset += vertex;
+            moved.IdxOffset += index;
+            to.CmdBuffer.push_back(moved);
+        }
+        vertex += static_cast<unsigned>(from.VtxBuffer.Size);
+        index += static_cast<unsigned>(from.IdxBuffer.Size);
+    }
+    to.VtxBuffer.resize(static_cast<int>(vertex));
+    to.IdxBuffer.resize(static_cast<int>(index));
+    // And an open command for what comes next, at a vertex offset of its own.
+    to._CmdHeader.VtxOffset = vertex;
+    to._VtxCurrentIdx = 0;
+    ImDrawCmd open;
+    open.ClipRect = to._CmdHeader.ClipRect;
+    open.TextureId = to._CmdHeader.TextureId;
+    open.VtxOffset = vertex;
+    open.IdxOffset = index;
+    to.CmdBuffer.push_back(open);
+    to._VtxWritePtr = to.VtxBuffer.Data + to.VtxBuffer.Size;
+    to._IdxWritePtr = to.IdxBuffer.Data + to.IdxBuffer.Size;
+}
+
+void ImDrawListPainter::copy_fork(std::size_t k) {
+    const ImDrawList& from = forks_.at(k)->list;
+    if (from.IdxBuffer.Size == 0) return;  // nothing was placed
+    std::memcpy(list_->VtxBuffer.Data + placed_.at(k).vertex, from.VtxBuffer.Data,
+                static_cast<std::size_t>(from.VtxBuffer.Size) * sizeof(ImDrawVert));
+    std::memcpy(list_->IdxBuffer.Data + placed_[k].index, from.IdxBuffer.Data,
+                static_cast<std::size_t>(from.IdxBuffer.Size) * sizeof(ImDrawIdx));
+}
+
+void ImDrawListPainter::end_forks(std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        ImDrawListPainter& p = *forks_.at(k)->painter;
+        if (!p.unnoted_.empty()) note_glyphs(p.unnoted_);
+        reset_fork(k);
+    }
+}
+
+void ImDrawListPainter::make_room(std::size_t vertices, std::size_t indices) {
+    if (!forked_) return;
+    ImDrawList& l = *list_;
+    auto short_of = [](const auto& v, std::size_t need) { return static_cast<std::size_t>(v.Capacity - v.Size) < need; };
+    if (!short_of(l.VtxBuffer, vertices) && !short_of(l.IdxBuffer, indices) && !short_of(l.CmdBuffer, 4) &&
+        !short_of(l._Path, kShapePoints + 8))
+        return;
+    const std::lock_guard<std::mutex> memory(gui_memory());
+    grow(l.VtxBuffer, vertices);
+    grow(l.IdxBuffer, indices);
+    grow(l.CmdBuffer, 4);
+    grow(l._Path, kShapePoints + 8);
 }
 
 void ImDrawListPainter::use_clip(const Rect& clip) {
@@ -110,6 +289,7 @@ void ImDrawListPainter::rect(const Rect& clip, const RectShape& s) {
     const bool fill = !s.fill.is_transparent();
     const bool stroke = s.stroke.visible();
     if (!fill && !stroke) return;
+    make_room_for_points(s.radii == CornerRadii::square() ? 4 : kShapePoints);
     use_clip(clip);
     const ImVec2 a = vec(s.rect.min);
     const ImVec2 b = vec(s.rect.max);
@@ -132,6 +312,7 @@ void ImDrawListPainter::circle(const Rect& clip, const CircleShape& s) {
     const bool fill = !s.fill.is_transparent();
     const bool stroke = s.stroke.visible();
     if ((!fill && !stroke) || !(s.radius > 0)) return;
+    make_room_for_points(kCirclePoints);
     use_clip(clip);
     // Segment count 0: ImGui picks it from the radius by its own table (error below 0.3).
     if (fill) list_->AddCircleFilled(vec(s.center), s.radius, col32(s.fill), 0);
@@ -147,6 +328,7 @@ void ImDrawListPainter::ellipse(const Rect& clip, const EllipseShape& s) {
 
 void ImDrawListPainter::line_segment(const Rect& clip, const LineSegmentShape& s) {
     if (!s.stroke.visible()) return;
+    make_room_for_points(2);
     use_clip(clip);
     segment(vec(s.a), vec(s.b), col32(s.stroke.color), s.stroke.width);
 }
@@ -205,6 +387,8 @@ void ImDrawListPainter::path(const Rect& clip, std::span<const Point> points, bo
     const bool filled = closed && !fill.is_transparent() && points.size() >= 3;
     const bool stroked = stroke.visible() && points.size() >= 2;
     if (!filled && !stroked) return;
+    // A long line goes in pieces that share their ends.
+    make_room_for_points(points.size() + points.size() / (kPolylinePiece / 2) + 2);
     use_clip(clip);
     // A point is laid out as an ImVec2 (two floats), so the points are handed over as they are.
     const ImVec2* pts = reinterpret_cast<const ImVec2*>(points.data());
@@ -257,6 +441,7 @@ void ImDrawListPainter::quadratic_bezier(const Rect& clip, const QuadraticBezier
     const bool filled = s.closed && !s.fill.is_transparent();
     const bool stroked = s.stroke.visible();
     if (!filled && !stroked) return;
+    make_room_for_points(kCurvePoints);
     use_clip(clip);
     auto build = [&] {
         list_->PathLineTo(vec(s.points[0]));
@@ -276,6 +461,7 @@ void ImDrawListPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& s
     const bool filled = s.closed && !s.fill.is_transparent();
     const bool stroked = s.stroke.visible();
     if (!filled && !stroked) return;
+    make_room_for_points(kCurvePoints);
     use_clip(clip);
     auto build = [&] {
         list_->PathLineTo(vec(s.points[0]));
@@ -294,7 +480,15 @@ void ImDrawListPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& s
 void ImDrawListPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
                              Color color) {
     if (color.is_transparent() || layout.empty()) return;
-    note_glyphs(layout.text);
+    if (forked_) {
+        // Noted by `join`, on the thread the GUI runs on.
+        unnoted_.append(layout.text);
+        std::size_t bytes = 0;
+        for (const TextRow& row : layout.rows) bytes += layout.row_text(row).size();
+        make_room(4 * bytes + 4, 6 * bytes + 6);
+    } else {
+        note_glyphs(layout.text);
+    }
     const ImFont* font = fonts_->nearest(layout.font_size);
     if (!font) font = ImGui::GetFont();
     use_clip(clip);

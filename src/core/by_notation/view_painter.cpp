@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -14,9 +18,9 @@
 #include "core/notations/dmn/dmn_painter.hpp"
 #include "core/notations/erd/erd_painter.hpp"
 #include "core/notations/organigram/org_painter.hpp"
+#include "core/paint/deferred_target.hpp"
 #include "core/paint/ground_ink.hpp"
 #include "core/paint/id_lookup.hpp"
-#include "core/paint/deferred_target.hpp"
 #include "core/paint/relationship_lines.hpp"
 #include "core/paint/routing.hpp"
 
@@ -24,9 +28,12 @@ namespace morvandel {
 
 namespace {
 
-// From this many connections on, helper threads paint them, in batches of this many.
+// From this many connections or nodes in view on, helper threads paint a view: connections
+// and nodes (in draw order) in batches of these many.
 constexpr std::size_t kManyConnections = 512;
+constexpr std::size_t kManyNodes = 512;
 constexpr std::size_t kConnectionBatch = 64;
+constexpr std::size_t kNodeBatch = 64;
 
 // What a node's painter needs besides the node.
 struct NodeContext {
@@ -112,6 +119,278 @@ const NotationPainting& painting_of(Notation notation) {
     return archimate;
 }
 
+// Threads kept for painting the connections of large views: started when first needed and
+// then waiting between frames, so that a frame starts none. One caller at a time uses them
+// (it holds `use`), with the slots its batches are painted into.
+struct Slot {
+    explicit Slot(const FontMetrics& metrics) : kept(metrics) {}
+    DeferredTarget kept;
+    PaintTarget* target = nullptr;  // a fork of the back end, or `kept`
+    // Flags, 0 or 1, of the width the system waits on directly.
+    std::atomic<std::uint32_t> recorded{0};  // a batch of nodes: its shapes are kept
+    std::atomic<std::uint32_t> filled{0};
+    std::exception_ptr failure;
+};
+
+class HelperThreads {
+public:
+    HelperThreads() = default;
+    HelperThreads(const HelperThreads&) = delete;
+    HelperThreads& operator=(const HelperThreads&) = delete;
+    ~HelperThreads() {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    std::mutex use;
+    std::vector<std::unique_ptr<Slot>> slots;
+
+    // Runs `job` on up to `n` of the threads, starting threads as needed; says on how many.
+    // `wait` must follow before the next start. The job must not throw.
+    unsigned start(unsigned n, const std::function<void()>& job) {
+        while (threads_.size() < n) {
+            try {
+                threads_.emplace_back([this, seen = generation_] { work(seen); });
+            } catch (const std::exception&) {
+                break;  // fewer threads than asked for
+            }
+        }
+        n = std::min(n, static_cast<unsigned>(threads_.size()));
+        if (n == 0) return 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            job_ = &job;
+            tickets_ = n;
+            ++generation_;
+        }
+        wake_.notify_all();
+        return n;
+    }
+
+    // Waits until every thread that took the job has finished it.
+    void wait() {
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return tickets_ == 0 && running_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void work(std::uint64_t seen) {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || (generation_ != seen && tickets_ > 0); });
+            if (stop_) return;
+            seen = generation_;
+            --tickets_;
+            ++running_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();  // catches what it throws
+            lock.lock();
+            --running_;
+            if (tickets_ == 0 && running_ == 0) done_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    unsigned tickets_ = 0;
+    unsigned running_ = 0;
+    bool stop_ = false;
+};
+
+HelperThreads& helper_threads() {
+    static HelperThreads threads;
+    return threads;
+}
+
+// Copies the first `n` forks into the back end, on this thread and the helpers, and ends the
+// join.
+void join_forks(PaintTarget& target, HelperThreads& threads, unsigned helpers, std::size_t n) {
+    target.place_forks(n);
+    std::atomic<std::size_t> next{0};
+    const std::function<void()> copy = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < n;) target.copy_fork(k);
+    };
+    threads.start(n > 1 ? helpers : 0, copy);
+    copy();
+    threads.wait();
+    target.end_forks(n);
+}
+
+// A large view painted into forks of the back end, with `helpers` threads. This thread paints
+// the nodes batch by batch through the ground into kept shapes, which the helpers meanwhile
+// hand on to a fork each; then this thread and the helpers take the batches of connections,
+// each painting through its own copy of the ground into a fork of its own. At the end the
+// forks are joined in order. The caller holds the helper threads and readied the forks.
+template <class NodeBatch, class ConnectionBatch>
+void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t node_batches,
+                    std::size_t connection_batches, unsigned helpers, NodeBatch& paint_node_batch,
+                    ConnectionBatch& paint_connection_batch) {
+    HelperThreads& threads = helper_threads();
+    const std::size_t batches = node_batches + connection_batches;
+    std::vector<std::unique_ptr<Slot>>& slots = threads.slots;
+    while (slots.size() < batches) slots.push_back(std::make_unique<Slot>(target.font_metrics()));
+    for (std::size_t b = 0; b < batches; ++b) {
+        Slot& slot = *slots[b];
+        slot.kept.clear();
+        slot.kept.measure_with(target.font_metrics());
+        slot.target = &target.fork(b);
+        slot.recorded.store(0, std::memory_order_relaxed);
+        slot.filled.store(0, std::memory_order_relaxed);
+        slot.failure = nullptr;
+    }
+    std::atomic<std::uint32_t> ground_ready{0};
+    std::exception_ptr ground_failure;
+
+    std::atomic<std::size_t> next{0};
+    const std::function<void()> help = [&] {
+        std::optional<GroundInkTarget> own;
+        std::vector<Point> route;
+        for (std::size_t b; (b = next.fetch_add(1)) < batches;) {
+            Slot& slot = *slots[b];
+            // A batch that fails is still marked done, so that no thread waits for it in vain.
+            try {
+                if (b < node_batches) {
+                    slot.recorded.wait(0, std::memory_order_acquire);
+                    if (!slot.failure) slot.kept.replay(*slot.target);
+                } else {
+                    ground_ready.wait(0, std::memory_order_acquire);
+                    if (ground_failure) std::rethrow_exception(ground_failure);
+                    if (!own) own.emplace(ground);
+                    own->paint_into(*slot.target);
+                    paint_connection_batch(*own, b - node_batches, route);
+                }
+            } catch (...) {
+                slot.failure = std::current_exception();
+            }
+            slot.filled.store(1, std::memory_order_release);
+            slot.filled.notify_all();
+        }
+    };
+    threads.start(helpers, help);
+
+    // The nodes, here; after a failure the batches left are marked failed at once.
+    std::exception_ptr failure;
+    for (std::size_t b = 0; b < node_batches; ++b) {
+        Slot& slot = *slots[b];
+        if (!failure) {
+            try {
+                ground.paint_into(slot.kept);
+                paint_node_batch(b);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        slot.failure = failure;
+        slot.recorded.store(1, std::memory_order_release);
+        slot.recorded.notify_all();
+    }
+    if (!failure) {
+        try {
+            ground.begin_connections();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    ground_failure = failure;
+    ground_ready.store(1, std::memory_order_release);
+    ground_ready.notify_all();
+    help();
+
+    // The batches before the first that failed are joined; then the failure is rethrown.
+    std::size_t good = 0;
+    for (; good < batches; ++good) {
+        Slot& slot = *slots[good];
+        slot.filled.wait(0, std::memory_order_acquire);
+        if (slot.failure) break;
+    }
+    if (good < batches) failure = slots[good]->failure;
+    threads.wait();
+    ground.paint_into(target);
+    join_forks(target, threads, helpers, good);
+    for (std::size_t b = 0; b < batches; ++b) slots[b]->kept.clear();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The connections of a large view, with `helpers` threads, into a back end without forks: the
+// helpers take batches of connections in turn, each painting through its own copy of the
+// ground into the batch's kept shapes, and this thread hands them on to the back end in the
+// connections' order as they are done. The caller holds the helper threads.
+template <class PaintConnection>
+void paint_many_connections(const Painter& given, const GroundInkTarget& ground, std::size_t count,
+                            unsigned helpers, PaintConnection& paint_connection) {
+    HelperThreads& threads = helper_threads();
+    PaintTarget& target = given.target();
+    const Rect clip = given.clip_rect();
+    const std::size_t batches = (count + kConnectionBatch - 1) / kConnectionBatch;
+    std::vector<std::unique_ptr<Slot>>& slots = threads.slots;
+    while (slots.size() < batches) slots.push_back(std::make_unique<Slot>(target.font_metrics()));
+    for (std::size_t b = 0; b < batches; ++b) {
+        Slot& slot = *slots[b];
+        slot.kept.clear();
+        slot.kept.measure_with(target.font_metrics());
+        slot.target = &slot.kept;
+        slot.filled.store(0, std::memory_order_relaxed);
+        slot.failure = nullptr;
+    }
+
+    std::atomic<std::size_t> next{0};
+    const std::function<void()> help = [&] {
+        std::optional<GroundInkTarget> own;
+        std::exception_ptr setup_failure;
+        try {
+            own.emplace(ground);
+        } catch (...) {
+            setup_failure = std::current_exception();
+        }
+        std::vector<Point> route;
+        for (std::size_t b; (b = next.fetch_add(1)) < batches;) {
+            Slot& slot = *slots[b];
+            // A batch that fails is still marked done, so the caller never waits for it in vain.
+            if (setup_failure) {
+                slot.failure = setup_failure;
+            } else {
+                try {
+                    own->paint_into(*slot.target);
+                    const Painter p = Painter(*own, clip).with_opacity(given.opacity());
+                    const Painter dim = p.with_opacity(kDimmedOpacity);
+                    const std::size_t end = std::min(count, (b + 1) * kConnectionBatch);
+                    for (std::size_t i = b * kConnectionBatch; i < end; ++i) paint_connection(i, p, dim, route);
+                } catch (...) {
+                    slot.failure = std::current_exception();
+                }
+            }
+            slot.filled.store(1, std::memory_order_release);
+            slot.filled.notify_all();
+        }
+    };
+    if (threads.start(helpers, help) == 0) help();  // not a thread could be started: all here
+
+    // The batches before the first that failed are handed on; then the failure is rethrown.
+    std::exception_ptr failure;
+    for (std::size_t b = 0; b < batches; ++b) {
+        Slot& slot = *slots[b];
+        slot.filled.wait(0, std::memory_order_acquire);
+        if (slot.failure) {
+            failure = slot.failure;
+            break;
+        }
+        slot.kept.replay(target);
+    }
+    threads.wait();
+    for (std::size_t b = 0; b < batches; ++b) slots[b]->kept.clear();
+    if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 void paint_view(const Painter& given, const Model& model, const Diagram& view,
@@ -157,42 +436,46 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     const Painter dimmed = painter.with_opacity(kDimmedOpacity);
     auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
 
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Id& id = order[i];
-        const auto [node, element] = found[i];
-        if (!node || !element) continue;
-        const Rect r = transform.apply(node->rect);
-        if (culled_view_rect(r, clip, margin)) continue;
-        const Point size{node->rect.width() * transform.scale, node->rect.height() * transform.scale};
-        const bool selected = selection.element == id || extra.contains(id);
-        const bool hit = searching && highlight.contains(id);
-        const Painter& p = painter_for(hit);
+    // The nodes from `first` to before `last` in draw order.
+    auto paint_nodes = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const Id& id = order[i];
+            const auto [node, element] = found[i];
+            if (!node || !element) continue;
+            const Rect r = transform.apply(node->rect);
+            if (culled_view_rect(r, clip, margin)) continue;
+            const Point size{node->rect.width() * transform.scale, node->rect.height() * transform.scale};
+            const bool selected = selection.element == id || extra.contains(id);
+            const bool hit = searching && highlight.contains(id);
+            const Painter& p = painter_for(hit);
 
-        if (!painting.node || !painting.node(cx, p, *node, *element, r, size, selected))
-            // ArchiMate and RACI views, and shapes the notation has no form for.
-            paint_archimate_box(style, text, p, *element, r, size, selected);
-        if (hit && !selected)
-            painter.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
-                                StrokePlacement::Outside);
-    }
+            if (!painting.node || !painting.node(cx, p, *node, *element, r, size, selected))
+                // ArchiMate and RACI views, and shapes the notation has no form for.
+                paint_archimate_box(style, text, p, *element, r, size, selected);
+            if (hit && !selected)
+                painter.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
+                                    StrokePlacement::Outside);
+        }
+    };
 
-    const Painter& frame_painter = painter_for(false);
-    for (const ViewRef& ref : view.view_refs) {
-        std::string_view caption = "?";
-        for (const ViewName& vn : view_names)
-            if (vn.view == ref.view) {
-                caption = vn.name;
-                break;
-            }
-        const Point size{ref.rect.width() * transform.scale, ref.rect.height() * transform.scale};
-        paint_view_ref(style, text, frame_painter, caption, transform.apply(ref.rect), size);
-    }
-
-    for (std::size_t i = 0; i < view.notes.size(); ++i) {
-        const Note& note = view.notes[i];
-        const Point size{note.rect.width() * transform.scale, note.rect.height() * transform.scale};
-        paint_note(style, text, frame_painter, note, transform.apply(note.rect), size, selection.note == i);
-    }
+    auto paint_refs_and_notes = [&] {
+        const Painter& frame_painter = painter_for(false);
+        for (const ViewRef& ref : view.view_refs) {
+            std::string_view caption = "?";
+            for (const ViewName& vn : view_names)
+                if (vn.view == ref.view) {
+                    caption = vn.name;
+                    break;
+                }
+            const Point size{ref.rect.width() * transform.scale, ref.rect.height() * transform.scale};
+            paint_view_ref(style, text, frame_painter, caption, transform.apply(ref.rect), size);
+        }
+        for (std::size_t i = 0; i < view.notes.size(); ++i) {
+            const Note& note = view.notes[i];
+            const Point size{note.rect.width() * transform.scale, note.rect.height() * transform.scale};
+            paint_note(style, text, frame_painter, note, transform.apply(note.rect), size, selection.note == i);
+        }
+    };
 
     // Connections; those of nesting relationships are shown by the nesting itself.
     std::vector<Id> nesting;
@@ -207,7 +490,6 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         relationships[i] = nested.contains(id) ? nullptr : model.relationship(id);
     }
 
-    ground.begin_connections();
     // One connection, painted through `p` (or `dim`, when a search leaves it out).
     auto paint_connection = [&](std::size_t i, const Painter& p, const Painter& dim, std::vector<Point>& route) {
         const Connection& conn = view.connections[i];
@@ -230,78 +512,48 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         painting.line(!searching || shown ? p : dim, kind, *rel, route, selected, z, color, style.background);
     };
 
+    // A view of many nodes or connections is painted with helper threads; one thread paints any
+    // other, and any view while another thread uses the helpers.
     const std::size_t count = view.connections.size();
-    if (count >= kManyConnections && helpers == kAutomaticHelpers) {
+    const bool large = count >= kManyConnections || in_view >= kManyNodes;
+    if (large && helpers == kAutomaticHelpers) {
         // The C library reads the number of processors from a file each time it is asked.
         static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
         helpers = std::min(7u, processors - 1);
     }
-    if (count < kManyConnections || helpers == 0) {
+    std::unique_lock<std::mutex> using_helpers;
+    if (large && helpers > 0) using_helpers = std::unique_lock<std::mutex>(helper_threads().use, std::try_to_lock);
+
+    if (using_helpers.owns_lock()) {
+        const std::size_t node_batches = (order.size() + kNodeBatch - 1) / kNodeBatch + 1;
+        const std::size_t connection_batches = (count + kConnectionBatch - 1) / kConnectionBatch;
+        if (given.target().fork_slots(node_batches + connection_batches) == node_batches + connection_batches) {
+            // The last batch of nodes holds the view references and notes.
+            auto paint_node_batch = [&](std::size_t b) {
+                if (b + 1 == node_batches) return paint_refs_and_notes();
+                paint_nodes(b * kNodeBatch, std::min(order.size(), (b + 1) * kNodeBatch));
+            };
+            auto paint_connection_batch = [&](GroundInkTarget& own, std::size_t b, std::vector<Point>& route) {
+                const Painter p = Painter(own, clip).with_opacity(given.opacity());
+                const Painter dim = p.with_opacity(kDimmedOpacity);
+                const std::size_t end = std::min(count, (b + 1) * kConnectionBatch);
+                for (std::size_t i = b * kConnectionBatch; i < end; ++i) paint_connection(i, p, dim, route);
+            };
+            paint_in_forks(given.target(), ground, node_batches, connection_batches, helpers, paint_node_batch,
+                           paint_connection_batch);
+            return;
+        }
+    }
+
+    paint_nodes(0, order.size());
+    paint_refs_and_notes();
+    ground.begin_connections();
+    if (count < kManyConnections || !using_helpers.owns_lock()) {
         std::vector<Point> route;
         for (std::size_t i = 0; i < count; ++i) paint_connection(i, painter, dimmed, route);
         return;
     }
-
-    // Many connections: the helpers take batches of them in turn, each painting through its
-    // own copy of the ground into the batch's DeferredTarget, and this thread hands the batches
-    // on to the back end in the connections' order as they are done.
-    struct Batch {
-        explicit Batch(const FontMetrics& metrics) : shapes(metrics) {}
-        DeferredTarget shapes;
-        std::exception_ptr failure;
-        std::atomic<bool> done{false};
-    };
-    const std::size_t batches = (count + kConnectionBatch - 1) / kConnectionBatch;
-    std::vector<std::unique_ptr<Batch>> batch;
-    batch.reserve(batches);
-    for (std::size_t b = 0; b < batches; ++b) batch.push_back(std::make_unique<Batch>(given.target().font_metrics()));
-    std::atomic<std::size_t> next{0};
-    auto help = [&] {
-        std::optional<GroundInkTarget> own;
-        std::exception_ptr setup_failure;
-        try {
-            own.emplace(ground);
-        } catch (...) {
-            setup_failure = std::current_exception();
-        }
-        std::vector<Point> route;
-        for (std::size_t b; (b = next.fetch_add(1)) < batches;) {
-            Batch& here = *batch[b];
-            // A batch that fails is still marked done, so the caller never waits for it in vain.
-            if (setup_failure) {
-                here.failure = setup_failure;
-            } else {
-                try {
-                    own->paint_into(here.shapes);
-                    const Painter p = Painter(*own, clip).with_opacity(given.opacity());
-                    const Painter dim = p.with_opacity(kDimmedOpacity);
-                    const std::size_t end = std::min(count, (b + 1) * kConnectionBatch);
-                    for (std::size_t i = b * kConnectionBatch; i < end; ++i) paint_connection(i, p, dim, route);
-                } catch (...) {
-                    here.failure = std::current_exception();
-                }
-            }
-            here.done.store(true, std::memory_order_release);
-            here.done.notify_one();
-        }
-    };
-    std::vector<std::jthread> threads;
-    try {
-        threads.reserve(std::min<std::size_t>(helpers, batches));
-        for (std::size_t t = 0; t < std::min<std::size_t>(helpers, batches); ++t) threads.emplace_back(help);
-    } catch (const std::exception&) {
-        // Fewer threads than asked for (none at all: this thread paints every batch).
-    }
-    if (threads.empty()) help();
-    std::exception_ptr failure;
-    for (const auto& b : batch) {
-        b->done.wait(false, std::memory_order_acquire);
-        if (b->failure && !failure) failure = b->failure;
-        if (!failure) b->shapes.replay(given.target());
-        b->shapes.clear();
-    }
-    threads.clear();
-    if (failure) std::rethrow_exception(failure);
+    paint_many_connections(given, ground, count, helpers, paint_connection);
 }
 
 }  // namespace morvandel

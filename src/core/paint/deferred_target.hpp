@@ -17,6 +17,8 @@ public:
     // Hands everything kept on to `target`, as it was given.
     void replay(PaintTarget& target) const;
     void clear();
+    // From here on `font_metrics` gives these.
+    void measure_with(const FontMetrics& metrics) { metrics_ = &metrics; }
 
     void rect(const Rect& clip, const RectShape& shape) override { keep(Kind::Rect, clip, rects_, shape); }
     void circle(const Rect& clip, const CircleShape& shape) override { keep(Kind::Circle, clip, circles_, shape); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 
 #include "core/paint/point_math.hpp"
 
@@ -105,6 +106,17 @@ void PaintTarget::dashed_path(const Rect& clip, std::span<const Point> points, f
                               Stroke stroke) {
     emit_dashes(*this, clip, points, dash, gap, stroke);
 }
+
+std::size_t PaintTarget::fork_slots(std::size_t) { return 0; }
+
+PaintTarget& PaintTarget::fork(std::size_t) {
+    // Only called for a slot that fork_slots readied, and this back end readies none.
+    throw std::logic_error("this paint back end has no forks");
+}
+
+void PaintTarget::place_forks(std::size_t) {}
+void PaintTarget::copy_fork(std::size_t) {}
+void PaintTarget::end_forks(std::size_t) {}
 
 void dashed_polyline(const Painter& painter, std::span<const Point> points, float dash, float gap,
                      Stroke stroke) {

@@ -9,6 +9,7 @@
 // the pattern to its own renderer, so a long dashed outline stays one element there.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -112,6 +113,20 @@ public:
     virtual void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) = 0;
     // The metrics the text drawn here must be laid out with.
     virtual const FontMetrics& font_metrics() const = 0;
+
+    // Painting on helper threads. `fork_slots(n)` readies up to n back ends ("forks") of this
+    // kind, empty, and says how many it readied: 0 (the default) when this back end cannot be
+    // painted into from another thread. Each fork is painted into by one thread at a time while
+    // this back end is left alone. Then the first n forks are appended here, in their order,
+    // exactly as if their shapes had been painted here: `place_forks(n)`, on this back end's
+    // thread, makes room for them; `copy_fork(k)` copies fork k into place, on any thread, each
+    // fork once and several at a time; `end_forks(n)`, on this back end's thread once every copy
+    // is done, ends the join. The forks last until the next `fork_slots`.
+    virtual std::size_t fork_slots(std::size_t n);
+    virtual PaintTarget& fork(std::size_t k);
+    virtual void place_forks(std::size_t n);
+    virtual void copy_fork(std::size_t k);
+    virtual void end_forks(std::size_t n);
 };
 
 class Painter {

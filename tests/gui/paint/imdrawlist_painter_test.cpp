@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "core/by_notation/view_painter.hpp"
@@ -195,6 +198,118 @@ TEST(ImDrawListPainter, StraightStrokesGiveTheVerticesOfImGuisOwnPolyline) {
             }
         }
     });
+}
+
+// What a draw list draws, in order: per index, the command's clip rectangle and texture and
+// the vertex it names (however the triangles are split into commands).
+std::vector<std::string> drawn(const ImDrawList& list) {
+    std::vector<std::string> out;
+    for (const ImDrawCmd& c : list.CmdBuffer) {
+        char head[96];
+        std::snprintf(head, sizeof head, "%g %g %g %g %p|", c.ClipRect.x, c.ClipRect.y, c.ClipRect.z, c.ClipRect.w,
+                      static_cast<void*>(c.TextureId));
+        for (unsigned i = 0; i < c.ElemCount; ++i) {
+            const ImDrawVert& v = list.VtxBuffer[static_cast<int>(c.VtxOffset + list.IdxBuffer[static_cast<int>(c.IdxOffset + i)])];
+            char vert[96];
+            std::snprintf(vert, sizeof vert, "%a %a %a %a %08x", v.pos.x, v.pos.y, v.uv.x, v.uv.y, v.col);
+            out.push_back(std::string(head) + vert);
+        }
+    }
+    return out;
+}
+
+TEST(ImDrawListPainter, ForksJoinInOrderAsIfPaintedHereAndTheirLettersAreNoted) {
+    HeadlessImGui gui;
+    const Rect clip{{20, 20}, {900, 700}};
+    const char32_t cyrillic = U'\u0416';
+    ASSERT_FALSE(atlas_glyphs(*ImGui::GetIO().Fonts).wanted(cyrillic));
+    const TextLayout label = layout_text(ImGuiFontMetrics(gui.fonts()), "Жук and more", 20.f, 400.f);
+    // A rectangle, a circle, a long line (past the 65,536 vertices one command can index), a
+    // text, then a rectangle again: all here, or the middle three in forks 0 to 2.
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 20000; ++i) zigzag.push_back({40.f + static_cast<float>(i % 400) * 2, 60.f + static_cast<float>(i % 7) * 3});
+    auto first = [&](PaintTarget& t) { t.rect(clip, RectShape{Rect{{30, 30}, {230, 130}}, CornerRadii::all(6), Color::rgb(0xffcc00), Stroke{1.5f, colors::kBlack}}); };
+    auto middle = [&](PaintTarget& t, int k) {
+        if (k == 0) t.circle(clip, CircleShape{{300, 300}, 40, Color::rgb(0x3366ff), Stroke{2, colors::kWhite}});
+        if (k == 1) t.path(clip, zigzag, false, Color::transparent(), Stroke{2.5f, Color::rgb(0x00aa00)});
+        if (k == 2) t.text(Painter::unbounded(), {100, 500}, 0, label, colors::kWhite);
+    };
+    auto last = [&](PaintTarget& t) { t.rect(clip, RectShape{Rect{{500, 400}, {580, 440}}, {}, Color::rgb(0x990000), {}}); };
+
+    auto in_forks = [&](ImDrawList& list) {
+        ImDrawListPainter back(list, gui.fonts());
+        first(back);
+        ASSERT_EQ(back.fork_slots(3), 3u);
+        for (int k = 2; k >= 0; --k) middle(back.fork(static_cast<std::size_t>(k)), k);
+        back.place_forks(3);
+        for (const std::size_t k : {2u, 0u, 1u}) back.copy_fork(k);
+        back.end_forks(3);
+        last(back);
+    };
+    gui.frame(in_forks);
+    EXPECT_TRUE(atlas_glyphs(*ImGui::GetIO().Fonts).wanted(cyrillic));
+    ASSERT_TRUE(gui.refresh_fonts());
+
+    std::vector<std::string> here, joined;
+    int commands_here = 0, commands_joined = 0;
+    gui.frame([&](ImDrawList& list) {
+        {
+            ImDrawListPainter back(list, gui.fonts());
+            first(back);
+            for (int k = 0; k < 3; ++k) middle(back, k);
+            last(back);
+        }
+        here = drawn(list);
+        commands_here = list.CmdBuffer.Size;
+    });
+    gui.frame([&](ImDrawList& list) {
+        in_forks(list);
+        joined = drawn(list);
+        commands_joined = list.CmdBuffer.Size;
+    });
+    EXPECT_GT(here.size(), 65536u * 3 / 2);
+    EXPECT_GT(commands_joined, commands_here);  // the forks' commands kept their own vertex offsets
+    EXPECT_TRUE(here == joined);
+}
+
+TEST(ImDrawListPainter, AViewOfManyConnectionsDrawsAlikeOnHelperThreadsAndOnOne) {
+    HeadlessImGui gui;
+    const auto kinds = all_values<ElementType>();
+    const RelationshipType lines[] = {RelationshipKind::Composition, RelationshipKind::Serving,
+                                      RelationshipType::make_access(AccessKind::Read), RelationshipKind::Influence,
+                                      RelationshipKind::Flow, RelationshipType::make_association(true)};
+    for (const Notation notation : {Notation::ArchiMate, Notation::Erd, Notation::Bpmn}) {
+        SCOPED_TRACE(static_cast<int>(notation));
+        samples::SampleBuilder b;
+        b.start_view("many", notation);
+        std::vector<Id> ids;
+        for (int i = 0; i < 80; ++i)
+            ids.push_back(b.node(kinds[static_cast<std::size_t>(i) % kinds.size()], static_cast<float>(i % 10) * 150,
+                                 static_cast<float>(i / 10) * 90, 120, 60, "E" + std::to_string(i)));
+        for (int i = 0; i < 700; ++i) {
+            const std::size_t from = static_cast<std::size_t>(i * 37) % ids.size();
+            const std::size_t to = (from + 1 + static_cast<std::size_t>(i) % 23) % ids.size();
+            b.connect(lines[static_cast<std::size_t>(i) % std::size(lines)], ids[from], ids[to],
+                      static_cast<Routing>(i % 3));
+        }
+        const Diagram& view = *b.view;
+        std::vector<std::string> one, many;
+        int commands_one = 0, commands_many = 0;
+        for (const unsigned helpers : {0u, 3u})
+            gui.frame([&](ImDrawList& list) {
+                {
+                    ImDrawListPainter back(list, gui.fonts());
+                    paint_view(back.painter(Rect{{0, 0}, {1500, 900}}), b.doc.model, view, {},
+                               ViewTransform{0.9f, {5, 5}}, theme_paint_style(ImGui::GetStyle(), 0.9f), {}, helpers);
+                    back.painter(Rect{{0, 0}, {1500, 900}}).rect_filled(Rect{{10, 10}, {50, 50}}, {}, colors::kWhite);
+                }
+                (helpers == 0 ? one : many) = drawn(list);
+                (helpers == 0 ? commands_one : commands_many) = list.CmdBuffer.Size;
+            });
+        EXPECT_GT(one.size(), 100000u);
+        EXPECT_GT(commands_many, commands_one);  // the helpers drew into draw lists of their own
+        EXPECT_TRUE(one == many);
+    }
 }
 
 TEST(ImGuiFontMetrics, MeasureTextAsTheFontFileAndAsTheAtlasDrawsIt) {
