@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
+#include <utility>
 
 #include "core/by_notation/view_painter.hpp"
 #include "core/model/document.hpp"
+#include "core/paint/deferred_target.hpp"
 #include "core/paint/view_bounds.hpp"
 #include "core/templates/view_templates.hpp"
 #include "core/text/unicode.hpp"
@@ -36,6 +39,21 @@ void align_two_buttons_right(float right_edge, const char* left, const char* rig
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), x));
 }
 
+// The preview last painted, kept as its shapes: the dialog shows the same preview frame after
+// frame, and handing kept shapes on costs far less than painting the view again. It is painted
+// anew when the template, the place or the theme changes.
+struct KeptPreview {
+    Template tpl;
+    Rect area;
+    PaintStyle style;
+    std::optional<DeferredTarget> shapes;
+};
+
+KeptPreview& kept_preview() {
+    static KeptPreview kept;  // the GUI's thread only
+    return kept;
+}
+
 }  // namespace
 
 void show_template_preview(const Template& tpl, const CanvasFonts& fonts) {
@@ -48,6 +66,14 @@ void show_template_preview(const Template& tpl, const CanvasFonts& fonts) {
     const ImGuiStyle& theme = ImGui::GetStyle();
     PaintStyle style = theme_paint_style(theme, 1);
     painter.rect_filled(area, CornerRadii::all(4), style.background);
+
+    KeptPreview& kept = kept_preview();
+    if (kept.shapes && kept.area == area && kept.style.line_color == style.line_color &&
+        kept.style.background == style.background && kept.tpl == tpl) {
+        kept.shapes->replay(back);
+        return;
+    }
+    kept.shapes.reset();
 
     Document scratch = Document::new_default();
     const std::size_t index = create_view_from_template(tpl, scratch, "");
@@ -65,7 +91,13 @@ void show_template_preview(const Template& tpl, const CanvasFonts& fonts) {
     }
     const ViewTransform transform = template_preview_transform(area, *bounds);
     style.zoom = transform.scale;
-    paint_view(painter, scratch.model, view, {}, transform, style, PaintSelection{});
+    DeferredTarget shapes(back.font_metrics());
+    paint_view(Painter(shapes, area), scratch.model, view, {}, transform, style, PaintSelection{});
+    shapes.replay(back);
+    kept.tpl = tpl;
+    kept.area = area;
+    kept.style = style;
+    kept.shapes.emplace(std::move(shapes));
 }
 
 TemplateDialogRequest show_template_dialog_body(const std::vector<Template>& templates, std::size_t& index,
