@@ -21,8 +21,18 @@ void DeferredTarget::dashed_path(const Rect& clip, std::span<const Point> points
 }
 
 void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
-    ops_.push_back(Op{Kind::Text, static_cast<std::uint32_t>(texts_.size()), clip});
-    texts_.push_back(TextOp{anchor, angle, layout, color});
+    ops_.push_back(Op{Kind::Text, static_cast<std::uint32_t>(text_count_), clip});
+    if (text_count_ == texts_.size()) {
+        texts_.push_back(TextOp{anchor, angle, layout, color});
+    } else {
+        // Into a text kept before, whose buffers are reused.
+        TextOp& t = texts_[text_count_];
+        t.anchor = anchor;
+        t.angle = angle;
+        t.layout = layout;
+        t.color = color;
+    }
+    ++text_count_;
 }
 
 void DeferredTarget::replay(PaintTarget& target) const {
@@ -75,7 +85,7 @@ void DeferredTarget::clear() {
     points_.clear();
     quadratics_.clear();
     cubics_.clear();
-    texts_.clear();
+    text_count_ = 0;  // the texts keep their buffers for the next ones
 }
 
 }  // namespace morvandel

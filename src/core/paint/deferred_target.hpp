@@ -3,6 +3,7 @@
 // later, perhaps on another thread. Unlike the recording painter it allocates nothing per
 // shape: the shapes lie in a few arrays and every point of every line in one.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,7 +78,8 @@ private:
     std::vector<Point> points_;
     std::vector<QuadraticBezierShape> quadratics_;
     std::vector<CubicBezierShape> cubics_;
-    std::vector<TextOp> texts_;
+    std::vector<TextOp> texts_;  // the first text_count_ are kept
+    std::size_t text_count_ = 0;
 };
 
 }  // namespace morvandel
