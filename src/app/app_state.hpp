@@ -29,6 +29,7 @@
 #include "core/notations/dmn/decision_table_window.hpp"
 #include "core/notations/raci/raci_window_state.hpp"
 #include "platform/app_hooks.hpp"
+#include "ui/canvas/kept_view_paint.hpp"
 #include "ui/canvas_fonts.hpp"
 #include "ui/dock/dock_layout.hpp"
 #include "ui/dock/dock_widget.hpp"
@@ -74,7 +75,8 @@ public:
     std::size_t current_view = 0;  // index into document.diagrams
     Notation notation = Notation::ArchiMate;
     CanvasState canvas;
-    CanvasFonts canvas_fonts;  // baked into the GUI atlas by the runner
+    KeptViewPaint canvas_paint;  // the canvas's view as painted, while it stays the same
+    CanvasFonts canvas_fonts;    // baked into the GUI atlas by the runner
 
     // Snapshots and history
     UndoHistory history;

@@ -103,7 +103,7 @@ void AppState::show_canvas_pane() {
 
     // The canvas says whether it changed the document.
     canvas.document_revision = document_revision_;
-    if (show_canvas(canvas, document_, current_view, canvas_fonts)) ++document_revision_;
+    if (show_canvas(canvas, document_, current_view, canvas_fonts, &canvas_paint)) ++document_revision_;
 
     if (auto request = std::exchange(canvas.impact_request, std::nullopt)) open_impact_window(impact, *request);
     if (auto request = std::exchange(canvas.open_view_request, std::nullopt)) {

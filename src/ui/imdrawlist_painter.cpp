@@ -257,14 +257,17 @@ void ImDrawListPainter::end_forks(std::size_t n) {
 void ImDrawListPainter::make_room(std::size_t vertices, std::size_t indices) {
     if (!forked_) return;
     ImDrawList& l = *list_;
+    // A command for each change of clip rectangle, and one for each 65,536 vertices a shape
+    // may pass (a long line goes in pieces, each of which may).
+    const std::size_t commands = 4 + vertices / 4096;
     auto short_of = [](const auto& v, std::size_t need) { return static_cast<std::size_t>(v.Capacity - v.Size) < need; };
-    if (!short_of(l.VtxBuffer, vertices) && !short_of(l.IdxBuffer, indices) && !short_of(l.CmdBuffer, 4) &&
+    if (!short_of(l.VtxBuffer, vertices) && !short_of(l.IdxBuffer, indices) && !short_of(l.CmdBuffer, commands) &&
         !short_of(l._Path, kShapePoints + 8))
         return;
     const std::lock_guard<std::mutex> memory(gui_memory());
     grow(l.VtxBuffer, vertices);
     grow(l.IdxBuffer, indices);
-    grow(l.CmdBuffer, 4);
+    grow(l.CmdBuffer, commands);
     grow(l._Path, kShapePoints + 8);
 }
 

@@ -233,7 +233,8 @@ bool edit_popup_open(const CanvasState& state) {
 
 }  // namespace
 
-bool show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts) {
+bool show_canvas(CanvasState& state, Document& document, std::size_t view_index, const CanvasFonts& fonts,
+                 KeptViewPaint* kept) {
     if (view_index >= document.diagrams.size()) return false;
     const bool popup_before = edit_popup_open(state);
     ImGui::PushID("tekencanvas");
@@ -269,8 +270,13 @@ bool show_canvas(CanvasState& state, Document& document, std::size_t view_index,
         if (view.notation == Notation::Bpmn) style.line_color = kBpmnCanvasLineColor;
         const Color grid = to_color(ImGui::GetStyle().Colors[ImGuiCol_Border]);
         paint_canvas_background(painter, canvas, state, style.background, grid);
-        paint_view(painter, document.model, view, state.lists.view_names, report.transform, style,
-                   paint_selection(state));
+        if (kept)
+            // A change made this frame is not yet counted in the revision.
+            kept->paint(painter, document.model, view, state.lists.view_names, report.transform, style,
+                        paint_selection(state), changed ? std::nullopt : state.document_revision);
+        else
+            paint_view(painter, document.model, view, state.lists.view_names, report.transform, style,
+                       paint_selection(state));
         paint_canvas_marks(painter, document.model, view, state, report.transform, style.background);
         if (hovering && !released) paint_drop_hover(painter, view, state, report, held.ghost_size());
         if (state.connect_drag && report.pointer) {

@@ -18,6 +18,7 @@
 namespace morvandel {
 namespace {
 
+using testing::drawn;
 using testing::HeadlessImGui;
 
 struct Extent {
@@ -198,24 +199,6 @@ TEST(ImDrawListPainter, StraightStrokesGiveTheVerticesOfImGuisOwnPolyline) {
             }
         }
     });
-}
-
-// What a draw list draws, in order: per index, the command's clip rectangle and texture and
-// the vertex it names (however the triangles are split into commands).
-std::vector<std::string> drawn(const ImDrawList& list) {
-    std::vector<std::string> out;
-    for (const ImDrawCmd& c : list.CmdBuffer) {
-        char head[96];
-        std::snprintf(head, sizeof head, "%g %g %g %g %p|", c.ClipRect.x, c.ClipRect.y, c.ClipRect.z, c.ClipRect.w,
-                      static_cast<void*>(c.TextureId));
-        for (unsigned i = 0; i < c.ElemCount; ++i) {
-            const ImDrawVert& v = list.VtxBuffer[static_cast<int>(c.VtxOffset + list.IdxBuffer[static_cast<int>(c.IdxOffset + i)])];
-            char vert[96];
-            std::snprintf(vert, sizeof vert, "%a %a %a %a %08x", v.pos.x, v.pos.y, v.uv.x, v.uv.y, v.col);
-            out.push_back(std::string(head) + vert);
-        }
-    }
-    return out;
 }
 
 TEST(ImDrawListPainter, ForksJoinInOrderAsIfPaintedHereAndTheirLettersAreNoted) {
