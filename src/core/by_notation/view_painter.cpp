@@ -212,6 +212,24 @@ HelperThreads& helper_threads() {
     return threads;
 }
 
+// The helpers' first `batches` slots, emptied, each painted into the back end's fork of its
+// number (`forked`) or else its kept shapes.
+std::vector<std::unique_ptr<Slot>>& ready_slots(HelperThreads& threads, PaintTarget& target, std::size_t batches,
+                                                 bool forked) {
+    std::vector<std::unique_ptr<Slot>>& slots = threads.slots;
+    while (slots.size() < batches) slots.push_back(std::make_unique<Slot>(target.font_metrics()));
+    for (std::size_t b = 0; b < batches; ++b) {
+        Slot& slot = *slots[b];
+        slot.kept.clear();
+        slot.kept.measure_with(target.font_metrics());
+        slot.target = forked ? &target.fork(b) : &slot.kept;
+        slot.recorded.store(0, std::memory_order_relaxed);
+        slot.filled.store(0, std::memory_order_relaxed);
+        slot.failure = nullptr;
+    }
+    return slots;
+}
+
 // Copies the first `n` forks into the back end, on this thread and the helpers, and ends the
 // join.
 void join_forks(PaintTarget& target, HelperThreads& threads, unsigned helpers, std::size_t n) {
@@ -237,17 +255,7 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
                     ConnectionBatch& paint_connection_batch) {
     HelperThreads& threads = helper_threads();
     const std::size_t batches = node_batches + connection_batches;
-    std::vector<std::unique_ptr<Slot>>& slots = threads.slots;
-    while (slots.size() < batches) slots.push_back(std::make_unique<Slot>(target.font_metrics()));
-    for (std::size_t b = 0; b < batches; ++b) {
-        Slot& slot = *slots[b];
-        slot.kept.clear();
-        slot.kept.measure_with(target.font_metrics());
-        slot.target = &target.fork(b);
-        slot.recorded.store(0, std::memory_order_relaxed);
-        slot.filled.store(0, std::memory_order_relaxed);
-        slot.failure = nullptr;
-    }
+    std::vector<std::unique_ptr<Slot>>& slots = ready_slots(threads, target, batches, true);
     std::atomic<std::uint32_t> ground_ready{0};
     std::exception_ptr ground_failure;
 
@@ -332,16 +340,7 @@ void paint_many_connections(const Painter& given, const GroundInkTarget& ground,
     PaintTarget& target = given.target();
     const Rect clip = given.clip_rect();
     const std::size_t batches = (count + kConnectionBatch - 1) / kConnectionBatch;
-    std::vector<std::unique_ptr<Slot>>& slots = threads.slots;
-    while (slots.size() < batches) slots.push_back(std::make_unique<Slot>(target.font_metrics()));
-    for (std::size_t b = 0; b < batches; ++b) {
-        Slot& slot = *slots[b];
-        slot.kept.clear();
-        slot.kept.measure_with(target.font_metrics());
-        slot.target = &slot.kept;
-        slot.filled.store(0, std::memory_order_relaxed);
-        slot.failure = nullptr;
-    }
+    std::vector<std::unique_ptr<Slot>>& slots = ready_slots(threads, target, batches, false);
 
     std::atomic<std::size_t> next{0};
     const std::function<void()> help = [&] {
