@@ -254,8 +254,7 @@ void ImDrawListPainter::end_forks(std::size_t n) {
     }
 }
 
-void ImDrawListPainter::make_room(std::size_t vertices, std::size_t indices) {
-    if (!forked_) return;
+void ImDrawListPainter::make_room_in_fork(std::size_t vertices, std::size_t indices) {
     ImDrawList& l = *list_;
     // A command for each change of clip rectangle, and one for each 65,536 vertices a shape
     // may pass (a long line goes in pieces, each of which may).

@@ -64,7 +64,10 @@ private:
     void reset_fork(std::size_t k);
     // In a fork: room in the draw list for a shape of this many vertices and indices at most,
     // and for the commands and path points any one shape adds.
-    void make_room(std::size_t vertices, std::size_t indices);
+    void make_room(std::size_t vertices, std::size_t indices) {
+        if (forked_) make_room_in_fork(vertices, indices);
+    }
+    void make_room_in_fork(std::size_t vertices, std::size_t indices);
     // Room for a shape outlined by `points` points, filled and stroked.
     void make_room_for_points(std::size_t points) { make_room(6 * points + 16, 27 * points + 48); }
 

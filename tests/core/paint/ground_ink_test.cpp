@@ -248,5 +248,39 @@ TEST(GroundInk, ALineReachesEveryCornerThatLiesAHairInsideAFill) {
     }
 }
 
+// A long line is first looked at stretch by stretch: one that lies wholly beside the fills keeps
+// its ink without a look at each segment. A single corner dipping into a fill, wherever it lies
+// in the line (first or last of a stretch, in a short stretch at the end), still turns the
+// pieces over the fill dark.
+TEST(GroundInk, ALongLineTurnsDarkWhereverOneCornerDipsIntoAFill) {
+    const Rect fill{{-10, 0}, {2000, 100}};
+    const Color light = Color::rgb(0xfff5b4);
+    for (const std::size_t n : {65u, 66u, 67u, 72u, 129u, 130u, 131u, 200u}) {
+        for (std::size_t dip = 1; dip < n; ++dip) {
+            SCOPED_TRACE(::testing::Message() << n << " points, corner " << dip << " in the fill");
+            std::vector<Point> line;
+            for (std::size_t i = 0; i < n; ++i)
+                line.push_back({5.f * static_cast<float>(i), i == dip ? 50.f : (i % 2 ? 300.f : 200.f)});
+            RecordingPainter rec(test_metrics());
+            GroundInkTarget ground(rec, kCanvasLine, kCanvasBackground);
+            ground.rect(Painter::unbounded(), RectShape{fill, {}, light, Stroke{}});
+            ground.begin_connections();
+            ground.path(Painter::unbounded(), line, false, Color::transparent(), Stroke{1.3f, kCanvasLine});
+            int over_fill = 0;
+            for (const auto& path : testing::shapes_of<PathShape>(rec.shapes()))
+                for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
+                    for (int k = 1; k < 8; ++k) {
+                        const float t = static_cast<float>(k) / 8.f;
+                        const Point a = path.points[i], b = path.points[i + 1];
+                        const Point q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                        const Color under = fill.contains(q) ? light : kCanvasBackground;
+                        over_fill += fill.contains(q);
+                        ASSERT_GE(contrast(path.stroke.color, under), 3.f) << "at (" << q.x << ", " << q.y << ")";
+                    }
+            EXPECT_GT(over_fill, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvandel
