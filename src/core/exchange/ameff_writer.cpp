@@ -1,11 +1,9 @@
 #include "core/exchange/ameff_writer.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,24 +25,8 @@ constexpr std::string_view kHeader =
     "identifier=\"id-model\">\n";
 
 void append_id(std::string& out, const Id& id) {
-    // Written in one go, two digits per byte from a table: a file holds several ids per
-    // element, relationship and node.
-    static constexpr auto pairs = [] {
-        constexpr char hex[] = "0123456789abcdef";
-        std::array<char, 512> t{};
-        for (std::size_t b = 0; b < 256; ++b) {
-            t[2 * b] = hex[b >> 4];
-            t[2 * b + 1] = hex[b & 0xF];
-        }
-        return t;
-    }();
-    char text[36];
-    char* at = text;
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) *at++ = '-';
-        std::memcpy(at, &pairs[2 * static_cast<std::size_t>(id.bytes[i])], 2);
-        at += 2;
-    }
+    char text[Id::kTextLength];
+    id.write_text(text);
     out.append(text, sizeof text);
 }
 

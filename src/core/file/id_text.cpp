@@ -6,10 +6,6 @@
 
 #include <uuid/uuid.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/file/json_decode.hpp"
 
 namespace morvandel {
@@ -144,60 +140,17 @@ Id derive_id_from_number(std::string_view prefix, std::uint64_t n) {
     return id;
 }
 
-namespace {
-
-#if !defined(__SSE2__)
-// The two lower-case hexadecimal digits of every byte value.
-constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
-    constexpr char hex[] = "0123456789abcdef";
-    std::array<std::array<char, 2>, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = {hex[b >> 4], hex[b & 0xF]};
-    return t;
-}();
-
-// Where the two digits of each byte stand in the 36-character text.
-constexpr std::array<std::uint8_t, 16> kDigitsAt = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
-
-#endif
-
-void format_id(const Id& id, char* out) {
-#if defined(__SSE2__)
-    // All 32 digits at once: each byte split into its two halves, each half a digit.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(id.bytes.data()));
-    const __m128i low_half = _mm_set1_epi8(0x0F);
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), low_half);
-    const __m128i low = _mm_and_si128(v, low_half);
-    const auto digits = [](__m128i halves) {
-        const __m128i letter = _mm_cmpgt_epi8(halves, _mm_set1_epi8(9));
-        return _mm_add_epi8(_mm_add_epi8(halves, _mm_set1_epi8('0')),
-                            _mm_and_si128(letter, _mm_set1_epi8('a' - '0' - 10)));
-    };
-    alignas(16) char hex[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(hex), digits(_mm_unpacklo_epi8(high, low)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(hex + 16), digits(_mm_unpackhi_epi8(high, low)));
-    std::memcpy(out, hex, 8);
-    std::memcpy(out + 9, hex + 8, 4);
-    std::memcpy(out + 14, hex + 12, 4);
-    std::memcpy(out + 19, hex + 16, 4);
-    std::memcpy(out + 24, hex + 20, 12);
-#else
-    for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + kDigitsAt[i], kHexPairs[id.bytes[i]].data(), 2);
-#endif
-    out[8] = out[13] = out[18] = out[23] = '-';
-}
-
-}  // namespace
 
 char* put_uuid_json(char* p, const Id& id) {
     *p = '"';
-    format_id(id, p + 1);
+    id.write_text(p + 1);
     p[37] = '"';
     return p + 38;
 }
 
 void append_id_text(std::string& out, const Id& id) {
     char buf[36];
-    format_id(id, buf);
+    id.write_text(buf);
     out.append(buf, sizeof buf);
 }
 

@@ -24,6 +24,9 @@ struct Id {
     }
     // The 36-character lower-case hyphenated form.
     std::string to_string() const;
+    static constexpr std::size_t kTextLength = 36;
+    // The same form written to `out`, which has room for kTextLength characters (no NUL).
+    void write_text(char* out) const;
 
     friend bool operator==(const Id& a, const Id& b) {
         std::uint64_t a0, a1, b0, b1;
