@@ -1,6 +1,6 @@
 // Routing every connection of a large view, as the view painter does once per frame
 // (budget: 4,000 connections in at most 0.5 ms), and painting the same view into the
-// recording back end, as the image export does.
+// recording back end the painters are tested with.
 
 #include <benchmark/benchmark.h>
 

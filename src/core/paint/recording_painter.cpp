@@ -2,34 +2,27 @@
 
 namespace morvandel {
 
-void RecordingPainter::rect(const Rect& clip, const RectShape& shape) { shapes_.push_back({shape, clip}); }
-void RecordingPainter::circle(const Rect& clip, const CircleShape& shape) {
-    shapes_.push_back({shape, clip});
-}
-void RecordingPainter::ellipse(const Rect& clip, const EllipseShape& shape) {
-    shapes_.push_back({shape, clip});
-}
-void RecordingPainter::line_segment(const Rect& clip, const LineSegmentShape& shape) {
-    shapes_.push_back({shape, clip});
-}
+void RecordingPainter::rect(const Rect& clip, const RectShape& shape) { keep(clip, shape); }
+void RecordingPainter::circle(const Rect& clip, const CircleShape& shape) { keep(clip, shape); }
+void RecordingPainter::ellipse(const Rect& clip, const EllipseShape& shape) { keep(clip, shape); }
+void RecordingPainter::line_segment(const Rect& clip, const LineSegmentShape& shape) { keep(clip, shape); }
 void RecordingPainter::path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
                             Stroke stroke) {
-    shapes_.push_back({PathShape{{points.begin(), points.end()}, closed, fill, stroke}, clip});
+    shapes_.emplace_back(std::in_place_type<PathShape>, clip, points, closed, fill, stroke);
 }
 void RecordingPainter::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
                                    Stroke stroke) {
     if (dashed_ == DashedLines::AsDashes) return emit_dashes(*this, clip, points, dash, gap, stroke);
-    shapes_.push_back({DashedPathShape{{points.begin(), points.end()}, dash, gap, stroke}, clip});
+    shapes_.emplace_back(std::in_place_type<DashedPathShape>, clip,
+                         std::vector<Point>(points.begin(), points.end()), dash, gap, stroke);
 }
 void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) {
-    shapes_.push_back({shape, clip});
+    keep(clip, shape);
 }
-void RecordingPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& shape) {
-    shapes_.push_back({shape, clip});
-}
+void RecordingPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& shape) { keep(clip, shape); }
 void RecordingPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
                             Color color) {
-    shapes_.push_back({TextShape{anchor, angle, color, layout}, clip});
+    shapes_.emplace_back(std::in_place_type<TextShape>, clip, anchor, angle, color, layout);
 }
 
 }  // namespace morvandel

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "core/paint/painter.hpp"
+#include "core/paint/point_list.hpp"
 
 namespace morvandel {
 
 struct PathShape {
-    std::vector<Point> points;
+    PointList points;
     bool closed = false;
     Color fill;  // transparent for an open polyline
     Stroke stroke;
@@ -33,6 +34,11 @@ using Shape = std::variant<RectShape, CircleShape, EllipseShape, LineSegmentShap
 enum class DashedLines : std::uint8_t { AsDashes, Whole };
 
 struct PaintedShape {
+    // Makes the shape in place, from `args`.
+    template <class T, class... Args>
+    PaintedShape(std::in_place_type_t<T> kind, const Rect& clip, Args&&... args)
+        : shape(kind, std::forward<Args>(args)...), clip(clip) {}
+
     Shape shape;
     Rect clip;
 };
@@ -64,6 +70,11 @@ public:
     const FontMetrics& font_metrics() const override { return *metrics_; }
 
 private:
+    template <class T>
+    void keep(const Rect& clip, const T& shape) {
+        shapes_.emplace_back(std::in_place_type<T>, clip, shape);
+    }
+
     const FontMetrics* metrics_;
     DashedLines dashed_;
     std::vector<PaintedShape> shapes_;
