@@ -8,13 +8,12 @@ void RecordingPainter::ellipse(const Rect& clip, const EllipseShape& shape) { ke
 void RecordingPainter::line_segment(const Rect& clip, const LineSegmentShape& shape) { keep(clip, shape); }
 void RecordingPainter::path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
                             Stroke stroke) {
-    shapes_.emplace_back(std::in_place_type<PathShape>, clip, points, closed, fill, stroke);
+    keep(clip, PathShape{points, closed, fill, stroke});
 }
 void RecordingPainter::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
                                    Stroke stroke) {
     if (dashed_ == DashedLines::AsDashes) return emit_dashes(*this, clip, points, dash, gap, stroke);
-    shapes_.emplace_back(std::in_place_type<DashedPathShape>, clip,
-                         std::vector<Point>(points.begin(), points.end()), dash, gap, stroke);
+    keep(clip, DashedPathShape{{points.begin(), points.end()}, dash, gap, stroke});
 }
 void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) {
     keep(clip, shape);
@@ -22,7 +21,7 @@ void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierS
 void RecordingPainter::cubic_bezier(const Rect& clip, const CubicBezierShape& shape) { keep(clip, shape); }
 void RecordingPainter::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
                             Color color) {
-    shapes_.emplace_back(std::in_place_type<TextShape>, clip, anchor, angle, color, layout);
+    keep(clip, TextShape{anchor, angle, color, layout});
 }
 
 }  // namespace morvandel

@@ -3,6 +3,7 @@
 // are tested with. It keeps a dashed line as the dashes the canvas draws of it, or, when
 // asked, as the one dashed shape a picture format writes.
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -71,8 +72,8 @@ public:
 
 private:
     template <class T>
-    void keep(const Rect& clip, const T& shape) {
-        shapes_.emplace_back(std::in_place_type<T>, clip, shape);
+    void keep(const Rect& clip, T&& shape) {
+        shapes_.emplace_back(std::in_place_type<std::remove_cvref_t<T>>, clip, std::forward<T>(shape));
     }
 
     const FontMetrics* metrics_;
