@@ -1,9 +1,9 @@
 #include "platform/file_store.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
+#include "core/text/system_error_text.hpp"
 #include "core/text/unicode.hpp"
 #include "platform/atomic_file.hpp"
 
@@ -41,12 +41,12 @@ Result<std::optional<std::string>> FileStore::get(std::string_view key) {
 }
 
 Result<void> FileStore::set(std::string_view key, std::string_view text) {
-    if (!is_store_key(key)) return fail(std::strerror(EINVAL));
-    if (unreadable_.count(key)) return fail(std::strerror(EACCES));
+    if (!is_store_key(key)) return fail(system_error_text(EINVAL));
+    if (unreadable_.count(key)) return fail(system_error_text(EACCES));
     if (auto it = known_.find(key); it != known_.end() && it->second == text) return {};
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) return fail(ec.message());
+    if (ec) return fail(system_error_text(ec));
     auto written = write_file_atomically(folder_ / std::string(key), text);
     if (!written) {
         known_.erase(std::string(key));
@@ -59,7 +59,7 @@ Result<void> FileStore::set(std::string_view key, std::string_view text) {
 std::string FileStore::location() const { return to_valid_utf8(folder_.native()); }
 
 Result<void> FileStore::set_aside(std::string_view key) {
-    if (!is_store_key(key)) return fail(std::strerror(EINVAL));
+    if (!is_store_key(key)) return fail(system_error_text(EINVAL));
     const std::filesystem::path file = folder_ / std::string(key);
     auto text = read_whole_file(file);
     if (!text) {
@@ -71,13 +71,13 @@ Result<void> FileStore::set_aside(std::string_view key) {
         std::filesystem::path copy = folder_ / (n == 1 ? base : base + "." + std::to_string(n));
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
-            if (ec && ec != std::errc::no_such_file_or_directory) return fail(ec.message());
+            if (ec && ec != std::errc::no_such_file_or_directory) return fail(system_error_text(ec));
             return write_file_atomically(copy, *text);
         }
         auto old = read_whole_file(copy);
         if (old && *old == *text) return {};  // already kept
     }
-    return fail(std::strerror(EEXIST));
+    return fail(system_error_text(EEXIST));
 }
 
 }  // namespace morvandel

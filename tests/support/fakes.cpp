@@ -1,7 +1,8 @@
 #include "support/fakes.hpp"
 
 #include <cerrno>
-#include <cstring>
+
+#include "core/text/system_error_text.hpp"
 
 namespace morvandel::testing {
 
@@ -12,14 +13,14 @@ Result<std::optional<std::string>> FakeStore::get(std::string_view key) {
 }
 
 Result<void> FakeStore::set(std::string_view key, std::string_view text) {
-    if (fail_sets) return fail(std::strerror(ENOSPC));
+    if (fail_sets) return fail(system_error_text(ENOSPC));
     texts.insert_or_assign(std::string(key), std::string(text));
     ++sets;
     return {};
 }
 
 Result<void> FakeStore::set_aside(std::string_view key) {
-    if (fail_set_aside) return fail(std::strerror(ENOSPC));
+    if (fail_set_aside) return fail(system_error_text(ENOSPC));
     auto it = texts.find(key);
     if (it != texts.end()) set_aside_texts.insert_or_assign(std::string(key), it->second);
     return {};

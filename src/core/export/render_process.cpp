@@ -16,6 +16,7 @@
 
 #include "core/export/svg_render.hpp"
 #include "core/file/file_read.hpp"
+#include "core/text/system_error_text.hpp"
 
 extern char** environ;
 
@@ -127,7 +128,7 @@ Result<pid_t> start_render_process(int child_end) {
     if (e == 0) e = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (e == ENOMEM || e == EAGAIN) return fail(kOutOfMemory);
-    if (e != 0) return fail(std::string("het tekenproces start niet: ") + std::strerror(e));
+    if (e != 0) return fail(std::string("het tekenproces start niet: ") + system_error_text(e));
     return pid;
 }
 
@@ -155,7 +156,7 @@ Result<std::string> RenderProcess::render(std::string_view svg, ExportFormat for
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             return fail(errno == ENOMEM || errno == ENOBUFS ? std::string(kOutOfMemory)
                                                              : std::string("het tekenproces start niet: ") +
-                                                                   std::strerror(errno));
+                                                                   system_error_text(errno));
         const auto pid = start_render_process(fds[1]);
         close(fds[1]);
         if (!pid) {

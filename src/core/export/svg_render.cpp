@@ -30,6 +30,7 @@
 #include "core/file/file_read.hpp"
 #include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
+#include "core/text/system_error_text.hpp"
 
 namespace morvandel {
 
@@ -80,7 +81,7 @@ ExportFontFile make_export_font_file() {
     for (const auto& font : embedded_fonts()) {
         const int fd = memfd_create("morvandel-font.ttf", MFD_CLOEXEC);
         if (fd < 0) {
-            out.error = std::strerror(errno);
+            out.error = system_error_text(errno);
             return out;
         }
         std::size_t done = 0;
@@ -88,7 +89,7 @@ ExportFontFile make_export_font_file() {
             const ssize_t n = write(fd, font.data() + done, font.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                out.error = std::strerror(errno);
+                out.error = system_error_text(errno);
                 close(fd);
                 return out;
             }

@@ -14,6 +14,7 @@
 #include "core/file/file_name.hpp"
 #include "core/notations/bpmn/bpmn_xml.hpp"
 #include "core/notations/erd/sql_ddl.hpp"
+#include "core/text/system_error_text.hpp"
 
 namespace morvandel {
 namespace {
@@ -154,7 +155,7 @@ ExportAllOutcome export_all_views(const Document& document, ExportFormat format,
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            out.failures.push_back(view.name + ": " + ec.message());
+            out.failures.push_back(view.name + ": " + system_error_text(ec));
             continue;
         }
         auto written = write_file_atomically(candidate, *bytes);

@@ -12,10 +12,10 @@
 #include <random>
 #include <ctime>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/file/file_read.hpp"
+#include "core/text/system_error_text.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 Error system_failure(int err, const fs::path& path) {
-    return fail(std::system_category().message(err) + " (" + path.string() + ")");
+    return fail(system_error_text(err) + " (" + path.string() + ")");
 }
 
 // The name of a temporary file of `stem`: "." + stem + "." + 16 hex digits + ".tmp".

@@ -6,14 +6,14 @@
 
 #include <cerrno>
 #include <new>
-#include <system_error>
 
 #include "core/file/large_buffer.hpp"
+#include "core/text/system_error_text.hpp"
 
 namespace morvandel {
 
 Result<std::string> read_regular_file(const std::filesystem::path& path) {
-    auto system_text = [](int err) { return fail(std::system_category().message(err)); };
+    auto system_text = [](int err) { return fail(system_error_text(err)); };
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return system_text(errno);
@@ -25,7 +25,7 @@ Result<std::string> read_regular_file(const std::filesystem::path& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? std::system_category().message(EISDIR) : kNotRegularFile);
+        return fail(S_ISDIR(st.st_mode) ? system_error_text(EISDIR) : kNotRegularFile);
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

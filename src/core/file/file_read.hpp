@@ -24,8 +24,8 @@ inline constexpr const char* kFileTooLarge = "bestand te groot, meer dan 1 GiB";
 inline constexpr const char* kOutOfMemory = "onvoldoende geheugen";
 
 // The whole content of the regular file at `path` (a symbolic link is followed). The failure
-// text is the system's description, `kNotRegularFile`, `kFileTooLarge` or `kOutOfMemory`; it
-// does not name the path. Never throws.
+// text is the system's error in Dutch (`system_error_text`), `kNotRegularFile`,
+// `kFileTooLarge` or `kOutOfMemory`; it does not name the path. Never throws.
 Result<std::string> read_regular_file(const std::filesystem::path& path);
 
 }  // namespace morvandel

@@ -99,6 +99,33 @@ TEST(ExportViewCommand, RefusalsAndClosedViewsOpenNoDialog) {
     EXPECT_TRUE(app.dialogs.calls.empty());
 }
 
+// Every item of the menu that exports the current view, chosen in a RACI view, points to the
+// RACI-matrix and asks for no file: each format of "Exporteer view als", and Ctrl+J with and
+// without a remembered export folder.
+TEST(ExportViewCommand, EveryViewExportItemInARaciViewPointsToTheRaciMatrix) {
+    std::vector<MenuTableEntry> items;
+    for (const MenuTableEntry& entry : build_menu_bar().id_table)
+        if (entry.action == MenuAction::ExportView || entry.action == MenuAction::QuickExportJpg)
+            items.push_back(entry);
+    ASSERT_EQ(items.size(), enum_count<ExportFormat>() + 1);
+    for (const bool with_folder : {false, true}) {
+        for (const MenuTableEntry& item : items) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(item.action)) + "/" + std::to_string(item.parameter) +
+                         (with_folder ? " with an export folder" : ""));
+            ExportApp app;
+            TempDir dir;
+            if (with_folder) app.s.export_dir = dir.path;
+            app.s.open_view(1);
+            app.s.run_menu_command(MenuCommand{item.action, item.parameter}, app.frame);
+            app.s.carry_out_pending_export();
+            EXPECT_EQ(app.status(), "Een RACI-view exporteer je als CSV via Repository \u2192 RACI-matrix\u2026");
+            EXPECT_TRUE(app.dialogs.calls.empty());
+            EXPECT_FALSE(app.s.pending_export);
+            EXPECT_TRUE(fs::is_empty(dir.path));
+        }
+    }
+}
+
 TEST(ExportViewCommand, FailuresKeepTheExportFolder) {
     ExportApp app;
     TempDir dir;

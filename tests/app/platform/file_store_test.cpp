@@ -94,7 +94,7 @@ TEST(AtomicFile, FailsWithTheSystemTextWhenTheFolderIsMissing) {
     const auto target = tmp.path() / "nope" / "file";
     auto result = write_file_atomically(target, "x");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "No such file or directory (" + target.string() + ")");
+    EXPECT_EQ(result.error(), "bestand of map bestaat niet (" + target.string() + ")");
 }
 
 TEST(FileStore, SetAsideKeepsEveryDistinctTextOnce) {

@@ -209,7 +209,7 @@ TEST(ExportAllViews, NumbersNestsSkipsAndCounts) {
     const ExportAllOutcome blocked = export_all_views(b.doc, ExportFormat::Svg, dir.path, metrics());
     EXPECT_EQ(blocked.written, 4u);
     ASSERT_EQ(blocked.failures.size(), 2u);
-    EXPECT_EQ(blocked.failures[0].rfind("Oud: ", 0), 0u) << blocked.failures[0];
+    EXPECT_EQ(blocked.failures[0], "Oud: een deel van het pad is geen map");
     EXPECT_EQ(export_all_summary(blocked, ExportFormat::Svg, dir.path),
               "4 views ge\u00ebxporteerd naar " + dir.path.string() +
                   "; 2 overgeslagen (leeg of niet als SVG-afbeelding); 2 mislukt, o.a. " + blocked.failures[0]);

@@ -19,6 +19,7 @@
 
 #include "core/file/atomic_write.hpp"
 #include "core/file/model_file_writer.hpp"
+#include "support/without_rights.hpp"
 #include "temp_dir.hpp"
 
 namespace morvandel {
@@ -82,7 +83,7 @@ TEST(AtomicWrite, TargetThatIsAFolderIsLeftAlone) {
     testing::write_file(folder / "binnen", kOld);
     auto saved = write_model_file(folder, Document::new_default());
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error(), "opslaan mislukt: Is a directory (" + folder.string() + ")");
+    EXPECT_EQ(saved.error(), "opslaan mislukt: is een map (" + folder.string() + ")");
     EXPECT_EQ(testing::read_file(folder / "binnen"), kOld);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"map.pelladoc"});
 }
@@ -126,8 +127,8 @@ TEST(AtomicWrite, LinksAreFollowedToTheFileTheyName) {
     fs::create_symlink("ontbreekt/x.pelladoc", dir / "weg.pelladoc");
     fs::create_symlink("rond2.pelladoc", dir / "rond1.pelladoc");
     fs::create_symlink("rond1.pelladoc", dir / "rond2.pelladoc");
-    for (const auto& [link, why] : {std::pair{dir / "weg.pelladoc", "No such file or directory"},
-                                    std::pair{dir / "rond1.pelladoc", "Too many levels of symbolic links"}}) {
+    for (const auto& [link, why] : {std::pair{dir / "weg.pelladoc", "bestand of map bestaat niet"},
+                                    std::pair{dir / "rond1.pelladoc", "te veel niveaus van symbolische koppelingen"}}) {
         auto written = write_file_atomically(link, "nieuw");
         ASSERT_FALSE(written.ok()) << link;
         EXPECT_EQ(written.error(), std::string(why) + " (" + link.string() + ")");
@@ -191,42 +192,19 @@ TEST(AtomicWrite, DiskFullInTheMiddleKeepsTheOldFile) {
     signal(SIGXFSZ, old_handler);
 
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), "File too large (" + file.string() + ")");
+    EXPECT_EQ(written.error(), "bestand te groot (" + file.string() + ")");
     EXPECT_EQ(testing::read_file(file), kOld);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"});
 }
 
-// Runs `write` as a user without special rights: the superuser may write anywhere, so then
-// it runs in a child process that has given up its rights. Answers the failure text, or
+// The failure text of `write` run without special rights (see without_rights.hpp), or
 // "(gelukt)" when the write succeeded.
 template <class Write>
 std::string failure_without_rights(Write write) {
-    if (geteuid() != 0) {
+    return testing::run_without_rights([&]() -> std::string {
         auto written = write();
         return written.ok() ? "(gelukt)" : written.error();
-    }
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return "(pipe)";
-    const pid_t child = fork();
-    if (child < 0) return "(fork)";
-    if (child == 0) {
-        close(pipe_fds[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        auto written = write();
-        const std::string text = written.ok() ? "(gelukt)" : written.error();
-        const bool sent = ::write(pipe_fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        _exit(sent ? 0 : 3);
-    }
-    close(pipe_fds[1]);
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "(child failed: could not drop rights or report)";
-    return out;
+    });
 }
 
 // A folder the user may not write in. The superuser may write anywhere, so then the write
@@ -242,7 +220,7 @@ TEST(AtomicWrite, UnwritableFolderKeepsTheOldFile) {
     fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
 
     const std::string error = failure_without_rights([&] { return write_file_atomically(file, "nieuw"); });
-    EXPECT_EQ(error, "Permission denied (" + file.string() + ")");
+    EXPECT_EQ(error, "geen toegang (" + file.string() + ")");
     EXPECT_EQ(testing::read_file(file), kOld);
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"a.pelladoc"});
 }
@@ -257,7 +235,7 @@ TEST(AtomicWrite, ReadOnlyFileIsNotReplaced) {
     fs::permissions(dir.path(), fs::perms::all);  // anyone may make files in the folder
 
     const std::string error = failure_without_rights([&] { return write_model_file(file, Document::new_default()); });
-    EXPECT_EQ(error, "opslaan mislukt: Permission denied (" + file.string() + ")");
+    EXPECT_EQ(error, "opslaan mislukt: geen toegang (" + file.string() + ")");
     EXPECT_EQ(testing::read_file(file), kOld);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.pelladoc"});
 }

@@ -39,8 +39,8 @@ TEST(FileRead, OnlyRegularFilesAreRead) {
     } cases[] = {
         {fifo, "geen gewoon bestand"},
         {zero, "geen gewoon bestand"},
-        {folder, "Is a directory"},
-        {dir / "ontbreekt.pelladoc", "No such file or directory"},
+        {folder, "is een map"},
+        {dir / "ontbreekt.pelladoc", "bestand of map bestaat niet"},
     };
     for (const auto& c : cases) {
         auto read = read_regular_file(c.path);

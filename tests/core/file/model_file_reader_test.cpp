@@ -502,8 +502,8 @@ TEST(OpenModelFile, ReadsAFileAndSaysWhyItCannot) {
                                                        "\xC3\x28"
                                                        R"("})"}));
     const std::pair<std::string, std::string> cases[] = {
-        {"ontbreekt.pelladoc", "No such file or directory"},
-        {"map.pelladoc", "Is a directory"},
+        {"ontbreekt.pelladoc", "bestand of map bestaat niet"},
+        {"map.pelladoc", "is een map"},
         {"kapot.pelladoc", "invalid UTF-8 at byte 69"},
     };
     for (const auto& [name, reason] : cases) {

@@ -206,7 +206,7 @@ TEST(StartUpSettings, AFailingWriteIsToldOnce) {
     h.clock.advance(30);
     h.frame();
     EXPECT_EQ(h.app().canvas.status,
-              "De instellingen konden niet worden bewaard in /nep/opslag: No space left on device");
+              "De instellingen konden niet worden bewaard in /nep/opslag: schijf vol");
     h.app().canvas.status.reset();
     h.clock.advance(30);
     h.frame();

@@ -105,9 +105,9 @@ TEST(StartUp, AFileThatCannotBeReadLeavesTheNewModelAndTheErrorInTheStatusBar) {
     const fs::path folder = fs::temp_directory_path();
     const std::vector<std::pair<fs::path, std::string>> cases = {
         {folder / "bestaat-niet-4711.pelladoc",
-         "openen mislukt: No such file or directory (" + (folder / "bestaat-niet-4711.pelladoc").string() + ")"},
+         "openen mislukt: bestand of map bestaat niet (" + (folder / "bestaat-niet-4711.pelladoc").string() + ")"},
         {folder / "bestaat-niet-4711" / "model.pelladoc",
-         "openen mislukt: No such file or directory (" + (folder / "bestaat-niet-4711" / "model.pelladoc").string() +
+         "openen mislukt: bestand of map bestaat niet (" + (folder / "bestaat-niet-4711" / "model.pelladoc").string() +
              ")"},
     };
     for (const auto& [path, message] : cases) {
