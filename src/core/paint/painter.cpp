@@ -53,8 +53,33 @@ void Painter::ellipse(Point center, Point radius, Color fill, Stroke stroke) con
 void Painter::line_segment(Point a, Point b, Stroke stroke) const {
     target_->line_segment(clip_, LineSegmentShape{a, b, fade(stroke)});
 }
+namespace {
+
+// Whether an open line must be cut to the clip rectangle grown by the margin first: the
+// rectangle is bounded and some point lies beyond it (points that are not numbers aside).
+bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
+    if (!(clip.min.x > -INFINITY && clip.min.y > -INFINITY && clip.max.x < INFINITY && clip.max.y < INFINITY))
+        return false;
+    const Rect box = clip.widened(kLineClipMargin);
+    for (const Point p : points)
+        if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y) return true;
+    return false;
+}
+
+std::vector<Point>& part_scratch() {
+    thread_local std::vector<Point> scratch;
+    return scratch;
+}
+
+}  // namespace
+
 void Painter::polyline(std::span<const Point> points, Stroke stroke) const {
-    target_->path(clip_, points, false, Color::transparent(), fade(stroke));
+    if (!reaches_beyond(points, clip_)) return target_->path(clip_, points, false, Color::transparent(), fade(stroke));
+    const Stroke faded = fade(stroke);
+    for_each_part_within(points, clip_.widened(kLineClipMargin), part_scratch(),
+                         [&](std::span<const Point> part, double) {
+                             target_->path(clip_, part, false, Color::transparent(), faded);
+                         });
 }
 void Painter::closed_path(std::span<const Point> points, Color fill, Stroke stroke) const {
     target_->path(clip_, points, true, fade(fill), fade(stroke));
@@ -100,11 +125,15 @@ bool clip_segment(Point a, Point d, float len, const Rect& clip, float& t0, floa
 // hold any coordinate) cannot stall a frame or an export.
 constexpr long kMaxDashTransitions = 1'000'000;
 
+// Up to this distance along a segment a float still moves by a fraction of a unit, so the
+// dashes are stepped in floats; beyond it, in doubles.
+constexpr float kFloatSteps = 1 << 20;
+
 }  // namespace
 
 void PaintTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                              Stroke stroke) {
-    emit_dashes(*this, clip, points, dash, gap, stroke);
+                              Stroke stroke, float phase) {
+    emit_dashes(*this, clip, points, dash, gap, stroke, phase);
 }
 
 std::size_t PaintTarget::fork_slots(std::size_t) { return 0; }
@@ -125,11 +154,81 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
         painter.polyline(points, stroke);
         return;
     }
-    painter.target().dashed_path(painter.clip_rect(), points, dash, gap, painter.fade(stroke));
+    const Rect& clip = painter.clip_rect();
+    if (!reaches_beyond(points, clip)) return painter.target().dashed_path(clip, points, dash, gap, painter.fade(stroke), 0);
+    const Stroke faded = painter.fade(stroke);
+    const double period = static_cast<double>(dash) + static_cast<double>(gap);
+    for_each_part_within(points, clip.widened(kLineClipMargin), part_scratch(),
+                         [&](std::span<const Point> part, double start) {
+                             const auto phase = static_cast<float>(std::fmod(start, period));
+                             painter.target().dashed_path(clip, part, dash, gap, faded, phase < dash + gap ? phase : 0);
+                         });
+}
+
+void for_each_part_within(std::span<const Point> points, const Rect& box, std::vector<Point>& part,
+                          const std::function<void(std::span<const Point>, double)>& f) {
+    part.clear();
+    double along = 0;       // how far along the line the segment at hand starts
+    double part_start = 0;  // and the part being gathered
+    auto end_part = [&] {
+        if (part.size() >= 2) f(part, part_start);
+        part.clear();
+    };
+    const double x0 = box.min.x, y0 = box.min.y, x1 = box.max.x, y1 = box.max.y;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const double ax = points[i].x, ay = points[i].y;
+        const double dx = static_cast<double>(points[i + 1].x) - ax, dy = static_cast<double>(points[i + 1].y) - ay;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(len)) {
+            end_part();
+            continue;
+        }
+        // Liang-Barsky: the part u0..u1 of the segment within the box.
+        double u0 = 0, u1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) {
+                inside = q[k] >= 0;
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0)
+                u0 = std::max(u0, r);
+            else
+                u1 = std::min(u1, r);
+            inside = u0 <= u1;
+        }
+        if (!inside) {
+            end_part();
+            along += len;
+            continue;
+        }
+        auto at = [&](double u) {
+            return Point{static_cast<float>(ax + dx * u), static_cast<float>(ay + dy * u)};
+        };
+        if (u0 > 0) {
+            end_part();
+            part_start = along + u0 * len;
+            part.push_back(at(u0));
+        } else if (part.empty()) {
+            part_start = along;
+            part.push_back(points[i]);
+        }
+        if (u1 < 1) {
+            part.push_back(at(u1));
+            end_part();
+        } else {
+            part.push_back(points[i + 1]);
+        }
+        along += len;
+    }
+    end_part();
 }
 
 void emit_dashes(PaintTarget& target, const Rect& target_clip, std::span<const Point> points, float dash,
-                 float gap, Stroke faded) {
+                 float gap, Stroke faded, float phase) {
     if (points.size() < 2 || !(dash > 0) || !(gap > 0)) return;
     const Rect clip = target_clip.widened(std::max(0.f, faded.width));
     const float period = dash + gap;
@@ -151,6 +250,10 @@ void emit_dashes(PaintTarget& target, const Rect& target_clip, std::span<const P
     bool on = true;
     float left = dash;  // length left in the current dash or gap
     long transitions = 0;
+    if (phase > 0 && phase < period) {
+        on = phase < dash;
+        left = on ? dash - phase : period - phase;
+    }
 
     auto emit = [&] {
         if (count >= 2) {
@@ -203,6 +306,25 @@ void emit_dashes(PaintTarget& target, const Rect& target_clip, std::span<const P
             advance(t0);
             t = t0;
             if (on) cur_push(at(t0));
+        }
+        if (t1 > kFloatSteps) {
+            // Far along a long segment a float no longer moves by a dash: the steps are taken
+            // in double precision.
+            double td = t;
+            while (static_cast<double>(t1) - td > left && transitions < kMaxDashTransitions) {
+                td += left;
+                const double u = td / static_cast<double>(len);
+                const Point p{static_cast<float>(a.x + static_cast<double>(d.x) * u),
+                              static_cast<float>(a.y + static_cast<double>(d.y) * u)};
+                if (on) {
+                    cur_push(p);
+                    emit();
+                }
+                flip();
+                if (on) cur_push(p);
+            }
+            left -= static_cast<float>(static_cast<double>(t1) - td);
+            t = t1;
         }
         while (t1 - t > left && transitions < kMaxDashTransitions) {
             t += left;
