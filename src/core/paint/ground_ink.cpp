@@ -167,16 +167,31 @@ void GroundInkTarget::begin_connections() {
     for (std::size_t c = 0; c < cells; ++c) {
         kept.clear();
         covers.clear();
-        const Rect cr = cell_rect(static_cast<int>(c % static_cast<std::size_t>(columns_)),
-                                  static_cast<int>(c / static_cast<std::size_t>(columns_)));
+        Rect cr{};
+        bool cr_known = false;
+        Rect covered{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // the box of the covers looked at
         for (std::uint32_t l = heads_[c]; l != kNone; l = links_[l].next) {
             const std::uint32_t area = links_[l].area;
             const Area& a = areas_[area];
-            if (!covers.empty() &&
-                hidden_under(a.box, cr, std::span<const Rect>(covers).first(std::min(covers.size(), kCovers))))
-                continue;
+            if (!covers.empty()) {
+                if (!cr_known) {
+                    cr = cell_rect(static_cast<int>(c % static_cast<std::size_t>(columns_)),
+                                   static_cast<int>(c / static_cast<std::size_t>(columns_)));
+                    cr_known = true;
+                }
+                // Only what lies within the box of the covers can lie under them.
+                const Rect part{{std::max(a.box.min.x, cr.min.x), std::max(a.box.min.y, cr.min.y)},
+                                {std::min(a.box.max.x, cr.max.x), std::min(a.box.max.y, cr.max.y)}};
+                if (part.min.x >= covered.min.x && part.max.x <= covered.max.x && part.min.y >= covered.min.y &&
+                    part.max.y <= covered.max.y &&
+                    hidden_under(a.box, cr, std::span<const Rect>(covers).first(std::min(covers.size(), kCovers))))
+                    continue;
+            }
             kept.push_back(area);
-            if (!a.round) covers.push_back(a.box);
+            if (!a.round) {
+                if (covers.size() < kCovers) covered = covered.united(a.box);
+                covers.push_back(a.box);
+            }
         }
         for (auto k = kept.rbegin(); k != kept.rend(); ++k) placed_.push_back(Placed{areas_[*k].box, *k});
         cell_first_[c + 1] = static_cast<std::uint32_t>(placed_.size());
@@ -327,15 +342,26 @@ template <class F>
 void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
     if (!meets(reach, areas_box_)) return;
     const CellSpan q = cells_of(reach);
+    // The entries of a cell whose boxes meet the reach are gathered without a branch on each
+    // (whether a box meets the segment's is as good as random), then handed on.
+    std::size_t found = 0;
+    auto gather = [&](std::size_t c) {
+        const std::uint32_t first = cell_first_[c], last = cell_first_[c + 1];
+        if (found + (last - first) > found_.size()) found_.resize(2 * (found + (last - first)));
+        std::uint32_t* out = found_.data();
+        for (std::uint32_t k = first; k < last; ++k) {
+            const Rect& box = placed_[k].box;
+            out[found] = k;
+            found += static_cast<std::size_t>((box.max.x >= reach.min.x) & (box.min.x <= reach.max.x) &
+                                              (box.max.y >= reach.min.y) & (box.min.y <= reach.max.y));
+        }
+    };
     if (q.x0 == q.x1 && q.y0 == q.y1) {
         // Within one cell (most short segments): every area there is met once.
-        const std::size_t c = cell(q.x0, q.y0);
-        const Placed* const end = placed_.data() + cell_first_[c + 1];
-        for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e)
-            if (meets(e->box, reach)) f(e->box, e->area);
+        gather(cell(q.x0, q.y0));
+        for (std::size_t k = 0; k < found; ++k) f(placed_[found_[k]].box, placed_[found_[k]].area);
         return;
     }
-    next_visit();
     const float d_y = b.y - a.y;
     const float half = 0.05f / per_unit_ + 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
                                                                     std::max(std::fabs(a.y), std::fabs(b.y))));
@@ -357,14 +383,13 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
             x0 = std::max(q.x0, column_of(std::min(xa, xb) - half));
             x1 = std::min(q.x1, column_of(std::max(xa, xb) + half));
         }
-        for (int x = x0; x <= x1; ++x) {
-            const std::size_t c = cell(x, y);
-            const Placed* const end = placed_.data() + cell_first_[c + 1];
-            for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e) {
-                if (!meets(e->box, reach) || !first_visit(e->area)) continue;
-                f(e->box, e->area);
-            }
-        }
+        for (int x = x0; x <= x1; ++x) gather(cell(x, y));
+    }
+    if (found == 0) return;
+    next_visit();
+    for (std::size_t k = 0; k < found; ++k) {
+        const Placed& e = placed_[found_[k]];
+        if (first_visit(e.area)) f(e.box, e.area);
     }
 }
 
@@ -620,7 +645,8 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             if (!crosses(a, d, box, enter, leave)) return;
             const Area& ar = areas_[area];
             near_.push_back(Near{box, area, ar.round, enter, leave});
-            changes = changes || ar.changes_ink;
+            // An area the segment only touches at an end holds none of its pieces.
+            changes = changes || (ar.changes_ink && enter < 1.f && leave > 0.f);
         };
         if (!finite_rect(reach)) {
             for (std::uint32_t k = 0; k < areas_.size(); ++k) meet(areas_[k].box, k);

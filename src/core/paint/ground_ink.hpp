@@ -164,6 +164,8 @@ private:
     std::vector<Placed> placed_;
     // Which areas a segment has met already: those marked with the segment's number.
     std::vector<std::uint32_t> visited_;
+    // The entries a segment's cells hold that meet its box (indices into placed_).
+    std::vector<std::uint32_t> found_;
     std::uint32_t visit_ = 0;
 
     struct InkMemo {

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -202,12 +201,6 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
 void emit_dashes(PaintTarget& target, const Rect& clip, std::span<const Point> points, float dash, float gap,
                  Stroke stroke, float phase = 0);
 
-// Calls f(part, start) for each part of the open polyline that lies within `box`: the points
-// inside it and the points where the line enters and leaves it (worked out in double
-// precision), and how far along the line (from its first point) the part starts. Segments
-// whose points are not finite numbers end a part and are passed over.
-void for_each_part_within(std::span<const Point> points, const Rect& box, std::vector<Point>& scratch,
-                          const std::function<void(std::span<const Point>, double)>& f);
 
 // Appends, for each step index i from `first` to `last` (inclusive, increasing), the point
 // center + (rx·cos θ, ry·sin θ) with θ = a0 + i·(a1 − a0)/steps degrees. With y pointing
