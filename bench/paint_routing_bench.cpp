@@ -39,7 +39,7 @@ void BM_ViewContentBounds(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewContentBounds)->Unit(benchmark::kMicrosecond);
 
-void BM_PaintViewRecorded(benchmark::State& state) {
+void paint_view_recorded(benchmark::State& state, unsigned helpers) {
     const auto large = bench::make_large_view(2000, 4000);
     const StbFontMetrics metrics;
     RecordingPainter rec(metrics);
@@ -47,11 +47,15 @@ void BM_PaintViewRecorded(benchmark::State& state) {
     for (auto _ : state) {
         rec.clear();
         paint_view(rec.painter(), large.doc.model, large.doc.diagrams[0], {}, ViewTransform{1, {20, 20}},
-                   PaintStyle{}, PaintSelection{});
+                   PaintStyle{}, PaintSelection{}, helpers);
         shapes = rec.shapes().size();
     }
     state.counters["shapes"] = static_cast<double>(shapes);
 }
+void BM_PaintViewRecorded(benchmark::State& state) { paint_view_recorded(state, kAutomaticHelpers); }
 BENCHMARK(BM_PaintViewRecorded)->Unit(benchmark::kMillisecond);
+// The same on the calling thread alone.
+void BM_PaintViewRecordedOneThread(benchmark::State& state) { paint_view_recorded(state, 0); }
+BENCHMARK(BM_PaintViewRecordedOneThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace

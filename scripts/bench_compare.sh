@@ -14,6 +14,9 @@
 #   PROGRAMS="a b"    only these benchmark programs (default: every program both commits have)
 #   FILTER=REGEX      passed to each program as --benchmark_filter
 #   JOBS=N            build jobs (default: nproc)
+#   CPUS=N            run each program pinned to the first N processors it may use (taskset),
+#                     so that it sees N processors; CPUS=1 shows what a frame costs without
+#                     helper threads
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,13 +78,18 @@ mkdir -p "$results"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 filter_args=()
 [ -n "${FILTER:-}" ] && filter_args=("--benchmark_filter=$FILTER")
+pin=()
+if [ -n "${CPUS:-}" ]; then
+  cpus=$(python3 -c 'import os, sys; print(",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:int(sys.argv[1])]))' "$CPUS")
+  pin=(taskset -c "$cpus")
+fi
 
 run_one() {  # side program index
   local side=$1 program=$2 i=$3 dir bin
   [ "$side" = base ] && dir=$base_dir || dir=$head_dir
   bin=$(find_program "$dir" "$program")
   [ -n "$bin" ] || { echo "missing $program in $side" >&2; return 1; }
-  "$bin" "${filter_args[@]}" --benchmark_format=json \
+  "${pin[@]}" "$bin" "${filter_args[@]}" --benchmark_format=json \
     --benchmark_out="$results/$program.$side.$i.json" --benchmark_out_format=json >/dev/null
 }
 
@@ -98,7 +106,7 @@ for program in "${programs[@]}"; do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-echo "base $(git rev-parse --short=12 "$base")  head $(git rev-parse --short=12 "$head")  runs $runs a side  $(nproc) processors"
+echo "base $(git rev-parse --short=12 "$base")  head $(git rev-parse --short=12 "$head")  runs $runs a side  $(nproc) processors${CPUS:+, each run pinned to $CPUS}"
 echo "load average before: $load_before  after: $load_after"
 python3 - "$results" <<'PY'
 import json, os, statistics, sys

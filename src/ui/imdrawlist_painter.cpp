@@ -9,6 +9,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "core/paint/dashes.hpp"
 #include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
@@ -416,6 +417,20 @@ void ImDrawListPainter::path(const Rect& clip, std::span<const Point> points, bo
         list_->AddPolyline(pts, n, col32(stroke.color), closed ? ImDrawFlags_Closed : 0, stroke.width);
     else
         long_polyline(pts, n, closed, col32(stroke.color), stroke.width);
+}
+
+void ImDrawListPainter::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
+                                    Stroke stroke, float phase) {
+    if (!stroke.visible()) return;
+    const ImU32 color = col32(stroke.color);
+    dashes::cut_dashes(clip.widened(std::max(0.f, stroke.width)), points, dash, gap, phase,
+                       [&](std::span<const Point> pts) {
+                           if (pts.size() != 2) return path(clip, pts, false, Color::transparent(), stroke);
+                           // As path() draws a line of two points.
+                           make_room_for_points(4);
+                           use_clip(clip);
+                           segment(vec(pts[0]), vec(pts[1]), color, stroke.width);
+                       });
 }
 
 // The GUI library keeps per-point scratch space on the stack and indexes one call's vertices

@@ -34,6 +34,9 @@ public:
     void line_segment(const Rect& clip, const LineSegmentShape& shape) override;
     void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
               Stroke stroke) override;
+    // Cut into its dashes here, each straight dash written as one stroke directly.
+    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap, Stroke stroke,
+                     float phase) override;
     void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override;
     void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) override;
     void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) override;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/processors.hpp"
 #include "core/notations/bpmn/bpmn_lines.hpp"
 #include "core/notations/bpmn/bpmn_node_painter.hpp"
 #include "core/notations/dmn/dmn_painter.hpp"
@@ -419,18 +420,22 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     // Where the nodes in view lie: the ground's grid spans it.
     Rect extent{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
     std::size_t in_view = 0;
+    double covered = 0;  // how much the nodes in view cover, overlaps counted as often as they lie
     for (const auto& [node, element] : found) {
         if (!node || !element) continue;
         const Rect r = transform.apply(node->rect);
         if (culled_view_rect(r, clip, margin)) continue;
         extent = extent.united(r);
         ++in_view;
+        const Rect seen{{std::max(r.min.x, clip.min.x - margin), std::max(r.min.y, clip.min.y - margin)},
+                        {std::min(r.max.x, clip.max.x + margin), std::min(r.max.y, clip.max.y + margin)}};
+        covered += static_cast<double>(std::max(0.f, seen.width())) * static_cast<double>(std::max(0.f, seen.height()));
     }
     extent = Rect{{std::max(extent.min.x, clip.min.x - margin), std::max(extent.min.y, clip.min.y - margin)},
                   {std::min(extent.max.x, clip.max.x + margin), std::min(extent.max.y, clip.max.y + margin)}};
 
     // Lines and marks take the ink that stands out from the fills beneath them.
-    GroundInkTarget ground(given.target(), style.line_color, style.background, extent, in_view);
+    GroundInkTarget ground(given.target(), style.line_color, style.background, extent, in_view, covered);
     const Painter painter = Painter(ground, clip).with_opacity(given.opacity());
     const Painter dimmed = painter.with_opacity(kDimmedOpacity);
     auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
@@ -516,8 +521,8 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     const std::size_t count = view.connections.size();
     const bool large = count >= kManyConnections || in_view >= kManyNodes;
     if (large && helpers == kAutomaticHelpers) {
-        // The C library reads the number of processors from a file each time it is asked.
-        static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+        // Asked once: the C library reads the number from the system each time.
+        static const unsigned processors = usable_processors();
         helpers = std::min(7u, processors - 1);
     }
     std::unique_lock<std::mutex> using_helpers;

@@ -30,6 +30,7 @@
 #include "core/file/file_read.hpp"
 #include "core/file/large_buffer.hpp"
 #include "core/paint/fonts.hpp"
+#include "core/processors.hpp"
 #include "core/text/system_error_text.hpp"
 
 namespace morvandel {
@@ -409,7 +410,7 @@ BandPlan plan_rows(const BandSource& source, const BandOptions& options, std::ui
     // beyond this count more threads made the picture slower (see BM_ViewPngThreads). Reading
     // strictly in turn behind a lock of our own was slower still on a busy machine: a reader
     // that loses its processor stops every other.
-    plan.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency() / 2);
+    plan.threads = options.threads > 0 ? options.threads : std::max(1u, usable_processors() / 2);
     // Some bands per thread even out their different loads; much lower bands would repeat the
     // elements they share with their neighbours too often.
     const std::uint32_t want = (source.height + plan.threads * 6 - 1) / (plan.threads * 6);

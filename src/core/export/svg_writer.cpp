@@ -129,7 +129,8 @@ void write_path_points(std::string& out, std::span<const Point> points, bool clo
 
 // An open path stroked in dashes: the renderer draws the pattern, so the element's size
 // follows the line's points, not its length. Points that are not finite are left out.
-void write_dashed_path(std::string& out, std::span<const Point> points, float dash, float gap, Stroke stroke) {
+void write_dashed_path(std::string& out, std::span<const Point> points, float dash, float gap, Stroke stroke,
+                       float phase) {
     out.append("<path d=\"");
     append_path_data(out, points, true);
     out.append("\" fill=\"none\"");
@@ -138,6 +139,10 @@ void write_dashed_path(std::string& out, std::span<const Point> points, float da
     append_svg_number(out, dash);
     out.push_back(' ');
     append_svg_number(out, gap);
+    if (phase > 0) {
+        out.append("\" stroke-dashoffset=\"");
+        append_svg_number(out, phase);
+    }
     out.append("\" stroke-linejoin=\"round\"/>");
 }
 
@@ -209,8 +214,9 @@ public:
     void path(const Rect&, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override {
         write_path_points(out_, points, closed, fill, stroke, data_);
     }
-    void dashed_path(const Rect&, std::span<const Point> points, float dash, float gap, Stroke stroke) override {
-        write_dashed_path(out_, points, dash, gap, stroke);
+    void dashed_path(const Rect&, std::span<const Point> points, float dash, float gap, Stroke stroke,
+                     float phase) override {
+        write_dashed_path(out_, points, dash, gap, stroke, phase);
     }
     void quadratic_bezier(const Rect&, const QuadraticBezierShape& shape) override { write_svg_shape(out_, shape); }
     void cubic_bezier(const Rect&, const CubicBezierShape& shape) override { write_svg_shape(out_, shape); }
@@ -330,7 +336,7 @@ void write_svg_shape(std::string& out, const Shape& shape) {
             } else if constexpr (std::is_same_v<T, TextShape>) {
                 write_text(out, s.anchor, s.angle, s.layout, s.color);
             } else if constexpr (std::is_same_v<T, DashedPathShape>) {
-                write_dashed_path(out, s.points, s.dash, s.gap, s.stroke);
+                write_dashed_path(out, s.points, s.dash, s.gap, s.stroke, s.phase);
             }
         },
         shape);

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 
 #include "core/model/id.hpp"
+#include "core/model/open_id_table.hpp"
 
 namespace morvandel {
 
@@ -20,10 +20,9 @@ public:
     std::optional<std::size_t> position(const List& list, const Id& key, KeyOf key_of) const {
         const std::size_t entries_before = map_.size();
         bool stale = false;
-        if (!map_.empty()) {
-            auto it = map_.find(key);
-            if (it != map_.end()) {
-                const std::size_t p = it->second;
+        if (entries_before != 0) {
+            if (const std::size_t* hit = map_.find(key)) {
+                const std::size_t p = *hit;
                 if (p < list.size() && key_of(list[p]) == key) return p;
                 stale = true;
             }
@@ -37,29 +36,28 @@ public:
         }
         if (found == list.size()) return std::nullopt;
         if (!stale && entries_before >= list.size() / 2) {
-            map_[key] = found;
+            map_.assign(key, found);
         } else {
-            map_.clear();
-            map_.reserve(list.size());
+            map_ = OpenIdTable<std::size_t>(list.size());
             // The first item of a repeated key, as the scan finds it.
-            for (std::size_t j = 0; j < list.size(); ++j) map_.try_emplace(key_of(list[j]), j);
+            for (std::size_t j = 0; j < list.size(); ++j) map_.emplace(key_of(list[j]), j);
         }
         return found;
     }
 
     // Enters one pair at once; the repository's appends call this just before appending.
-    void insert(const Id& key, std::size_t position) { map_[key] = position; }
+    void insert(const Id& key, std::size_t position) { map_.assign(key, position); }
 
     // What the cache holds now (for checks of the repair rules).
     std::size_t entry_count() const { return map_.size(); }
     std::optional<std::size_t> cached(const Id& key) const {
-        auto it = map_.find(key);
-        if (it == map_.end()) return std::nullopt;
-        return it->second;
+        const std::size_t* hit = map_.find(key);
+        if (!hit) return std::nullopt;
+        return *hit;
     }
 
 private:
-    mutable std::unordered_map<Id, std::size_t, IdHash> map_;
+    mutable OpenIdTable<std::size_t> map_;
 };
 
 }  // namespace morvandel

@@ -1,8 +1,9 @@
 #pragma once
-// A table from ids to small values for one pass over a document (normalising): open addressing
-// in one block of memory, so filling it with tens of thousands of ids costs no allocation per
-// id. Entries are never removed; the size is known before filling. (The painters have their own
-// table of positions, `FlatIdMap` in core/paint.)
+// A table from ids to small values: open addressing in one block of memory, so filling it with
+// tens of thousands of ids costs no allocation per id and a look-up reads one or two slots.
+// Entries are never removed; the table grows as it fills. It serves one pass over a document
+// (normalising) and the id-to-position caches beside the model's lists. (The painters have
+// their own table of positions, `FlatIdMap` in core/paint.)
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ template <class V>
 class OpenIdTable {
 public:
     // Room for `expected` ids at most half full.
-    explicit OpenIdTable(std::size_t expected) {
+    explicit OpenIdTable(std::size_t expected = 0) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected) capacity *= 2;
         mask_ = capacity - 1;
@@ -44,6 +45,11 @@ public:
     const V* find(const Id& id) const {
         const Slot& s = slots_[slot_of(id)];
         return s.used ? &s.value : nullptr;
+    }
+    // Enters the pair, or gives the id in the table this value.
+    void assign(const Id& id, V value) {
+        auto [v, entered] = emplace(id, value);
+        if (!entered) *v = std::move(value);
     }
     bool contains(const Id& id) const { return find(id) != nullptr; }
     std::size_t size() const { return size_; }

@@ -12,12 +12,12 @@ void DeferredTarget::keep_line(Kind kind, const Rect& clip, std::span<const Poin
 
 void DeferredTarget::path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
                           Stroke stroke) {
-    keep_line(Kind::Path, clip, points, PathOp{0, 0, closed, fill, stroke, 0, 0});
+    keep_line(Kind::Path, clip, points, PathOp{0, 0, closed, fill, stroke, 0, 0, 0});
 }
 
 void DeferredTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                                 Stroke stroke) {
-    keep_line(Kind::Dashed, clip, points, PathOp{0, 0, false, Color::transparent(), stroke, dash, gap});
+                                 Stroke stroke, float phase) {
+    keep_line(Kind::Dashed, clip, points, PathOp{0, 0, false, Color::transparent(), stroke, dash, gap, phase});
 }
 
 void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
@@ -57,7 +57,7 @@ void DeferredTarget::replay(PaintTarget& target) const {
                 if (op.kind == Kind::Path)
                     target.path(op.clip, points, line.closed, line.fill, line.stroke);
                 else
-                    target.dashed_path(op.clip, points, line.dash, line.gap, line.stroke);
+                    target.dashed_path(op.clip, points, line.dash, line.gap, line.stroke, line.phase);
                 break;
             }
             case Kind::Quadratic:

@@ -30,8 +30,8 @@ public:
         keep(Kind::LineSegment, clip, segments_, shape);
     }
     void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override;
-    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                     Stroke stroke) override;
+    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap, Stroke stroke,
+                     float phase) override;
     void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override {
         keep(Kind::Quadratic, clip, quadratics_, shape);
     }
@@ -53,7 +53,7 @@ private:
         bool closed;
         Color fill;
         Stroke stroke;
-        float dash, gap;  // a dashed line's pattern
+        float dash, gap, phase;  // a dashed line's pattern
     };
     struct TextOp {
         Point anchor;

@@ -132,18 +132,21 @@ Color ink_on(Color ground, Color line) {
 }
 
 GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color background, const Rect& extent,
-                                 std::size_t expected_fills)
+                                 std::size_t expected_fills, double fills_area)
     : inner_(&inner), line_(line), background_(background) {
     if (finite_rect(extent) && expected_fills > 0) {
         const double w = std::max(extent.width(), 1.f);
         const double h = std::max(extent.height(), 1.f);
-        // About as many square cells as fills.
-        const double cells = std::min(static_cast<double>(expected_fills), kMaxCells);
+        // About as many square cells as fills, but no smaller than a quarter of a fill on
+        // average: fills stacked on one spot share a few cells.
+        double cells = std::min(static_cast<double>(expected_fills), kMaxCells);
+        if (fills_area > 0) cells = std::min(cells, std::max(1.0, 4 * w * h * static_cast<double>(expected_fills) / fills_area));
         const double side = std::sqrt(w * h / cells);
         columns_ = static_cast<int>(std::clamp(w / side, 1.0, double(kMaxSide)));
         rows_ = static_cast<int>(std::clamp(h / side, 1.0, double(kMaxSide)));
         origin_ = extent.min;
         per_unit_ = static_cast<float>(std::min(columns_ / w, rows_ / h));
+        cell_w_ = cell_h_ = 1 / per_unit_;
     }
     last_column_ = static_cast<float>(columns_ - 1);
     last_row_ = static_cast<float>(rows_ - 1);
@@ -154,22 +157,44 @@ GroundInkTarget::GroundInkTarget(PaintTarget& inner, Color line, Color backgroun
 // order, with their boxes, for the many questions the connections ask.
 void GroundInkTarget::begin_connections() {
     connections_ = true;
-    cell_first_.assign(cell_count() + 1, 0);
-    for (const Area& a : areas_) {
-        const CellSpan c = cells_of(a.box);
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x) ++cell_first_[cell(x, y) + 1];
-    }
-    for (std::size_t i = 1; i < cell_first_.size(); ++i) cell_first_[i] += cell_first_[i - 1];
-    placed_.resize(cell_first_.back());
-    std::vector<std::uint32_t> next(cell_first_.begin(), cell_first_.end() - 1);
-    for (std::uint32_t i = 0; i < areas_.size(); ++i) {
-        const Area& a = areas_[i];
-        const CellSpan c = cells_of(a.box);
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x) {
-                placed_[next[cell(x, y)]++] = Placed{a.box, i};
+    const std::size_t cells = cell_count();
+    cell_first_.assign(cells + 1, 0);
+    placed_.clear();
+    // Each chain runs from the latest area down. An area that the rectangles kept above it
+    // hide in the cell is left out; the rest go to the cell's slice in paint order.
+    std::vector<std::uint32_t> kept;
+    std::vector<Rect> covers;
+    for (std::size_t c = 0; c < cells; ++c) {
+        kept.clear();
+        covers.clear();
+        Rect cr{};
+        bool cr_known = false;
+        Rect covered{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // the box of the covers looked at
+        for (std::uint32_t l = heads_[c]; l != kNone; l = links_[l].next) {
+            const std::uint32_t area = links_[l].area;
+            const Area& a = areas_[area];
+            if (!covers.empty()) {
+                if (!cr_known) {
+                    cr = cell_rect(static_cast<int>(c % static_cast<std::size_t>(columns_)),
+                                   static_cast<int>(c / static_cast<std::size_t>(columns_)));
+                    cr_known = true;
+                }
+                // Only what lies within the box of the covers can lie under them.
+                const Rect part{{std::max(a.box.min.x, cr.min.x), std::max(a.box.min.y, cr.min.y)},
+                                {std::min(a.box.max.x, cr.max.x), std::min(a.box.max.y, cr.max.y)}};
+                if (part.min.x >= covered.min.x && part.max.x <= covered.max.x && part.min.y >= covered.min.y &&
+                    part.max.y <= covered.max.y &&
+                    hidden_under(a.box, cr, std::span<const Rect>(covers).first(std::min(covers.size(), kCovers))))
+                    continue;
             }
+            kept.push_back(area);
+            if (!a.round) {
+                if (covers.size() < kCovers) covered = covered.united(a.box);
+                covers.push_back(a.box);
+            }
+        }
+        for (auto k = kept.rbegin(); k != kept.rend(); ++k) placed_.push_back(Placed{areas_[*k].box, *k});
+        cell_first_[c + 1] = static_cast<std::uint32_t>(placed_.size());
     }
     heads_.clear();
     links_.clear();
@@ -219,27 +244,94 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     for (int y = c.y0; y <= c.y1; ++y)
         for (int x = c.x0; x <= c.x1; ++x) {
             std::uint32_t& head = heads_[cell(x, y)];
-            links_.push_back(Link{index, head});
+            // A rectangle over the whole cell hides all the cell held before.
+            const Rect cr = cell_rect(x, y);
+            const bool whole = !round && box.min.x <= cr.min.x && box.max.x >= cr.max.x && box.min.y <= cr.min.y &&
+                               box.max.y >= cr.max.y;
+            links_.push_back(Link{index, whole ? kNone : head});
             head = static_cast<std::uint32_t>(links_.size() - 1);
         }
 }
 
-// Calls f(box, area) once for every area whose box meets `box` (finite), while the fills
-// are painted. An area that spans several of the cells asked about is taken in the first of
-// them only.
-template <class F>
-void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) const {
-    if (!meets(box, areas_box_)) return;
-    const CellSpan q = cells_of(box);
-    for (int y = q.y0; y <= q.y1; ++y)
-        for (int x = q.x0; x <= q.x1; ++x) {
-            auto first_here = [&](int ax, int ay) { return std::max(ax, q.x0) == x && std::max(ay, q.y0) == y; };
-            for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
-                const Area& a = areas_[links_[l].area];
-                if (meets(a.box, box) && first_here(column_of(a.box.min.x), row_of(a.box.min.y)))
-                    f(a.box, links_[l].area);
+// Whether the part of `box` within the cell's rectangle `cr` lies wholly under the
+// rectangles `covers`: what is left of it is cut away rectangle by rectangle; a part cut into
+// too many pieces counts as seen.
+bool GroundInkTarget::hidden_under(const Rect& box, const Rect& cr, std::span<const Rect> covers) {
+    Rect pieces[kMaxPieces];
+    int count = 0;
+    const Rect start{{std::max(box.min.x, cr.min.x), std::max(box.min.y, cr.min.y)},
+                     {std::min(box.max.x, cr.max.x), std::min(box.max.y, cr.max.y)}};
+    if (!(start.min.x <= start.max.x && start.min.y <= start.max.y)) return false;
+    pieces[count++] = start;
+    for (const Rect& n : covers) {
+        Rect left[kMaxPieces];
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Rect& r = pieces[i];
+            if (r.max.x < n.min.x || r.min.x > n.max.x || r.max.y < n.min.y || r.min.y > n.max.y) {
+                if (kept == kMaxPieces) return false;
+                left[kept++] = r;
+                continue;
+            }
+            // What lies outside n: bands above and below, then left and right of it.
+            Rect bands[4];
+            int b = 0;
+            if (r.min.y < n.min.y) bands[b++] = Rect{r.min, {r.max.x, n.min.y}};
+            if (r.max.y > n.max.y) bands[b++] = Rect{{r.min.x, n.max.y}, r.max};
+            const float y0 = std::max(r.min.y, n.min.y), y1 = std::min(r.max.y, n.max.y);
+            if (r.min.x < n.min.x) bands[b++] = Rect{{r.min.x, y0}, {n.min.x, y1}};
+            if (r.max.x > n.max.x) bands[b++] = Rect{{n.max.x, y0}, {r.max.x, y1}};
+            for (int k = 0; k < b; ++k) {
+                if (kept == kMaxPieces) return false;
+                left[kept++] = bands[k];
             }
         }
+        if (kept == 0) return true;
+        count = kept;
+        std::copy(left, left + kept, pieces);
+    }
+    return false;
+}
+
+Rect GroundInkTarget::cell_rect(int x, int y) const {
+    // Widened a little beyond the cell's lines: a point is put in a cell by rounding.
+    const float hair_x = cell_w_ * 1e-3f + 1e-3f, hair_y = cell_h_ * 1e-3f + 1e-3f;
+    const float x0 = origin_.x + static_cast<float>(x) * cell_w_, y0 = origin_.y + static_cast<float>(y) * cell_h_;
+    return Rect{{x == 0 ? -INFINITY : x0 - hair_x - 1e-5f * std::fabs(x0), y == 0 ? -INFINITY : y0 - hair_y - 1e-5f * std::fabs(y0)},
+                {x == columns_ - 1 ? INFINITY : x0 + cell_w_ + hair_x + 1e-5f * std::fabs(x0),
+                 y == rows_ - 1 ? INFINITY : y0 + cell_h_ + hair_y + 1e-5f * std::fabs(y0)}};
+}
+
+void GroundInkTarget::next_visit() {
+    ++visit_;
+    if (visit_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        visit_ = 1;
+    }
+    visited_.resize(areas_.size(), 0u);
+}
+
+// Calls f(box, area) once for every area whose box meets `box` (finite) in a cell where it
+// can be seen, while the fills are painted.
+template <class F>
+void GroundInkTarget::for_each_area_meeting(const Rect& box, F&& f) {
+    if (!meets(box, areas_box_)) return;
+    const CellSpan q = cells_of(box);
+    if (q.x0 == q.x1 && q.y0 == q.y1) {
+        for (std::uint32_t l = heads_[cell(q.x0, q.y0)]; l != kNone; l = links_[l].next) {
+            const Area& a = areas_[links_[l].area];
+            if (meets(a.box, box)) f(a.box, links_[l].area);
+        }
+        return;
+    }
+    next_visit();
+    for (int y = q.y0; y <= q.y1; ++y)
+        for (int x = q.x0; x <= q.x1; ++x)
+            for (std::uint32_t l = heads_[cell(x, y)]; l != kNone; l = links_[l].next) {
+                const std::uint32_t area = links_[l].area;
+                const Area& a = areas_[area];
+                if (meets(a.box, box) && first_visit(area)) f(a.box, area);
+            }
 }
 
 // Calls f(box, area) once for every area whose box meets `reach` (the finite box of the
@@ -250,20 +342,26 @@ template <class F>
 void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F&& f) {
     if (!meets(reach, areas_box_)) return;
     const CellSpan q = cells_of(reach);
+    // The entries of a cell whose boxes meet the reach are gathered without a branch on each
+    // (whether a box meets the segment's is as good as random), then handed on.
+    std::size_t found = 0;
+    auto gather = [&](std::size_t c) {
+        const std::uint32_t first = cell_first_[c], last = cell_first_[c + 1];
+        if (found + (last - first) > found_.size()) found_.resize(2 * (found + (last - first)));
+        std::uint32_t* out = found_.data();
+        for (std::uint32_t k = first; k < last; ++k) {
+            const Rect& box = placed_[k].box;
+            out[found] = k;
+            found += static_cast<std::size_t>((box.max.x >= reach.min.x) & (box.min.x <= reach.max.x) &
+                                              (box.max.y >= reach.min.y) & (box.min.y <= reach.max.y));
+        }
+    };
     if (q.x0 == q.x1 && q.y0 == q.y1) {
         // Within one cell (most short segments): every area there is met once.
-        const std::size_t c = cell(q.x0, q.y0);
-        const Placed* const end = placed_.data() + cell_first_[c + 1];
-        for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e)
-            if (meets(e->box, reach)) f(e->box, e->area);
+        gather(cell(q.x0, q.y0));
+        for (std::size_t k = 0; k < found; ++k) f(placed_[found_[k]].box, placed_[found_[k]].area);
         return;
     }
-    ++visit_;
-    if (visit_ == 0) {
-        std::fill(visited_.begin(), visited_.end(), 0u);
-        visit_ = 1;
-    }
-    visited_.resize(areas_.size(), 0u);
     const float d_y = b.y - a.y;
     const float half = 0.05f / per_unit_ + 1e-5f * (1.f + std::max(std::max(std::fabs(a.x), std::fabs(b.x)),
                                                                     std::max(std::fabs(a.y), std::fabs(b.y))));
@@ -285,17 +383,13 @@ void GroundInkTarget::for_each_area_along(Point a, Point b, const Rect& reach, F
             x0 = std::max(q.x0, column_of(std::min(xa, xb) - half));
             x1 = std::min(q.x1, column_of(std::max(xa, xb) + half));
         }
-        for (int x = x0; x <= x1; ++x) {
-            const std::size_t c = cell(x, y);
-            const Placed* const end = placed_.data() + cell_first_[c + 1];
-            for (const Placed* e = placed_.data() + cell_first_[c]; e != end; ++e) {
-                if (!meets(e->box, reach)) continue;
-                const std::uint32_t area = e->area;
-                if (visited_[area] == visit_) continue;
-                visited_[area] = visit_;
-                f(e->box, area);
-            }
-        }
+        for (int x = x0; x <= x1; ++x) gather(cell(x, y));
+    }
+    if (found == 0) return;
+    next_visit();
+    for (std::size_t k = 0; k < found; ++k) {
+        const Placed& e = placed_[found_[k]];
+        if (first_visit(e.area)) f(e.box, e.area);
     }
 }
 
@@ -397,16 +491,18 @@ void GroundInkTarget::path(const Rect& clip, std::span<const Point> points, bool
 }
 
 // A dashed line stays whole for the back end: each run of one ink goes on as one dashed line,
-// its pattern starting again where the ground under it changes.
+// its pattern starting again where the ground under it changes (the first run keeps the
+// line's phase).
 void GroundInkTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                                  Stroke stroke) {
+                                  Stroke stroke, float phase) {
     if (!is_line(stroke.color) || points.size() < 2 || !split_line(points, stroke))
-        return inner_->dashed_path(clip, points, dash, gap, stroke);
+        return inner_->dashed_path(clip, points, dash, gap, stroke, phase);
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         const std::size_t begin = runs_[r].first;
         const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].first : run_points_.size();
         const std::span<const Point> pts(run_points_.data() + begin, end - begin);
-        if (pts.size() >= 2) inner_->dashed_path(clip, pts, dash, gap, Stroke{stroke.width, runs_[r].ink});
+        if (pts.size() >= 2)
+            inner_->dashed_path(clip, pts, dash, gap, Stroke{stroke.width, runs_[r].ink}, r == 0 ? phase : 0);
     }
 }
 
@@ -549,7 +645,8 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
             if (!crosses(a, d, box, enter, leave)) return;
             const Area& ar = areas_[area];
             near_.push_back(Near{box, area, ar.round, enter, leave});
-            changes = changes || ar.changes_ink;
+            // An area the segment only touches at an end holds none of its pieces.
+            changes = changes || (ar.changes_ink && enter < 1.f && leave > 0.f);
         };
         if (!finite_rect(reach)) {
             for (std::uint32_t k = 0; k < areas_.size(); ++k) meet(areas_[k].box, k);

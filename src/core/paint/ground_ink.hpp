@@ -11,7 +11,9 @@
 // The fills are kept in a grid laid over the part of the view where they are expected, so a
 // question about the ground looks only at the fills near it and a frame costs in proportion to
 // what it paints. Fills and points outside that part count all the same: they go to the
-// grid's border cells.
+// grid's border cells. A cell keeps only the fills that can still be seen in it: a fill that a
+// later rectangle covers there is dropped from that cell, so fills stacked on one another cost
+// a line over them no more than the topmost.
 
 #include <cstdint>
 #include <vector>
@@ -30,10 +32,11 @@ Color ink_on(Color ground, Color line);
 class GroundInkTarget final : public PaintTarget {
 public:
     // `line` and `background` are the view's line colour and the colour behind the view.
-    // `extent` is where most fills will lie and `expected_fills` about how many there will be:
-    // they size the grid, and only the speed depends on them.
+    // `extent` is where most fills will lie, `expected_fills` about how many there will be and
+    // `fills_area` about how much they cover together (0: unknown): they size the grid, and
+    // only the speed depends on them.
     GroundInkTarget(PaintTarget& inner, Color line, Color background, const Rect& extent = Rect{},
-                    std::size_t expected_fills = 0);
+                    std::size_t expected_fills = 0, double fills_area = 0);
 
     // From here on the connections are painted: fills no longer make ground, and marks filled
     // with the line or background colour are recoloured.
@@ -53,8 +56,8 @@ public:
     void ellipse(const Rect& clip, const EllipseShape& shape) override;
     void line_segment(const Rect& clip, const LineSegmentShape& shape) override;
     void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill, Stroke stroke) override;
-    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                     Stroke stroke) override;
+    void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap, Stroke stroke,
+                     float phase) override;
     void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) override;
     void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) override;
     void text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) override;
@@ -79,12 +82,28 @@ private:
     CellSpan cells_of(const Rect& box) const {
         return {column_of(box.min.x), row_of(box.min.y), column_of(box.max.x), row_of(box.max.y)};
     }
+    // Every point that falls in the cell lies in this rectangle (the border cells reach on
+    // without end).
+    Rect cell_rect(int x, int y) const;
+    // An area is looked at under at most this many rectangles kept above it in its cell, and
+    // what is left of it in at most this many pieces.
+    static constexpr std::size_t kCovers = 32;
+    static constexpr int kMaxPieces = 12;
+    static bool hidden_under(const Rect& box, const Rect& cr, std::span<const Rect> covers);
+    // Marks the start of a new question of which areas meet something; false when `area` was
+    // met already in it.
+    void next_visit();
+    bool first_visit(std::uint32_t area) {
+        if (visited_[area] == visit_) return false;
+        visited_[area] = visit_;
+        return true;
+    }
     std::size_t cell(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
     }
     std::size_t cell_count() const { return static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_); }
     template <class F>
-    void for_each_area_meeting(const Rect& box, F&& f) const;
+    void for_each_area_meeting(const Rect& box, F&& f);
     template <class F>
     void for_each_area_along(Point a, Point b, const Rect& reach, F&& f);
 
@@ -117,10 +136,11 @@ private:
     Rect areas_box_{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};  // all areas' boxes together
 
     // The grid. While the fills are painted each cell lists the areas whose box meets it,
-    // latest first, as a chain through `links_` starting at `heads_`; once the connections
-    // start, the lists lie one after the other in `placed_` (cell c from cell_first_[c] to
-    // cell_first_[c + 1]), in paint order, each area with its box, so that the many box tests
-    // read nothing else.
+    // latest first, as a chain through `links_` starting at `heads_`; a rectangle over the whole
+    // cell ends the chain. Once the connections start, the lists lie one after the other in
+    // `placed_` (cell c from cell_first_[c] to cell_first_[c + 1]), in paint order, each area
+    // with its box, so that the many box tests read nothing else; an area that the rectangles
+    // above it hide in the cell is left out of its list there.
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Link {
         std::uint32_t area;
@@ -134,6 +154,8 @@ private:
     float last_row_ = 0;
     std::vector<std::uint32_t> heads_;
     std::vector<Link> links_;
+    float cell_w_ = INFINITY;  // a cell's size in view units on screen
+    float cell_h_ = INFINITY;
     std::vector<std::uint32_t> cell_first_;
     struct Placed {
         Rect box;
@@ -142,6 +164,8 @@ private:
     std::vector<Placed> placed_;
     // Which areas a segment has met already: those marked with the segment's number.
     std::vector<std::uint32_t> visited_;
+    // The entries a segment's cells hold that meet its box (indices into placed_).
+    std::vector<std::uint32_t> found_;
     std::uint32_t visit_ = 0;
 
     struct InkMemo {

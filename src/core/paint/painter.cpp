@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/paint/dashes.hpp"
 #include "core/paint/point_math.hpp"
 
 namespace morvandel {
@@ -53,8 +54,166 @@ void Painter::ellipse(Point center, Point radius, Color fill, Stroke stroke) con
 void Painter::line_segment(Point a, Point b, Stroke stroke) const {
     target_->line_segment(clip_, LineSegmentShape{a, b, fade(stroke)});
 }
+namespace {
+
+// Whether an open line must be cut to the clip rectangle grown by the margin first: the
+// rectangle is bounded and some point lies beyond it (points that are not numbers aside).
+bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
+    if (!(clip.min.x > -INFINITY && clip.min.y > -INFINITY && clip.max.x < INFINITY && clip.max.y < INFINITY))
+        return false;
+    const Rect box = clip.widened(kLineClipMargin);
+    for (const Point p : points)
+        if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y) return true;
+    return false;
+}
+
+std::vector<Point>& part_scratch() {
+    thread_local std::vector<Point> scratch;
+    return scratch;
+}
+
+// A long line is looked at in stretches of this many segments.
+constexpr std::size_t kStretch = 64;
+
+// On which sides of the box a point lies, one bit per side; a point that is not a number lies
+// on none.
+inline unsigned sides_of(Point p, const Rect& box) {
+    return static_cast<unsigned>(p.x < box.min.x) | static_cast<unsigned>(p.x > box.max.x) << 1 |
+           static_cast<unsigned>(p.y < box.min.y) << 2 | static_cast<unsigned>(p.y > box.max.y) << 3;
+}
+
+// Calls f(part, start) for each part of the open polyline that lies within `box`: the points
+// inside it and the points where the line enters and leaves it (worked out in double
+// precision), and, when `Measure`, how far along the line (from its first point) the part
+// starts. Segments with a point that is not a finite number end a part and are passed over.
+template <bool Measure, class F>
+void for_each_part_within(std::span<const Point> points, const Rect& box, std::vector<Point>& part, F&& f) {
+    part.clear();
+    double along = 0;       // how far along the line the segment at hand starts
+    double part_start = 0;  // and the part being gathered
+    auto end_part = [&] {
+        if (part.size() >= 2) f(std::span<const Point>(part), part_start);
+        part.clear();
+    };
+    auto finite = [](Point p) { return p.x - p.x == 0 && p.y - p.y == 0; };
+    const double x0 = box.min.x, y0 = box.min.y, x1 = box.max.x, y1 = box.max.y;
+    unsigned sides_b = sides_of(points.empty() ? Point{} : points[0], box);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (i % kStretch == 0 && points.size() - i > kStretch) {
+            // A stretch of a long line wholly beyond one side of the box, or wholly inside it, is
+            // taken at once.
+            const std::size_t last = i + kStretch;
+            Point lo = points[i], hi = points[i];
+            float bad = 0;  // not a number when a point is not a finite number
+            for (std::size_t k = i; k <= last; ++k) {
+                const Point q = points[k];
+                lo.x = q.x < lo.x ? q.x : lo.x;
+                lo.y = q.y < lo.y ? q.y : lo.y;
+                hi.x = q.x > hi.x ? q.x : hi.x;
+                hi.y = q.y > hi.y ? q.y : hi.y;
+                bad += (q.x - q.x) + (q.y - q.y);
+            }
+            if (bad == 0) {
+                const bool beyond = hi.x < box.min.x || lo.x > box.max.x || hi.y < box.min.y || lo.y > box.max.y;
+                const bool within = lo.x >= box.min.x && hi.x <= box.max.x && lo.y >= box.min.y && hi.y <= box.max.y;
+                if (beyond || within) {
+                    if (beyond) end_part();
+                    if (within && part.empty()) {
+                        part_start = along;
+                        part.push_back(points[i]);
+                    }
+                    if (within) part.insert(part.end(), points.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                            points.begin() + static_cast<std::ptrdiff_t>(last + 1));
+                    if constexpr (Measure)
+                        for (std::size_t k = i; k < last; ++k) {
+                            const double sx = static_cast<double>(points[k + 1].x) - points[k].x;
+                            const double sy = static_cast<double>(points[k + 1].y) - points[k].y;
+                            along += std::sqrt(sx * sx + sy * sy);
+                        }
+                    sides_b = sides_of(points[last], box);
+                    i = last - 1;
+                    continue;
+                }
+            }
+        }
+        const Point a = points[i], b = points[i + 1];
+        const unsigned sides_a = sides_b;
+        sides_b = sides_of(b, box);
+        if (!finite(a) || !finite(b)) {
+            end_part();
+            continue;
+        }
+        const double ax = a.x, ay = a.y;
+        const double dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
+        double len = 0;
+        if constexpr (Measure) len = std::sqrt(dx * dx + dy * dy);
+        if ((sides_a | sides_b) == 0) {
+            // Wholly inside.
+            if (part.empty()) {
+                part_start = along;
+                part.push_back(a);
+            }
+            part.push_back(b);
+            along += len;
+            continue;
+        }
+        if (sides_a & sides_b) {
+            // Wholly beyond one side.
+            end_part();
+            along += len;
+            continue;
+        }
+        // Liang-Barsky: the part u0..u1 of the segment within the box.
+        double u0 = 0, u1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) {
+                inside = q[k] >= 0;
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0)
+                u0 = std::max(u0, r);
+            else
+                u1 = std::min(u1, r);
+            inside = u0 <= u1;
+        }
+        if (!inside) {
+            end_part();
+            along += len;
+            continue;
+        }
+        auto at = [&](double u) { return Point{static_cast<float>(ax + dx * u), static_cast<float>(ay + dy * u)}; };
+        if (u0 > 0) {
+            end_part();
+            part_start = along + u0 * len;
+            part.push_back(at(u0));
+        } else if (part.empty()) {
+            part_start = along;
+            part.push_back(a);
+        }
+        if (u1 < 1) {
+            part.push_back(at(u1));
+            end_part();
+        } else {
+            part.push_back(b);
+        }
+        along += len;
+    }
+    end_part();
+}
+
+}  // namespace
+
 void Painter::polyline(std::span<const Point> points, Stroke stroke) const {
-    target_->path(clip_, points, false, Color::transparent(), fade(stroke));
+    if (!reaches_beyond(points, clip_)) return target_->path(clip_, points, false, Color::transparent(), fade(stroke));
+    const Stroke faded = fade(stroke);
+    for_each_part_within<false>(points, clip_.widened(kLineClipMargin), part_scratch(),
+                                [&](std::span<const Point> part, double) {
+                             target_->path(clip_, part, false, Color::transparent(), faded);
+                         });
 }
 void Painter::closed_path(std::span<const Point> points, Color fill, Stroke stroke) const {
     target_->path(clip_, points, true, fade(fill), fade(stroke));
@@ -73,38 +232,11 @@ void Painter::text(Point anchor, const TextLayout& layout, Color color, float an
 
 namespace {
 
-// The part of the segment a + u·(b − a), u in [0, 1], that lies inside `clip`, as
-// distances from a (Liang–Barsky). False when nothing of it is inside.
-bool clip_segment(Point a, Point d, float len, const Rect& clip, float& t0, float& t1) {
-    float u0 = 0, u1 = 1;
-    const float p[4] = {-d.x, d.x, -d.y, d.y};
-    const float q[4] = {a.x - clip.min.x, clip.max.x - a.x, a.y - clip.min.y, clip.max.y - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const float r = q[i] / p[i];
-        if (p[i] < 0)
-            u0 = std::max(u0, r);
-        else
-            u1 = std::min(u1, r);
-    }
-    if (u0 > u1) return false;
-    t0 = u0 <= 0 ? 0.f : u0 * len;
-    t1 = u1 >= 1 ? len : u1 * len;
-    return true;
-}
-
-// A limit on dash-or-gap transitions per line, so that a line of absurd length (a file may
-// hold any coordinate) cannot stall a frame or an export.
-constexpr long kMaxDashTransitions = 1'000'000;
-
 }  // namespace
 
 void PaintTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                              Stroke stroke) {
-    emit_dashes(*this, clip, points, dash, gap, stroke);
+                              Stroke stroke, float phase) {
+    emit_dashes(*this, clip, points, dash, gap, stroke, phase);
 }
 
 std::size_t PaintTarget::fork_slots(std::size_t) { return 0; }
@@ -125,107 +257,21 @@ void dashed_polyline(const Painter& painter, std::span<const Point> points, floa
         painter.polyline(points, stroke);
         return;
     }
-    painter.target().dashed_path(painter.clip_rect(), points, dash, gap, painter.fade(stroke));
+    const Rect& clip = painter.clip_rect();
+    if (!reaches_beyond(points, clip)) return painter.target().dashed_path(clip, points, dash, gap, painter.fade(stroke), 0);
+    const Stroke faded = painter.fade(stroke);
+    const double period = static_cast<double>(dash) + static_cast<double>(gap);
+    for_each_part_within<true>(points, clip.widened(kLineClipMargin), part_scratch(),
+                               [&](std::span<const Point> part, double start) {
+                             const auto phase = static_cast<float>(std::fmod(start, period));
+                             painter.target().dashed_path(clip, part, dash, gap, faded, phase < dash + gap ? phase : 0);
+                         });
 }
 
 void emit_dashes(PaintTarget& target, const Rect& target_clip, std::span<const Point> points, float dash,
-                 float gap, Stroke faded) {
-    if (points.size() < 2 || !(dash > 0) || !(gap > 0)) return;
-    const Rect clip = target_clip.widened(std::max(0.f, faded.width));
-    const float period = dash + gap;
-    // Each dash goes straight to the back end. Most dashes have two or three points: they
-    // are gathered without a heap allocation.
-    constexpr std::size_t kInline = 16;
-    std::array<Point, kInline> inline_points;
-    std::vector<Point> spill;
-    std::size_t count = 0;
-    auto cur_push = [&](Point p) {
-        if (count < kInline) {
-            inline_points[count++] = p;
-            return;
-        }
-        if (count == kInline) spill.assign(inline_points.begin(), inline_points.end());
-        spill.push_back(p);
-        ++count;
-    };
-    bool on = true;
-    float left = dash;  // length left in the current dash or gap
-    long transitions = 0;
-
-    auto emit = [&] {
-        if (count >= 2) {
-            const std::span<const Point> pts =
-                count <= kInline ? std::span<const Point>(inline_points.data(), count) : std::span<const Point>(spill);
-            target.path(target_clip, pts, false, Color::transparent(), faded);
-        }
-        count = 0;
-        spill.clear();
-    };
-    auto flip = [&] {
-        on = !on;
-        left = on ? dash : gap;
-        ++transitions;
-    };
-    // Moves the pattern on by `dist` without drawing.
-    auto advance = [&](float dist) {
-        if (dist < left) {
-            left -= dist;
-            return;
-        }
-        dist -= left;
-        flip();
-        dist = std::fmod(dist, period);
-        while (dist >= left) {
-            dist -= left;
-            flip();
-        }
-        left -= dist;
-    };
-
-    for (std::size_t i = 0; i + 1 < points.size() && transitions < kMaxDashTransitions; ++i) {
-        const Point a = points[i];
-        const Point b = points[i + 1];
-        const Point d = pm::sub(b, a);
-        const float len = pm::length(d);
-        if (!(len > 0) || !std::isfinite(len)) continue;
-        auto at = [&](float t) { return t >= len ? b : pm::add(a, pm::mul(d, t / len)); };
-        if (on && count == 0) cur_push(a);
-
-        float t0 = 0, t1 = 0;
-        if (!clip_segment(a, d, len, clip, t0, t1)) {
-            if (on) emit();
-            advance(len);
-            continue;
-        }
-        float t = 0;
-        if (t0 > 0) {
-            if (on) emit();
-            advance(t0);
-            t = t0;
-            if (on) cur_push(at(t0));
-        }
-        while (t1 - t > left && transitions < kMaxDashTransitions) {
-            t += left;
-            const Point p = at(t);
-            if (on) {
-                cur_push(p);
-                emit();
-            }
-            flip();
-            if (on) cur_push(p);
-        }
-        left -= t1 - t;
-        if (t1 < len) {
-            if (on) {
-                cur_push(at(t1));
-                emit();
-            }
-            advance(len - t1);
-        } else if (on) {
-            cur_push(b);
-        }
-    }
-    if (on) emit();
+                 float gap, Stroke faded, float phase) {
+    dashes::cut_dashes(target_clip.widened(std::max(0.f, faded.width)), points, dash, gap, phase,
+               [&](std::span<const Point> pts) { target.path(target_clip, pts, false, Color::transparent(), faded); });
 }
 
 void push_arc_points_n(Point center, float rx, float ry, float a0_degrees, float a1_degrees, int steps,

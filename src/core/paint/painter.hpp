@@ -7,6 +7,9 @@
 // and every export get the same shapes. A dashed line reaches the back end whole, with its
 // pattern: the screen cuts it into its dashes here (`emit_dashes`), a picture format hands
 // the pattern to its own renderer, so a long dashed outline stays one element there.
+// An open line that reaches beyond the painter's clip rectangle (grown by
+// `kLineClipMargin`) is cut to it here, before any back end works on it: what a back end is
+// given of a line is bounded by what can be seen, however far its points lie.
 
 #include <array>
 #include <cstddef>
@@ -67,12 +70,13 @@ struct LineSegmentShape {
 };
 
 // An open polyline drawn in dashes of `dash` and gaps of `gap` (both above 0), as
-// `dashed_polyline` describes them.
+// `dashed_polyline` describes them, the pattern starting `phase` into its period.
 struct DashedPathShape {
     std::vector<Point> points;
     float dash = 0;
     float gap = 0;
     Stroke stroke;
+    float phase = 0;
 };
 
 struct QuadraticBezierShape {
@@ -102,10 +106,11 @@ public:
     // An open polyline, or a closed outline (last point joined to the first) with a fill.
     virtual void path(const Rect& clip, std::span<const Point> points, bool closed, Color fill,
                       Stroke stroke) = 0;
-    // A dashed open polyline; `dash` and `gap` are above 0. By default it is cut into its
+    // A dashed open polyline; `dash` and `gap` are above 0 and the pattern starts `phase`
+    // (0 up to dash + gap) into its period at the first point. By default it is cut into its
     // dashes, each handed to `path` (see `emit_dashes`).
     virtual void dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                             Stroke stroke);
+                             Stroke stroke, float phase);
     virtual void quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) = 0;
     virtual void cubic_bezier(const Rect& clip, const CubicBezierShape& shape) = 0;
     // Laid-out text with its top-left corner at `anchor`, turned by `angle` radians about
@@ -173,21 +178,29 @@ private:
     float opacity_ = 1.f;
 };
 
+// How far beyond the painter's clip rectangle an open line is kept: its ends and joins lie
+// out of sight.
+inline constexpr float kLineClipMargin = 64;
+
 // A dashed polyline: dashes of `dash` and gaps of `gap` alternate along the whole line,
 // starting with a dash at the first point; the pattern is measured along the line and runs
 // on across its corners, so a dash that spans a corner follows it. Each dash is one open
-// polyline. The line goes to the back end whole (`PaintTarget::dashed_path`); where the back
-// end cuts it into dashes, those that lie wholly outside the painter's clip rectangle are
-// not emitted. A gap of 0 or less draws the line solid; a dash of 0 or less draws nothing.
+// polyline. The line goes to the back end whole (`PaintTarget::dashed_path`), cut to the
+// painter's clip rectangle grown by `kLineClipMargin` (each part with the phase its pattern
+// has there); where the back end cuts it into dashes, those that lie wholly outside the
+// painter's clip rectangle are not emitted. A gap of 0 or less draws the line solid; a dash
+// of 0 or less draws nothing.
 void dashed_polyline(const Painter& painter, std::span<const Point> points, float dash, float gap,
                      Stroke stroke);
 
-// Cuts a dashed polyline (dash and gap above 0) into its dashes and hands each to
-// `target.path` as an open polyline with `clip` and `stroke` as given; dashes wholly
-// outside `clip` (widened by the stroke's width) are left out, and the pattern keeps its
-// phase across them.
+// Cuts a dashed polyline (dash and gap above 0) into its dashes, the pattern starting
+// `phase` into its period, and hands each to `target.path` as an open polyline with `clip`
+// and `stroke` as given; dashes wholly outside `clip` (widened by the stroke's width) are
+// left out, and the pattern keeps its phase across them. The pattern advances at every
+// distance a coordinate can hold.
 void emit_dashes(PaintTarget& target, const Rect& clip, std::span<const Point> points, float dash, float gap,
-                 Stroke stroke);
+                 Stroke stroke, float phase = 0);
+
 
 // Appends, for each step index i from `first` to `last` (inclusive, increasing), the point
 // center + (rx·cos θ, ry·sin θ) with θ = a0 + i·(a1 − a0)/steps degrees. With y pointing

@@ -11,9 +11,9 @@ void RecordingPainter::path(const Rect& clip, std::span<const Point> points, boo
     keep(clip, PathShape{points, closed, fill, stroke});
 }
 void RecordingPainter::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
-                                   Stroke stroke) {
-    if (dashed_ == DashedLines::AsDashes) return emit_dashes(*this, clip, points, dash, gap, stroke);
-    keep(clip, DashedPathShape{{points.begin(), points.end()}, dash, gap, stroke});
+                                   Stroke stroke, float phase) {
+    if (dashed_ == DashedLines::AsDashes) return emit_dashes(*this, clip, points, dash, gap, stroke, phase);
+    keep(clip, DashedPathShape{{points.begin(), points.end()}, dash, gap, stroke, phase});
 }
 void RecordingPainter::quadratic_bezier(const Rect& clip, const QuadraticBezierShape& shape) {
     keep(clip, shape);

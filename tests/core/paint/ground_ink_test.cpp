@@ -146,9 +146,38 @@ GroundCase slanted_lines_over_a_field() {
     return c;
 }
 
+// Hundreds of elements stacked on one spot, each moved a little, under lines across the stack
+// and out of it: where older fills still show past the newer ones (thin strips along the
+// stack's edges) the lines are dark as well.
+GroundCase stacked_on_one_spot() {
+    GroundCase c{"gestapeld op een plek", {}, kCanvasLine};
+    Scene& s = c.scene;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Id> stack;
+    const ElementType kinds[] = {ElementType::Node, ElementType::ApplicationComponent, ElementType::BusinessActor};
+    for (int i = 0; i < 300; ++i) {
+        const float x = 300 + 40 * next(), y = 300 + 40 * next();
+        stack.push_back(s.add(kinds[i % 3], Rect{{x, y}, {x + 140, y + 60}}, ""));
+    }
+    std::vector<Id> ring;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 320 + 300 * std::cos(0.785f * i), y = 330 + 250 * std::sin(0.785f * i);
+        ring.push_back(s.add(ElementType::Device, Rect{{x, y}, {x + 40, y + 30}}, ""));
+    }
+    for (int i = 0; i < 24; ++i)
+        s.relate(i % 2 ? RelationshipKind::Flow : RelationshipKind::Serving, ring[i % 8],
+                 stack[static_cast<std::size_t>(next() * 299)]);
+    for (int i = 0; i < 8; ++i) s.relate(RelationshipKind::Triggering, ring[i], ring[(i + 3) % 8]);
+    return c;
+}
+
 TEST(GroundInk, LinesAndMarksStandOutFromTheFillsBeneathThem) {
     for (GroundCase c : {erd_tables_in_database(), archimate_nested_in_node(), message_flow_onto_pool(),
-                         long_line_beyond_canvas(), slanted_lines_over_a_field()}) {
+                         long_line_beyond_canvas(), slanted_lines_over_a_field(), stacked_on_one_spot()}) {
         SCOPED_TRACE(c.name);
         Diagram nodes_only = c.scene.view;
         nodes_only.connections.clear();

@@ -126,6 +126,7 @@ inline std::string dump_shapes(const std::vector<PaintedShape>& shapes) {
                     for (Point p : s.points) out << " " << pt(p);
                 } else if constexpr (std::is_same_v<T, DashedPathShape>) {
                     out << "dashed " << num(s.dash) << "/" << num(s.gap) << " " << st(s.stroke);
+                    if (s.phase != 0) out << " phase " << num(s.phase);
                     for (Point p : s.points) out << " " << pt(p);
                 } else if constexpr (std::is_same_v<T, CubicBezierShape>) {
                     out << "cubic" << (s.closed ? " closed " : " ") << col(s.fill) << " " << st(s.stroke);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "paint_fixture.hpp"
@@ -75,6 +76,115 @@ TEST(DashedPolyline, OutsideTheClipRectangleNothingIsEmittedButThePatternKeepsIt
             EXPECT_NEAR(std::fmod(end, 10.f), 6, 0.2f) << end;
         }
     }
+}
+
+// Lines between points at the far ends of what a coordinate holds, seen through a window at
+// the origin: only the dashes in sight (and a margin) are made, however long the line, each
+// a whole dash where the window does not cut it, in the places the pattern from the line's
+// first point gives them.
+TEST(DashedPolyline, FarAwayLinesGiveOnlyTheDashesInSightWhereThePatternPutsThem) {
+    const float two31 = 2147483648.f;
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"horizontal, 1e9 each way", {{-1e9f, 20}, {1e9f, 20}}},
+        {"vertical, 2^31 each way", {{30, two31}, {30, -two31}}},
+        {"diagonal", {{-1e9f, -1e9f}, {1e9f, 1e9f}}},
+        {"zig-zag over ±1e8", {{-1e8f, 10}, {1e8f, 40}, {-1e8f, 70}, {1e8f, 90}}},
+    };
+    const Rect clip{{0, 0}, {200, 100}};
+    const Rect reach = clip.widened(kLineClipMargin + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto d = dashes(c.points, 6, 4, clip);
+        ASSERT_GE(d.size(), 5u);
+        EXPECT_LE(d.size(), 400u);
+        // How far along the line a point lies, in double precision.
+        auto along = [&](Point q) {
+            double before = 0;
+            for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
+                const double ax = c.points[i].x, ay = c.points[i].y;
+                const double dx = c.points[i + 1].x - ax, dy = c.points[i + 1].y - ay;
+                const double len = std::hypot(dx, dy);
+                const double u = ((q.x - ax) * dx + (q.y - ay) * dy) / (len * len);
+                const double off = std::hypot(ax + dx * u - q.x, ay + dy * u - q.y);
+                if (u >= -1e-9 && u <= 1 + 1e-9 && off < 0.01) return before + u * len;
+                before += len;
+            }
+            ADD_FAILURE() << "(" << q.x << ", " << q.y << ") is not on the line";
+            return 0.0;
+        };
+        int whole = 0;
+        for (const auto& p : d) {
+            for (Point q : p.points) {
+                EXPECT_TRUE(reach.contains(q)) << q.x << ", " << q.y;
+            }
+            const bool in_sight = clip.contains(p.points.front()) && clip.contains(p.points.back());
+            if (!in_sight) continue;
+            ++whole;
+            EXPECT_NEAR(path_length(p), 6, 0.01);
+            const double phase = std::fmod(along(p.points.front()), 10.0);
+            EXPECT_LT(std::min(phase, 10 - phase), 0.05) << phase;
+        }
+        EXPECT_GE(whole, 3);
+    }
+}
+
+// A dashed line cut to what is in sight keeps, in sight, the dashes it has when drawn whole.
+TEST(DashedPolyline, ALineCutToTheWindowKeepsItsDashesInSight) {
+    const std::vector<Point> line{{-3000, 50}, {700, 60}, {710, 900}, {-20, 930}, {5000, 3000}};
+    const Rect clip{{0, 0}, {800, 600}};
+    const auto whole = dashes(line, 6, 4);
+    const auto cut = dashes(line, 6, 4, clip);
+    ASSERT_LT(cut.size(), whole.size());
+    int compared = 0;
+    for (const auto& p : cut) {
+        if (!clip.contains(p.points.front()) || !clip.contains(p.points.back())) continue;
+        const auto same = std::find_if(whole.begin(), whole.end(), [&](const PathShape& w) {
+            return w.points.size() == p.points.size() &&
+                   std::equal(w.points.begin(), w.points.end(), p.points.begin(), [](Point a, Point b) {
+                       return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+                   });
+        });
+        EXPECT_NE(same, whole.end()) << p.points.front().x << ", " << p.points.front().y;
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+}
+
+// An open line is handed to the back end cut to the clip rectangle grown by the margin, one
+// part per stretch in sight; a line within reach goes on as it is.
+TEST(Painter, AnOpenLineGoesToTheBackEndOnlyAsFarAsItCanBeSeen) {
+    const Rect clip{{0, 0}, {300, 200}};
+    const Rect reach = clip.widened(kLineClipMargin);
+    auto parts = [&](std::vector<Point> points) {
+        RecordingPainter rec(testing::test_metrics());
+        rec.painter(clip).polyline(points, kLine);
+        return shapes_of<PathShape>(rec.shapes());
+    };
+    // In and out of sight three times, from points far beyond it.
+    const auto zig = parts({{-1e9f, 50}, {1e9f, 60}, {1e9f, 150}, {-1e9f, 160}, {150, 1e9f}, {150, -1e9f}});
+    ASSERT_EQ(zig.size(), 3u);
+    for (const auto& p : zig) {
+        ASSERT_GE(p.points.size(), 2u);
+        for (Point q : p.points) {
+            EXPECT_LE(std::fabs(q.x - std::clamp(q.x, reach.min.x, reach.max.x)), 1e-3f) << q.x;
+            EXPECT_LE(std::fabs(q.y - std::clamp(q.y, reach.min.y, reach.max.y)), 1e-3f) << q.y;
+        }
+    }
+    // The first part runs from the left edge of the reach to its right edge along y ≈ 55.
+    EXPECT_NEAR(zig[0].points.front().x, reach.min.x, 1e-3f);
+    EXPECT_NEAR(zig[0].points.front().y, 55, 1e-3f);
+    EXPECT_NEAR(zig[0].points.back().x, reach.max.x, 1e-3f);
+    // A line within reach keeps its points.
+    const std::vector<Point> near{{-10, 5}, {250, 5}, {250, 250}};
+    const auto kept = parts(near);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::equal(near.begin(), near.end(), kept[0].points.begin(), kept[0].points.end()));
+    // Nothing in sight: nothing at all.
+    EXPECT_TRUE(parts({{-1e9f, -1e9f}, {-1e9f, 1e9f}}).empty());
 }
 
 TEST(Painter, OpacityCopiesMultiplyAlphaAndClipCopiesIntersect) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -164,6 +167,79 @@ TEST(ExtremeFiles, TwentyFiveThousandNestedFolders) {
     ASSERT_TRUE(top_id);
     EXPECT_EQ(loose_parent, top_id);
     EXPECT_EQ(after.diagrams[0].folder, deepest);
+}
+
+// One dashed Flow line of 300,000 bendpoints spread at random over ±1e8: only the pieces that
+// cross the canvas are cut into dashes, at zoom 1 and zoomed out.
+TEST(ExtremeFiles, ADashedLineOfFarBendpoints) {
+    Document doc = Document::new_default();
+    Model& m = doc.model;
+    const Id a = m.add_element(ElementType::ApplicationComponent, "a");
+    const Id b = m.add_element(ElementType::Node, "b");
+    const Id ab = m.add_relationship(RelationshipKind::Flow, a, b).value();
+    Diagram& v = doc.diagrams[0];
+    v.nodes.push_back(Node{a, {{100, 100}, {240, 160}}, {}, {}, {}, {}});
+    v.nodes.push_back(Node{b, {{700, 400}, {840, 460}}, {}, {}, {}, {}});
+    Connection c{ab, Routing::Manual, {}};
+    std::uint32_t seed = 7;
+    auto spread = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1) * 1e8f;
+    };
+    for (int i = 0; i < 300000; ++i) c.bendpoints.push_back(Point{spread(), spread()});
+    v.connections.push_back(c);
+    OpenedFile file(doc);
+    GuiHarness h({.args = {"morvandel", file.path.string()}});
+    for (const float zoom : {1.f, 0.2f}) {
+        h.app().canvas.zoom = zoom;
+        h.frames(2);
+        const ImDrawData* data = ImGui::GetDrawData();
+        std::size_t vertices = 0;
+        for (int k = 0; data && k < data->CmdListsCount; ++k) vertices += static_cast<std::size_t>(data->CmdLists[k]->VtxBuffer.Size);
+        EXPECT_LT(vertices, 1'000'000u) << zoom;
+    }
+    EXPECT_EQ(h.app().edit_document().diagrams[0].connections[0].bendpoints.size(), 300000u);
+}
+
+// Ten nodes near ±1e9 and ±2^31 (five pairs facing each other across the canvas shown, some of
+// them groupings with dashed borders), joined by dashed Flow lines that cross the canvas: select
+// all and duplicate. Every frame draws only what can be seen, so its draw lists stay small.
+TEST(ExtremeFiles, FarNodesAndDashedLinesAcrossTheCanvasDuplicated) {
+    Document doc = Document::new_default();
+    Model& m = doc.model;
+    Diagram& v = doc.diagrams[0];
+    const float two31 = 2147483648.f;
+    const Point far[] = {{1e9f, 1e9f}, {two31, -1e9f}, {-1e9f, 5e8f}, {two31, 0}, {0, two31}};
+    std::vector<Id> ids;
+    for (int i = 0; i < 10; ++i) {
+        const Point at = i % 2 ? Point{-far[i / 2].x, -far[i / 2].y} : far[i / 2];
+        const Id e = m.add_element(i % 3 == 0 ? ElementType::Grouping : ElementType::ApplicationComponent, "ver");
+        v.nodes.push_back(Node{e, {at, {at.x + 140, at.y + 60}}, {}, {}, {}, {}});
+        ids.push_back(e);
+    }
+    for (int i = 0; i < 10; i += 2) {
+        const Id r = m.add_relationship(RelationshipKind::Flow, ids[i], ids[i + 1]).value();
+        v.connections.push_back(Connection{r, Routing::Straight, {}});
+    }
+    OpenedFile file(doc);
+    GuiHarness h({.args = {"morvandel", file.path.string()}});
+    auto drawn_vertices = [] {
+        const ImDrawData* data = ImGui::GetDrawData();
+        std::size_t n = 0;
+        for (int k = 0; data && k < data->CmdListsCount; ++k) n += static_cast<std::size_t>(data->CmdLists[k]->VtxBuffer.Size);
+        return n;
+    };
+    h.frames(2);
+    EXPECT_LT(drawn_vertices(), 200'000u);
+    h.press_key(GLFW_KEY_A, GLFW_MOD_CONTROL);
+    h.frames(2);
+    h.press_key(GLFW_KEY_D, GLFW_MOD_CONTROL);
+    h.frames(3);
+    EXPECT_EQ(h.app().edit_document().diagrams[0].nodes.size(), 20u);
+    EXPECT_LT(drawn_vertices(), 200'000u);
+    h.app().canvas.zoom = 0.2f;
+    h.frames(2);
+    EXPECT_LT(drawn_vertices(), 200'000u);
 }
 
 }  // namespace
