@@ -28,6 +28,13 @@ target_compile_definitions(morvandel_imgui PRIVATE
   IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION)
 target_compile_options(morvandel_imgui PRIVATE -w -UNDEBUG)
 target_link_libraries(morvandel_imgui PUBLIC PkgConfig::GLFW OpenGL::GL PRIVATE PkgConfig::STB ${CMAKE_DL_LIBS})
+# The OpenGL 3 back end's loader of 1.86 declares its table of 54 functions as an array of 53
+# pointers inside a union that holds all 54, and fills it through that array: the last one
+# lands in the union's own room, but the sanitizers' bounds check stops the program there.
+if(MORVANDEL_SANITIZE OR MORVANDEL_FUZZ)
+  set_source_files_properties(${MORVANDEL_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
+endif()
 
 file(GLOB_RECURSE MORVANDEL_APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp
