@@ -24,6 +24,8 @@
 
 namespace morvandel {
 
+static_assert(sizeof(ImWchar) == 4, "the GUI library is built with IMGUI_USE_WCHAR32 (cmake/gui.cmake)");
+
 class AtlasGlyphs {
 public:
     AtlasGlyphs();
