@@ -2,8 +2,8 @@
 # The real program opens a model whose element is named with characters beyond U+FFFF (an
 # emoji, U+1D11E, U+20BB7). Selecting its node, clicking into the name field of Eigenschappen
 # and out again onto the empty canvas changes nothing: the title shows no " (gewijzigd)" and
-# Ctrl+S writes the same bytes as a save made before the click. The screenshots show the name
-# in the field and on the canvas.
+# Ctrl+S writes the same bytes as a save made before the click. Typed after the name, such
+# characters are kept whole. The screenshots show the name in the field and on the canvas.
 set -euo pipefail
 bin=$1 probe=$2 shots=$3
 mkdir -p "$shots"
@@ -46,6 +46,23 @@ xdotool key --window "$wid" ctrl+s
 sleep 1
 cmp "$work/before.pelladoc" "$work/model.pelladoc" >&2 ||
   fail "the save after the click differs: $(diff "$work/before.pelladoc" "$work/model.pelladoc" | cat -A)"
+
+# Typed through the keyboard, each such character reaches the field whole (xdotool maps a
+# spare key to each character in turn, so they are typed one at a time).
+click_at 437 272
+click_at 360 645
+xdotool key End
+for ch in " " "𠮷" "𝄞" "😀"; do
+  xdotool type --delay 100 "$ch"
+  sleep 0.3
+done
+settled_screenshot "$shots/tekens-getypt.png"
+click_at 800 450
+wait_title "model.pelladoc (gewijzigd) - Morvandel"
+xdotool key --window "$wid" ctrl+s
+wait_title "model.pelladoc - Morvandel"
+grep -qF "\"name\":\"$name 𠮷𝄞😀\"" "$work/model.pelladoc" ||
+  fail "the typed characters did not come through: $(grep '"element"' "$work/model.pelladoc")"
 
 quit_program
 echo "name field letters test passed"
