@@ -47,13 +47,14 @@ sleep 1
 cmp "$work/before.pelladoc" "$work/model.pelladoc" >&2 ||
   fail "the save after the click differs: $(diff "$work/before.pelladoc" "$work/model.pelladoc" | cat -A)"
 
-# Typed through the keyboard, each such character reaches the field whole (xdotool maps a
-# spare key to each character in turn, so they are typed one at a time).
+# Typed through the keyboard, each such character reaches the field whole. xdotool binds a
+# spare key to each character in turn and unbinds it after the key's delay, so they are typed
+# one at a time, each with time for the window to read its key before the binding goes.
 click_at 437 272
 click_at 360 645
 xdotool key End
 for ch in " " "𠮷" "𝄞" "😀"; do
-  xdotool type --delay 100 "$ch"
+  xdotool type --delay 500 "$ch"
   sleep 0.3
 done
 settled_screenshot "$shots/tekens-getypt.png"
