@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libimgui-dev libglfw3-dev libgl-dev libstb-dev
+  libglfw3-dev libgl-dev libstb-dev
   libicu-dev rapidjson-dev uuid-dev libexpat1-dev
   librsvg2-dev libcairo2-dev libfontconfig-dev libgtk-3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -80,7 +80,7 @@ void AtlasGlyphs::want(char32_t c) {
 }
 
 void AtlasGlyphs::note(char32_t c) {
-    if (c > 0xFFFF || seen_[c]) return;
+    if (c >= kCodePoints || seen_[c]) return;
     const StbFontMetrics& faces = embedded_font_metrics();
     if (c < kAlphabetsEnd) {
         // The whole neighbourhood: the letters of an alphabet lie together.
@@ -99,11 +99,11 @@ void AtlasGlyphs::note(char32_t c) {
 void AtlasGlyphs::note(std::string_view text) {
     const char* const start = text.data();
     const char* const end = start + text.size();
-    const std::bitset<0x10000>& seen = seen_;
+    const std::bitset<kCodePoints>& seen = seen_;
     // Plain ASCII is always baked.
     for (const char* p = skip_ascii(start, end); p != end; p = skip_ascii(p, end)) {
-        // A two- or three-byte character looked at before is passed by one look-up; every
-        // other one (a malformed one among them) is decoded in full.
+        // A character of two, three or four bytes looked at before is passed by one look-up;
+        // every other one (a malformed one among them) is decoded in full.
         const auto* b = reinterpret_cast<const unsigned char*>(p);
         const std::ptrdiff_t left = end - p;
         if (b[0] >= 0xC2 && b[0] < 0xE0 && left >= 2 && (b[1] & 0xC0) == 0x80 &&
@@ -115,6 +115,15 @@ void AtlasGlyphs::note(std::string_view text) {
             seen[(char32_t{b[0] & 0x0Fu} << 12) | (char32_t{b[1] & 0x3Fu} << 6) | (b[2] & 0x3Fu)]) {
             p += 3;
             continue;
+        }
+        if (b[0] >= 0xF0 && b[0] < 0xF5 && left >= 4 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80 &&
+            (b[3] & 0xC0) == 0x80) {
+            const char32_t c = (char32_t{b[0] & 0x07u} << 18) | (char32_t{b[1] & 0x3Fu} << 12) |
+                               (char32_t{b[2] & 0x3Fu} << 6) | (b[3] & 0x3Fu);
+            if (c < kCodePoints && seen[c]) {
+                p += 4;
+                continue;
+            }
         }
         auto pos = static_cast<std::size_t>(p - start);
         note(decode_utf8(text, pos));
@@ -135,10 +144,10 @@ void AtlasGlyphs::note(std::string_view text, std::size_t begin, std::size_t end
 const ImWchar* AtlasGlyphs::ranges() {
     if (ranges_stale_) {
         ranges_.clear();
-        for (std::size_t c = 1; c <= 0xFFFF; ++c) {
+        for (std::size_t c = 1; c < kCodePoints; ++c) {
             if (!wanted_[c]) continue;
             std::size_t last = c;
-            while (last + 1 <= 0xFFFF && wanted_[last + 1]) ++last;
+            while (last + 1 < kCodePoints && wanted_[last + 1]) ++last;
             ranges_.push_back(static_cast<ImWchar>(c));
             ranges_.push_back(static_cast<ImWchar>(last));
             c = last;

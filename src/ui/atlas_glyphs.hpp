@@ -7,9 +7,12 @@
 // between two frames. Below U+3000 (alphabets) the 128 code points around it come along, so
 // typing in a new script rebuilds the atlas once.
 //
+// Every code point up to U+10FFFF counts: the GUI library is built with 32-bit ImWchar, so a
+// character beyond U+FFFF that a font holds (the emoticons of DejaVu Sans, say) is baked too.
+//
 // The same texts are noted every frame, so noting a text whose characters were all looked at
 // before costs next to nothing: plain ASCII is passed over eight bytes at a time, and a
-// character of two or three bytes by one look-up.
+// character of two, three or four bytes by one look-up.
 
 #include <bitset>
 #include <cstddef>
@@ -20,6 +23,8 @@
 #include <imgui.h>
 
 namespace morvandel {
+
+static_assert(sizeof(ImWchar) == 4, "the GUI library is built with IMGUI_USE_WCHAR32 (cmake/gui.cmake)");
 
 class AtlasGlyphs {
 public:
@@ -34,7 +39,7 @@ public:
     // Whether noted characters wait to be baked.
     bool pending() const { return pending_; }
     // Whether the character is (or will be at the next refresh) in the atlas.
-    bool wanted(char32_t c) const { return c <= 0xFFFF && wanted_[c]; }
+    bool wanted(char32_t c) const { return c < kCodePoints && wanted_[c]; }
     // The code point ranges to bake (pairs, then 0); valid until the next note.
     const ImWchar* ranges();
 
@@ -42,10 +47,13 @@ public:
     // between frames (the atlas is locked during one). Every font of the atlas gets the ranges.
     bool refresh(ImFontAtlas& atlas);
 
+    // Every Unicode code point, U+0000 to U+10FFFF.
+    static constexpr std::size_t kCodePoints = 0x110000;
+
 private:
     void want(char32_t c);
-    std::bitset<0x10000> wanted_;
-    std::bitset<0x10000> seen_;
+    std::bitset<kCodePoints> wanted_;
+    std::bitset<kCodePoints> seen_;
     std::vector<ImWchar> ranges_;
     bool ranges_stale_ = true;
     bool pending_ = false;

@@ -3,6 +3,8 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <cstring>
+
 #include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
@@ -104,6 +106,13 @@ bool invisible_button(std::string_view text, const char* id, const ImVec2& size,
     return pressed;
 }
 
+void end_at_first_nul(std::string& text) {
+    // The field resizes the text to the byte length it took in, and pads with NULs when it
+    // writes back fewer bytes than that.
+    const std::size_t end = std::strlen(text.c_str());
+    if (end < text.size()) text.resize(end);
+}
+
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
                 ImGuiInputTextCallback callback, void* user_data) {
     bool changed = false;
@@ -111,6 +120,7 @@ bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags,
         show_read_only_start(label, *text, false, ImVec2(0, 0));
     else
         changed = ImGui::InputText(label, text, flags, callback, user_data);
+    if (changed) end_at_first_nul(*text);
     note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
@@ -122,6 +132,7 @@ bool input_text_with_hint(const char* label, const char* hint, std::string* text
         show_read_only_start(label, *text, false, ImVec2(0, 0));
     else
         changed = ImGui::InputTextWithHint(label, hint, text, flags);
+    if (changed) end_at_first_nul(*text);
     note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;
@@ -134,6 +145,7 @@ bool input_text_multiline(const char* label, std::string* text, const ImVec2& si
         show_read_only_start(label, *text, true, size);
     else
         changed = ImGui::InputTextMultiline(label, text, size, flags);
+    if (changed) end_at_first_nul(*text);
     note_field_glyphs(*text);
     record(WidgetKind::InputText, visible_label(label), ImGui::GetItemID());
     return changed;

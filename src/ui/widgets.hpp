@@ -45,12 +45,18 @@ bool selectable_text(std::string_view text, bool selected, ImGuiSelectableFlags 
 bool invisible_button(std::string_view text, const char* id, const ImVec2& size, ImGuiButtonFlags flags = 0,
                       WidgetKind kind = WidgetKind::Button);
 bool small_button(const char* label);
+// Text fields over a std::string. They keep every character (the GUI library holds code points
+// of 32 bits) and, as a field writes back a C string, a text a field changed ends before its
+// first NUL: no field leaves a NUL of its own in a text.
 bool input_text(const char* label, std::string* text, ImGuiInputTextFlags flags = 0,
                 ImGuiInputTextCallback callback = nullptr, void* user_data = nullptr);
 bool input_text_with_hint(const char* label, const char* hint, std::string* text,
                           ImGuiInputTextFlags flags = 0);
 bool input_text_multiline(const char* label, std::string* text, const ImVec2& size = ImVec2(0, 0),
                           ImGuiInputTextFlags flags = 0);
+// For a field drawn with ImGui's own std::string overloads: after it reported a change, cuts
+// the text before its first NUL, as the wrappers above do.
+void end_at_first_nul(std::string& text);
 bool radio_button(const char* label, bool active);
 // A button showing user text, under `id` in the current id scope; the text is never read as a
 // label.

@@ -62,7 +62,7 @@ StbFontMetrics::~StbFontMetrics() = default;
 
 int StbFontMetrics::face_of(char32_t c) const {
     // Control characters have no glyph of their own, whatever a face maps them to.
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0xFFFF) return -1;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) return -1;
     for (std::size_t i = 0; i < faces_->list.size(); ++i)
         if (Faces::glyph(faces_->list[i], c) != 0) return static_cast<int>(i);
     return -1;

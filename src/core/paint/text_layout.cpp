@@ -36,7 +36,7 @@ char32_t decode_utf8(std::string_view text, std::size_t& pos) {
         cp = (cp << 6) | (s[i] & 0x3F);
     }
     static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= kMin[len] && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0xFFFF;
+    ok = ok && cp >= kMin[len] && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
     if (ok) {
         pos += len;
         return cp;

@@ -94,9 +94,8 @@ void layout_text_fitted(const FontMetrics& metrics, std::string_view text, float
 TextLayout layout_text_fitted(const FontMetrics& metrics, std::string_view text, float size, float max_width,
                               TextAlign align = TextAlign::Left);
 
-// Decodes one code point from UTF-8 at `pos`, advancing it. Malformed bytes give U+FFFD
-// and consume one byte. Code points beyond the 16-bit range also give U+FFFD: the GUI
-// atlas has no glyphs there.
+// Decodes one code point from UTF-8 at `pos`, advancing it, as the GUI decodes the texts it
+// draws: malformed bytes (surrogates and code points beyond U+10FFFF among them) give U+FFFD.
 char32_t decode_utf8(std::string_view text, std::size_t& pos);
 
 

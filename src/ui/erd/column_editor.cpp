@@ -34,6 +34,7 @@ bool text_field(const char* id, const char* hint, float width, std::string& text
     ImGui::SetNextItemWidth(width);
     const bool changed = ImGui::InputTextWithHint(id, hint, &text, callback ? ImGuiInputTextFlags_CallbackEdit : 0,
                                                   callback, user_data);
+    if (changed) ui::end_at_first_nul(text);
     ui::record_last_item(WidgetKind::InputText, hint);
     return changed;
 }

@@ -122,7 +122,7 @@ TEST(TextLayout, FittedRowsAreCutBeforeAnEllipsisWithinTheWidth) {
     }
 }
 
-TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
+TEST(TextLayout, DecodingRefusesMalformedCodePointsAsTheGuiDoes) {
     struct Case {
         std::string bytes;
         char32_t first;
@@ -132,7 +132,10 @@ TEST(TextLayout, DecodingRefusesMalformedAndOutOfAtlasCodePointsAsTheGuiDoes) {
         {"A", U'A', 1},
         {"\xc3\xa9", U'é', 2},
         {"\xe2\x86\x92", U'→', 3},
-        {"\xf0\x9f\x98\x80", U'\uFFFD', 4},  // beyond 16 bits: the atlas has no glyph
+        {"\xf0\x9f\x98\x80", U'\U0001F600', 4},
+        {"\xf0\xa0\xae\xb7", U'\U00020BB7', 4},
+        {"\xf4\x8f\xbf\xbf", U'\U0010FFFF', 4},
+        {"\xf4\x90\x80\x80", U'\uFFFD', 4},  // beyond U+10FFFF
         {"\xc3", U'\uFFFD', 1},              // cut short
         {"\xc0\xaf", U'\uFFFD', 2},          // overlong
         {"\xed\xa0\x80", U'\uFFFD', 3},      // a surrogate
@@ -168,14 +171,15 @@ TEST(StbFontMetrics, MeasuresTheEmbeddedFaceLikeTheGuiAtlas) {
 
 TEST(StbFontMetrics, MeasuresEveryScriptTheEmbeddedFacesHoldByItsOwnGlyphs) {
     const StbFontMetrics& m = testing::test_metrics();
-    // Greek and Cyrillic from Ubuntu Light, Hebrew and Arabic from DejaVu Sans, Chinese,
-    // Japanese and Korean from Droid Sans Fallback.
+    // Greek and Cyrillic from Ubuntu Light, Hebrew, Arabic and emoticons beyond U+FFFF from
+    // DejaVu Sans, Chinese, Japanese and Korean from Droid Sans Fallback.
     struct Case {
         char32_t c;
         int face;
     };
     const Case cases[] = {{U'Ω', 0}, {U'μ', 0}, {U'έ', 0}, {U'Д', 0}, {U'ж', 0},     {U'ש', 1},
-                          {U'ם', 1}, {U'ب', 1}, {U'中', 2}, {U'文', 2}, {U'\u3042', 2}, {U'\uAC00', 2}};
+                          {U'ם', 1}, {U'ب', 1}, {U'中', 2}, {U'文', 2}, {U'\u3042', 2}, {U'\uAC00', 2},
+                          {U'\U0001F600', 1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<unsigned>(k.c));
         EXPECT_EQ(m.face_of(k.c), k.face);
@@ -187,10 +191,11 @@ TEST(StbFontMetrics, MeasuresEveryScriptTheEmbeddedFacesHoldByItsOwnGlyphs) {
     EXPECT_NE(m.advance(U'Ω', 13), m.advance(U'\uFFFD', 13));
     // A wide character measures about one em, twice a Latin letter.
     EXPECT_GT(m.advance(U'中', 13), 1.5f * m.advance(U'n', 13));
-    const TextLayout t = layout_text(m, "Ωμέγα Дмитрий שלום 中文 \u0e01", 13);
+    // Beyond U+FFFF a character no face holds (U+1D11E, U+20BB7) is one fallback character.
+    const TextLayout t = layout_text(m, "Ωμέγα Дмитрий שלום 中文 \u0e01 😀 𝄞 𠮷", 13);
     std::u32string drawn;
     for (const LaidOutGlyph& g : t.glyphs) drawn += g.ch;
-    EXPECT_EQ(drawn, U"Ωμέγα Дмитрий שלום 中文 \uFFFD");
+    EXPECT_EQ(drawn, U"Ωμέγα Дмитрий שלום 中文 \uFFFD 😀 \uFFFD \uFFFD");
 }
 
 }  // namespace

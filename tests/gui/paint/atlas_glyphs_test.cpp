@@ -14,9 +14,10 @@ namespace {
 
 using testing::HeadlessImGui;
 
-// Greek and Cyrillic (Ubuntu Light), Hebrew (DejaVu Sans), Chinese (Droid Sans Fallback).
-const std::u32string kLetters = U"ΩμέγαДмитрийשלום中文";
-const std::string kText = "Ωμέγα Дмитрий שלום 中文";
+// Greek and Cyrillic (Ubuntu Light), Hebrew and an emoji beyond U+FFFF (DejaVu Sans), Chinese
+// (Droid Sans Fallback).
+const std::u32string kLetters = U"ΩμέγαДмитрийשלום中文😀";
+const std::string kText = "Ωμέγα Дмитрий שלום 中文 😀";
 
 std::vector<ImFont*> every_font(const HeadlessImGui& gui) {
     std::vector<ImFont*> fonts = gui.fonts().fonts;
@@ -53,15 +54,16 @@ TEST(AtlasGlyphs, LettersDrawnOnTheCanvasAreBakedBetweenFramesAtTheirMeasuredWid
         EXPECT_NE(f->FindGlyphNoFallback(U'ю'), nullptr);
     }
 
-    // Nothing new: no rebuild. A letter no embedded face holds stays the fallback character
-    // and asks for no rebuild once its neighbourhood has been looked at.
+    // Nothing new: no rebuild. A letter no embedded face holds (Thai, U+1D11E) stays the
+    // fallback character and asks for no rebuild once it has been looked at.
     draw(kText);
     EXPECT_FALSE(gui.refresh_fonts());
-    draw(kText + " \u0e01");
+    draw(kText + " \u0e01 𝄞");
     gui.refresh_fonts();
-    draw(kText + " \u0e01");
+    draw(kText + " \u0e01 𝄞");
     EXPECT_FALSE(gui.refresh_fonts());
     EXPECT_EQ(gui.fonts().fonts[0]->FindGlyphNoFallback(0x0e01), nullptr);
+    EXPECT_EQ(gui.fonts().fonts[0]->FindGlyphNoFallback(0x1D11E), nullptr);
 }
 
 TEST(AtlasGlyphs, WidgetTextsAndFieldContentsAreNoted) {
@@ -88,6 +90,7 @@ TEST(AtlasGlyphs, ANewCharacterAfterNotedOnesIsNoted) {
         {"after plain ASCII longer than a word", "Klantdienst en betaling", "Klantdienst en betaling Ω", U'Ω'},
         {"after two-byte letters", "Ωμέγα", "Ωμέγα Дом", U'Д'},
         {"after three-byte letters", "中文", "中文人", U'人'},
+        {"after four-byte letters", "😀 𝄞", "😀 𝄞😁", U'😁'},
         {"after a malformed byte", "a\xff", "a\xffשלום", U'ש'},
         {"a two-byte letter beside a three-byte one", "中", "中ש中", U'ש'},
     };
