@@ -1,7 +1,7 @@
-// Commands that run out of memory: the snapshot check, save, undo, redo, paste, duplicate, cut
-// and import each say so in the status bar ("… mislukt: onvoldoende geheugen") and leave the
-// model, the undo history, the clipboards and the changed state (the title) as they were; the
-// window goes on, and once memory is back the command works.
+// Commands that run out of memory: the snapshot check, save, save as, undo, redo, copy, cut,
+// paste, duplicate and import each say so in the status bar ("… mislukt: onvoldoende
+// geheugen") and leave the model, the undo history, the clipboards and the changed state (the
+// title) as they were; the window goes on, and once memory is back the command works.
 //
 // Two ways to run out: a real limit of the address space in a process of its own, a little
 // above what the process holds after building a large document; and, for every point at which
@@ -22,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
