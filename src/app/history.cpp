@@ -196,30 +196,38 @@ void SnapshotSteps::push_back(const SnapshotText& text, const SnapshotText& anch
     push_back(text, delta_ends(text.str(), anchor.str()), anchor);
 }
 
+std::optional<SnapshotSteps::Step> SnapshotSteps::last_step_from(const SnapshotText& text) const {
+    // The last step is a difference from the old anchor; from then on it is one from `text`.
+    if (steps_.empty() || steps_.back().is_whole || anchor_ == text) return std::nullopt;
+    std::string last;
+    apply_delta(steps_.back().delta, anchor_.str(), last);
+    TextDelta ends = delta_ends(last, text.str());
+    return make_step(SnapshotText(std::move(last)), std::move(ends));
+}
+
+void SnapshotSteps::add(Step added, std::optional<Step> last, const SnapshotText& anchor) {
+    // The one step that may not find room comes first; the rest are moves.
+    steps_.push_back(std::move(added));
+    if (last) steps_[steps_.size() - 2] = std::move(*last);
+    anchor_ = anchor;
+}
+
 void SnapshotSteps::push_back(const SnapshotText& text, TextDelta ends, const SnapshotText& anchor) {
-    push_back(prepare_push(text, std::move(ends), anchor));
+    std::optional<Step> last = last_step_from(text);
+    add(make_step(text, std::move(ends)), std::move(last), anchor);
 }
 
 SnapshotSteps::Prepared SnapshotSteps::prepare_push(const SnapshotText& text, TextDelta ends,
                                                     const SnapshotText& anchor) const {
     Prepared p;
-    // The last step is a difference from the old anchor; from then on it is one from `text`.
-    if (!steps_.empty() && !steps_.back().is_whole && !(anchor_ == text)) {
-        std::string last;
-        apply_delta(steps_.back().delta, anchor_.str(), last);
-        TextDelta last_ends = delta_ends(last, text.str());
-        p.last_ = make_step(SnapshotText(std::move(last)), std::move(last_ends));
-    }
+    p.last_ = last_step_from(text);
     p.added_ = make_step(text, std::move(ends));
     p.anchor_ = anchor;
     return p;
 }
 
 void SnapshotSteps::push_back(Prepared prepared) {
-    // The one step that may not find room comes first; the rest are moves.
-    steps_.push_back(std::move(prepared.added_));
-    if (prepared.last_) steps_[steps_.size() - 2] = std::move(*prepared.last_);
-    anchor_ = std::move(prepared.anchor_);
+    add(std::move(prepared.added_), std::move(prepared.last_), prepared.anchor_);
 }
 
 SnapshotText SnapshotSteps::peek_back(std::string buffer) const {

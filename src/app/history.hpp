@@ -122,6 +122,10 @@ private:
         std::size_t size() const { return is_whole ? whole.size() : delta.size(); }
     };
     static Step make_step(const SnapshotText& text, TextDelta delta);
+    // The last step remade as a difference from `text`, when it is one from another anchor.
+    std::optional<Step> last_step_from(const SnapshotText& text) const;
+    // Appends a step (the only part that may fail), then puts the remade last step in place.
+    void add(Step added, std::optional<Step> last, const SnapshotText& anchor);
 
     std::deque<Step> steps_;  // each from the one after it, the last from anchor_
     SnapshotText anchor_;
