@@ -316,9 +316,14 @@ void AppState::roll_back_edit(std::string_view what, EditRollback& kept) {
 }
 
 void AppState::roll_back_to_recorded_text() {
-    // The half-changed document and the spare text memory go first, so that the document
+    // The half-changed document's lists and the spare text memory go first (without making
+    // anything new, as an empty document takes memory for its indexes), so that the document
     // read back finds the room the old one had.
-    edit_document() = Document{};
+    Document& half = edit_document();
+    std::vector<Element>().swap(half.model.elements);
+    std::vector<Relationship>().swap(half.model.relationships);
+    std::vector<Diagram>().swap(half.diagrams);
+    std::vector<Folder>().swap(half.folders);
     history.take_buffer();
     auto doc = parse_model_file(history.current.str());
     // The text was written from a document of this program; should it not read back, the
