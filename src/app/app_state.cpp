@@ -2,6 +2,7 @@
 
 #include "app/settings.hpp"
 #include "core/by_notation/canvas_frame.hpp"
+#include "core/file/snapshot.hpp"
 #include "ui/atlas_glyphs.hpp"
 
 namespace morvandel {
@@ -118,20 +119,30 @@ void AppState::open_view(std::size_t index) {
 
 void AppState::install_document(Document doc, std::optional<std::filesystem::path> path,
                                 std::optional<FileIdentity> seen) {
+    // All the memory first, while the current document stays: the canvas's upkeep after
+    // reading (part of the opened document, not a change to it), its text, a new history and
+    // the open tab.
+    settle_views_after_reading(doc);
+    SnapshotText text(serialize_document(doc));
+    UndoHistory fresh;
+    std::vector<Id> views;
+    if (!doc.diagrams.empty()) views.push_back(doc.diagrams.front().id);
+
     edit_document() = std::move(doc);
-    // The canvas's upkeep after reading is part of the opened document, not a change to it.
-    settle_views_after_reading(edit_document());
-    history = UndoHistory{};
-    take_start_snapshot();
+    history = std::move(fresh);
+    history.current = std::move(text);
+    // The panes show the document's texts: its characters go into the font atlas.
+    note_glyphs(history.current.str());
+    saved_snapshot = history.current;
+    saved_delta_.reset();
+    mark_current_checked();
+    unrecorded_change_ = false;
     snapshot_countdown = 0;
     file_path = std::move(path);
     file_seen = seen;
     current_view = 0;
-    open_views.clear();
-    if (!document().diagrams.empty()) {
-        open_views.push_back(document().diagrams.front().id);
-        notation = document().diagrams.front().notation;
-    }
+    open_views = std::move(views);
+    if (!document().diagrams.empty()) notation = document().diagrams.front().notation;
     canvas.clear_selection();
     canvas.status.reset();
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,9 @@ struct OverwriteQuestion {
 
 // Some text field holds the keyboard focus (as of the last frame until this frame's widgets).
 bool text_field_has_focus();
+
+// The status after a command that ran out of memory: "{command} mislukt: onvoldoende geheugen".
+std::string lack_of_memory_status(std::string_view command);
 
 class AppState final : public App, public DockTabViewer {
 public:
@@ -149,7 +154,8 @@ public:
     // so that, when it is not shown, the canvas shows its placeholder. True when a tab opened.
     bool open_last_tab_of_notation();
     // Makes a document the current one, with its path (none for a new or imported model) and
-    // the identity the file there had when it was read.
+    // the identity the file there had when it was read. Without the memory for it, throws
+    // std::bad_alloc and the current document stays as it was.
     void install_document(Document doc, std::optional<std::filesystem::path> path,
                           std::optional<FileIdentity> seen = std::nullopt);
 
@@ -166,11 +172,12 @@ public:
     // Asks for a path and saves there; true when a file was written. The file dialog asks
     // before replacing a file, so this never asks about another program's change.
     bool save_as(FileDialogs& dialogs);
-    // Writes the document to a path; true on success, else the error stands in the status.
+    // Writes the document to a path; true on success, else the error stands in the status
+    // ("opslaan mislukt: onvoldoende geheugen" when the memory ran out) and nothing changed.
     bool save_to_path(const std::filesystem::path& path);
-    // Reads a snapshot text back into the document; a text that cannot be read leaves the
-    // document as it was, with the reader's message in the status.
-    void restore_snapshot(const std::string& text);
+    // Undo and redo record a change not yet recorded first. Without the memory for either
+    // step, "ongedaan maken mislukt: onvoldoende geheugen" or "opnieuw mislukt: onvoldoende
+    // geheugen" stands in the status, and the document and the history are as they were.
     void undo();
     void redo();
 
@@ -296,7 +303,53 @@ private:
     float show_notation_bar();
     float show_status_bar();
     void show_dock(const Rect& area);
+    // Records the document's text in the history after a change, a few frames after the input;
+    // without the memory for it, the change stays to be recorded (the title shows it) and
+    // the status says so.
     void check_snapshot(const FrameEvents& events);
+    // The snapshot check's work, done now: when the document may have changed since its text
+    // was last taken, its text is recorded. Without the memory for it, throws std::bad_alloc
+    // and nothing changed.
+    void record_change();
+    // Undo (false) or redo (true), the failure of memory told in the status.
+    void step_through_history(bool forward);
+    // Runs an edit of the document (paste, duplicate, cut) that may run out of memory half-way:
+    // the document's text is recorded first, and when the memory runs out, the document is
+    // read back from that text, the selection, the view's place and the clipboard's paste
+    // counts are put back and the status says "{what} mislukt: onvoldoende geheugen". True
+    // when the edit ran through.
+    template <class Edit>
+    bool run_undoable_edit(std::string_view what, Edit&& edit) {
+        std::optional<EditRollback> kept = begin_undoable_edit(what);
+        if (!kept) return false;
+        try {
+            edit();
+            return true;
+        } catch (const std::bad_alloc&) {
+            roll_back_edit(what, *kept);
+            return false;
+        }
+    }
+    // What an edit changes besides the document.
+    struct EditRollback {
+        std::optional<SelectionKind> selection;
+        std::vector<Id> extra_selected;
+        Point pan;
+        std::vector<std::pair<Id, std::size_t>> paste_counts;
+    };
+    // Records the document's text and keeps the rest; none, with the status said, when the
+    // memory for that runs out.
+    std::optional<EditRollback> begin_undoable_edit(std::string_view what);
+    void roll_back_edit(std::string_view what, EditRollback& kept);
+    // The document read back from `history.current`, after its memory was given up; the
+    // program cannot go on without it, so a failure here is thrown on.
+    void roll_back_to_recorded_text();
+    // Makes a document read from a snapshot text the current one, keeping the current view
+    // where the text still has it; cannot fail.
+    void take_restored_document(Document doc) noexcept;
+    // Whether the document differs from the text at the last save, by its freshly written
+    // text; without the memory to write it, it counts as changed.
+    bool differs_from_saved_text() const;
     // Puts the ERD SQL the Eigenschappen pane asked for on the clipboard or into a chosen file.
     void carry_out_sql_output(FrameContext& frame);
 
@@ -343,8 +396,19 @@ private:
     std::optional<TextDelta> saved_delta_;
     SnapshotText saved_stand_in_{std::string()};
     bool saved_is_delta() const { return saved_delta_ && saved_snapshot.shares(saved_stand_in_); }
-    // After `history.current` changed from `old`, which is now the last of `steps`.
-    void follow_saved_text(const SnapshotText& old, const SnapshotSteps& steps);
+    // What `saved_snapshot` and `saved_delta_` become when `history.current` changes from
+    // `old` to `text`, `step` being `old` as its difference from `text` (none when it is held
+    // whole); none when they stay. Takes the memory; keeping it (`keep_saved_text`) cannot fail.
+    struct SavedText {
+        SnapshotText snapshot;
+        std::optional<TextDelta> delta;
+    };
+    std::optional<SavedText> followed_saved_text(const SnapshotText& old, const TextDelta* step,
+                                                 const SnapshotText& text) const;
+    void keep_saved_text(std::optional<SavedText> saved) noexcept;
+    // A change the snapshot check could not record for want of memory waits: the title shows
+    // the document as changed until it is recorded.
+    bool unrecorded_change_ = false;
     // Whether `text` is the text at the last save.
     bool is_saved_text(const std::string& text) const;
     // Whether `history.current` differs from `saved_snapshot`, for these two held texts.

@@ -210,7 +210,9 @@ void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard
         canvas.status = "Open eerst een view";
         return;
     }
-    Diagram& view = edit_document().diagrams[current_view];
+    // Read only: a command that changes nothing (select all, copy, rename's start) counts no
+    // revision, so the document's text need not be written again.
+    const Diagram& view = document().diagrams[current_view];
     if (view.notation == Notation::Raci) {
         const bool header = canvas.selection && canvas.selection->tag == SelectionKind::Tag::Element &&
                             view.node(canvas.selection->id) != nullptr;
@@ -228,15 +230,15 @@ void AppState::run_edit_command(EditCommand command, Clipboard& system_clipboard
     }
     switch (command) {
         case EditCommand::RemoveFromView:
-            canvas.remove_selection_from_view(
-                edit_document().model, view, collect_relationship_ids_in_other_views(edit_document(), current_view));
+            canvas.remove_selection_from_view(edit_document().model, edit_document().diagrams[current_view],
+                                              collect_relationship_ids_in_other_views(document(), current_view));
             break;
         case EditCommand::SelectAll:
             canvas.select_all(view);
             break;
         case EditCommand::Rename: {
-            const std::vector<ViewName> names = collect_view_names(edit_document().diagrams);
-            if (canvas.start_rename(edit_document().model, view, names)) break;
+            const std::vector<ViewName> names = collect_view_names(document().diagrams);
+            if (canvas.start_rename(document().model, view, names)) break;
             const bool named =
                 canvas.selection && (canvas.selection->tag == SelectionKind::Tag::Element ||
                                      canvas.selection->tag == SelectionKind::Tag::Relationship);

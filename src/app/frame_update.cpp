@@ -3,8 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "app/app_state.hpp"
@@ -17,6 +19,11 @@
 #include "ui/widgets.hpp"
 
 namespace morvandel {
+namespace {
+
+const std::string kUnrecordedStatus = lack_of_memory_status("wijziging vastleggen");
+
+}  // namespace
 
 bool frame_has_edit_input(const FrameEvents& events) {
     return !events.keys.empty() || !events.chars.empty() || !events.buttons.empty() ||
@@ -130,7 +137,7 @@ void AppState::handle_close_request(FrameContext& frame) {
         return;
     }
     if (!frame.close_requested) return;
-    if (is_saved_text(current_snapshot_text())) return;  // the window closes
+    if (!differs_from_saved_text()) return;  // the window closes
     frame.window.cancel_close();
     pending_action = PendingAction::Quit;
 }
@@ -141,7 +148,7 @@ void AppState::send_window_title(WindowCommands& window) {
         !title_basis_->saved.shares(saved_snapshot))
         title_basis_ = TitleBasis{history.current, saved_snapshot,
                                   saved_is_delta() || !(history.current == saved_snapshot)};
-    std::string title = window_title(file_path, title_basis_->modified);
+    std::string title = window_title(file_path, title_basis_->modified || unrecorded_change_);
     if (title == last_title) return;
     window.set_title(title);
     last_title = std::move(title);
@@ -172,15 +179,15 @@ void AppState::check_snapshot(const FrameEvents& events) {
 #endif
         return;
     }
-    // Written into the memory of an earlier text when the history has one.
-    const SnapshotText old = history.current;
-    std::string text = history.take_buffer();
-    serialize_document(document_, text);
-    if (history.record(std::move(text))) {
-        follow_saved_text(old, history.undo);
-        note_changed_glyphs();
+    try {
+        record_change();
+        if (canvas.status == kUnrecordedStatus) canvas.status.reset();
+    } catch (const std::bad_alloc&) {
+        // The change stays to be recorded: the next frame tries again, and the title shows it.
+        snapshot_countdown = std::max<std::uint8_t>(snapshot_countdown, 1);
+        unrecorded_change_ = true;
+        canvas.status = kUnrecordedStatus;
     }
-    mark_current_checked();
 }
 
 }  // namespace morvandel

@@ -196,28 +196,54 @@ void SnapshotSteps::push_back(const SnapshotText& text, const SnapshotText& anch
     push_back(text, delta_ends(text.str(), anchor.str()), anchor);
 }
 
-void SnapshotSteps::push_back(const SnapshotText& text, TextDelta ends, const SnapshotText& anchor) {
-    // The last step was a difference from the old anchor; from now on it is one from `text`.
-    if (!steps_.empty() && !steps_.back().is_whole && !(anchor_ == text)) {
-        std::string last;
-        apply_delta(steps_.back().delta, anchor_.str(), last);
-        TextDelta ends = delta_ends(last, text.str());
-        steps_.back() = make_step(SnapshotText(std::move(last)), std::move(ends));
-    }
-    steps_.push_back(make_step(text, std::move(ends)));
+std::optional<SnapshotSteps::Step> SnapshotSteps::last_step_from(const SnapshotText& text) const {
+    // The last step is a difference from the old anchor; from then on it is one from `text`.
+    if (steps_.empty() || steps_.back().is_whole || anchor_ == text) return std::nullopt;
+    std::string last;
+    apply_delta(steps_.back().delta, anchor_.str(), last);
+    TextDelta ends = delta_ends(last, text.str());
+    return make_step(SnapshotText(std::move(last)), std::move(ends));
+}
+
+void SnapshotSteps::add(Step added, std::optional<Step> last, const SnapshotText& anchor) {
+    // The one step that may not find room comes first; the rest are moves.
+    steps_.push_back(std::move(added));
+    if (last) steps_[steps_.size() - 2] = std::move(*last);
     anchor_ = anchor;
 }
 
-SnapshotText SnapshotSteps::pop_back(std::string buffer) {
-    SnapshotText text;
-    if (steps_.back().is_whole) {
-        text = std::move(steps_.back().whole);
-    } else {
-        apply_delta(steps_.back().delta, anchor_.str(), buffer);
-        text = SnapshotText(std::move(buffer));
-    }
+void SnapshotSteps::push_back(const SnapshotText& text, TextDelta ends, const SnapshotText& anchor) {
+    std::optional<Step> last = last_step_from(text);
+    add(make_step(text, std::move(ends)), std::move(last), anchor);
+}
+
+SnapshotSteps::Prepared SnapshotSteps::prepare_push(const SnapshotText& text, TextDelta ends,
+                                                    const SnapshotText& anchor) const {
+    Prepared p;
+    p.last_ = last_step_from(text);
+    p.added_ = make_step(text, std::move(ends));
+    p.anchor_ = anchor;
+    return p;
+}
+
+void SnapshotSteps::push_back(Prepared prepared) {
+    add(std::move(prepared.added_), std::move(prepared.last_), prepared.anchor_);
+}
+
+SnapshotText SnapshotSteps::peek_back(std::string buffer) const {
+    if (steps_.back().is_whole) return steps_.back().whole;
+    apply_delta(steps_.back().delta, anchor_.str(), buffer);
+    return SnapshotText(std::move(buffer));
+}
+
+void SnapshotSteps::drop_back(const SnapshotText& text) noexcept {
     steps_.pop_back();
     anchor_ = steps_.empty() ? SnapshotText() : text;
+}
+
+SnapshotText SnapshotSteps::pop_back(std::string buffer) {
+    SnapshotText text = peek_back(std::move(buffer));
+    drop_back(text);
     return text;
 }
 
@@ -229,50 +255,92 @@ void SnapshotSteps::clear() {
 void UndoHistory::push(const SnapshotText& text) {
     undo_bytes += text.size();
     undo.push_back(text, current);
-    while (undo.size() > 1 && (undo.size() > kUndoMaxSteps || undo_bytes > kUndoMaxBytes)) {
-        undo_bytes -= undo.size_of(0);
-        undo.pop_front();
-    }
+    trim_undo();
     retire(text);
 }
 
-bool UndoHistory::record(std::string text) {
-    TextDelta delta = delta_ends(current.str(), text);
-    if (delta.prefix == text.size() && current.size() == text.size()) {
-        if (text.capacity() > spare_.capacity()) spare_ = std::move(text);
-        return false;
-    }
-    SnapshotText old = std::exchange(current, SnapshotText(std::move(text)));
-    undo_bytes += old.size();
-    undo.push_back(old, std::move(delta), current);
+void UndoHistory::trim_undo() noexcept {
     while (undo.size() > 1 && (undo.size() > kUndoMaxSteps || undo_bytes > kUndoMaxBytes)) {
         undo_bytes -= undo.size_of(0);
         undo.pop_front();
     }
-    redo.clear();
-    note_change(undo);
-    retire(std::move(old));
+}
+
+bool UndoHistory::record(std::string text) {
+    std::optional<HistoryMove> move = prepare_record(std::move(text));
+    if (!move) return false;
+    make(std::move(*move));
     return true;
 }
 
 bool UndoHistory::step_back() {
-    if (undo.empty()) return false;
-    undo_bytes -= undo.size_of(undo.size() - 1);
-    SnapshotText text = undo.pop_back(take_buffer());
-    SnapshotText old = std::exchange(current, std::move(text));
-    redo.push_back(old, current);
-    note_change(redo);
-    retire(std::move(old));
+    std::optional<HistoryMove> move = prepare_back();
+    if (!move) return false;
+    make(std::move(*move));
     return true;
 }
 
 bool UndoHistory::step_forward() {
-    if (redo.empty()) return false;
-    SnapshotText text = redo.pop_back(take_buffer());
-    SnapshotText old = std::exchange(current, std::move(text));
-    push(old);
-    note_change(undo);
+    std::optional<HistoryMove> move = prepare_forward();
+    if (!move) return false;
+    make(std::move(*move));
     return true;
+}
+
+std::optional<HistoryMove> UndoHistory::prepare_record(std::string text) {
+    TextDelta delta = delta_ends(current.str(), text);
+    if (delta.prefix == text.size() && current.size() == text.size()) {
+        if (text.capacity() > spare_.capacity()) spare_ = std::move(text);
+        return std::nullopt;
+    }
+    HistoryMove move;
+    move.kind = HistoryMove::Kind::Record;
+    move.text = SnapshotText(std::move(text));
+    move.step = undo.prepare_push(current, std::move(delta), move.text);
+    return move;
+}
+
+std::optional<HistoryMove> UndoHistory::prepare_back() {
+    if (undo.empty()) return std::nullopt;
+    HistoryMove move;
+    move.kind = HistoryMove::Kind::Back;
+    move.text = undo.peek_back(take_buffer());
+    move.step = redo.prepare_push(current, delta_ends(current.str(), move.text.str()), move.text);
+    return move;
+}
+
+std::optional<HistoryMove> UndoHistory::prepare_forward() {
+    if (redo.empty()) return std::nullopt;
+    HistoryMove move;
+    move.kind = HistoryMove::Kind::Forward;
+    move.text = redo.peek_back(take_buffer());
+    move.step = undo.prepare_push(current, delta_ends(current.str(), move.text.str()), move.text);
+    return move;
+}
+
+void UndoHistory::make(HistoryMove move) {
+    switch (move.kind) {
+        case HistoryMove::Kind::Record:
+            undo.push_back(std::move(move.step));  // the only step that may fail
+            redo.clear();
+            break;
+        case HistoryMove::Kind::Back:
+            redo.push_back(std::move(move.step));
+            undo_bytes -= undo.size_of(undo.size() - 1);
+            undo.drop_back(move.text);
+            break;
+        case HistoryMove::Kind::Forward:
+            undo.push_back(std::move(move.step));
+            redo.drop_back(move.text);
+            break;
+    }
+    SnapshotText old = std::exchange(current, std::move(move.text));
+    if (move.kind != HistoryMove::Kind::Back) {
+        undo_bytes += old.size();
+        trim_undo();
+    }
+    note_change(move.kind == HistoryMove::Kind::Back ? redo : undo);
+    retire(std::move(old));
 }
 
 std::string UndoHistory::take_buffer() {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,17 @@ public:
     // Removes the last step and answers its text, rebuilt in the memory of `buffer`; that text
     // becomes the anchor.
     SnapshotText pop_back(std::string buffer = {});
+
+    class Prepared;
+    // A push worked out in full without changing the list: every piece of memory it needs is
+    // taken here. Pushing it then asks only for the list's room for one more step and changes
+    // nothing when that cannot be had, provided the list did not change in between.
+    Prepared prepare_push(const SnapshotText& text, TextDelta ends, const SnapshotText& anchor) const;
+    void push_back(Prepared prepared);
+    // The last step's text, rebuilt in the memory of `buffer`, the list left as it is.
+    SnapshotText peek_back(std::string buffer = {}) const;
+    // Removes the last step, whose text `text` is (as `peek_back` gave it); cannot fail.
+    void drop_back(const SnapshotText& text) noexcept;
     void pop_front() { steps_.pop_front(); }
     void clear();
 
@@ -110,9 +122,38 @@ private:
         std::size_t size() const { return is_whole ? whole.size() : delta.size(); }
     };
     static Step make_step(const SnapshotText& text, TextDelta delta);
+    // The last step remade as a difference from `text`, when it is one from another anchor.
+    std::optional<Step> last_step_from(const SnapshotText& text) const;
+    // Appends a step (the only part that may fail), then puts the remade last step in place.
+    void add(Step added, std::optional<Step> last, const SnapshotText& anchor);
 
     std::deque<Step> steps_;  // each from the one after it, the last from anchor_
     SnapshotText anchor_;
+
+public:
+    class Prepared {
+    public:
+        // The pushed text as its difference from the anchor, or none when it is held whole.
+        const TextDelta* delta() const { return added_.is_whole ? nullptr : &added_.delta; }
+
+    private:
+        friend class SnapshotSteps;
+        Step added_;
+        std::optional<Step> last_;  // the last step made anew as a difference from the pushed text
+        SnapshotText anchor_;
+    };
+};
+
+// A change of the history's present text worked out before it is made (see
+// `UndoHistory::prepare_record`): the text that becomes present and the present text as the
+// step it becomes beside it.
+struct HistoryMove {
+    enum class Kind : std::uint8_t { Record, Back, Forward };
+    Kind kind = Kind::Record;
+    SnapshotText text;                // becomes `current`
+    SnapshotSteps::Prepared step;     // `current` as a step beside `text`
+    // `current` as its difference from `text`, or none when the step holds it whole.
+    const TextDelta* step_delta() const { return step.delta(); }
 };
 
 // The bytes [begin, end) of a text.
@@ -140,6 +181,16 @@ struct UndoHistory {
     // other side. False (and nothing changes) when there is no such step.
     bool step_back();
     bool step_forward();
+
+    // The same three in two halves, so that a caller can prepare its own part before anything
+    // changes. Preparing takes all the memory the change needs and changes nothing that
+    // counts (the spare memory may be used up); none when there is nothing to change. `make`
+    // then changes the history, with the history as prepared; when it cannot have the one
+    // step's room it needs, it throws std::bad_alloc and nothing changed.
+    std::optional<HistoryMove> prepare_record(std::string text);
+    std::optional<HistoryMove> prepare_back();
+    std::optional<HistoryMove> prepare_forward();
+    void make(HistoryMove move);
     // The bytes of `current` that differ from the text it replaced at the last record, undo
     // or redo: all but their longest common start and end (the difference the step holds).
     ByteRange changed() const { return changed_; }
@@ -155,6 +206,9 @@ struct UndoHistory {
 
 private:
     void retire(SnapshotText text);
+    // Gives up the oldest undo texts while more than 200 are kept or their whole texts hold
+    // more than 256 MiB together; the newest always stays.
+    void trim_undo() noexcept;
     // Takes `changed_` from the last step of `steps`, the text `current` replaced.
     void note_change(const SnapshotSteps& steps);
     ByteRange changed_;

@@ -62,7 +62,7 @@ void AppState::show_overwrite_dialog(FileDialogs& dialogs) {
     if (!overwrite || !overwrite_question) return;
 
     const std::optional<PendingAction> then = std::exchange(overwrite_question, std::nullopt)->then;
-    if (file_path && save_to_path(std::filesystem::path(*file_path)) && then) perform_pending_action(*then, dialogs);
+    if (file_path && save_to_path(*file_path) && then) perform_pending_action(*then, dialogs);
 }
 
 void AppState::show_import_messages_dialog() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "app/app_state.hpp"
 #include "platform/glfw_runner.hpp"
@@ -11,9 +12,30 @@
 
 namespace morvandel {
 
+namespace {
+
+constexpr const char* kNoMemoryAtStart = "Morvandel kan niet starten: onvoldoende geheugen";
+
+// The program's run: the options, the store's former folder, the runner.
+int run_window(int argc, char** argv, const std::function<void(AppState&)>& prepare);
+
+}  // namespace
+
 int run_application(int argc, char** argv) { return run_application(argc, argv, {}); }
 
 int run_application(int argc, char** argv, const std::function<void(AppState&)>& prepare) {
+    try {
+        return run_window(argc, argv, prepare);
+    } catch (const std::bad_alloc&) {
+        // Only the steps before the window's start get here: the runner ends the program itself.
+        std::fprintf(stderr, "%s\n", kNoMemoryAtStart);
+        return 1;
+    }
+}
+
+namespace {
+
+int run_window(int argc, char** argv, const std::function<void(AppState&)>& prepare) {
     RunOptions options;
     options.title = "Morvandel";
     options.width = 1200;
@@ -27,6 +49,8 @@ int run_application(int argc, char** argv, const std::function<void(AppState&)>&
         return add_canvas_fonts(atlas).fonts;
     };
     options.refresh_fonts = [] { return refresh_font_atlas(); };
+    options.out_of_memory_at_start = kNoMemoryAtStart;
+    options.out_of_memory_while_running = "Morvandel stopt: onvoldoende geheugen";
 
     move_former_storage_folder();
 
@@ -41,5 +65,7 @@ int run_application(int argc, char** argv, const std::function<void(AppState&)>&
     }
     return 0;
 }
+
+}  // namespace
 
 }  // namespace morvandel

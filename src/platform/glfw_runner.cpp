@@ -7,8 +7,16 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <new>
 #include <optional>
 
 #include "platform/file_store.hpp"
@@ -26,6 +34,77 @@ constexpr int kFramesAfterInput = 3;
 // While a text field has focus the caret blinks.
 constexpr double kTextFieldWakeSeconds = 0.5;
 
+// What ends the program when the memory runs out outside the commands.
+struct OutOfMemoryLines {
+    const std::string* at_start = nullptr;
+    const std::string* while_running = nullptr;
+    std::atomic<bool> running{false};
+};
+OutOfMemoryLines g_out_of_memory;
+
+// Writes the line of the present phase and ends the process at once: ImGui's state, or the
+// application's where an allocation failed outside a command, cannot be trusted any longer, and
+// other threads may still be painting.
+[[noreturn]] void end_for_lack_of_memory() {
+    const std::string* line = g_out_of_memory.running ? g_out_of_memory.while_running : g_out_of_memory.at_start;
+    if (line && !line->empty()) {
+        [[maybe_unused]] const ssize_t a = ::write(STDERR_FILENO, line->data(), line->size());
+        [[maybe_unused]] const ssize_t b = ::write(STDERR_FILENO, "\n", 1);
+    }
+    std::_Exit(1);
+}
+
+// ImGui's allocator (on any thread).
+void* imgui_alloc(std::size_t size, void*) {
+    if (void* p = std::malloc(size)) return p;
+    end_for_lack_of_memory();
+}
+void imgui_free(void* p, void*) { std::free(p); }
+
+// Whether 256 MiB of memory cannot be had now: when a step of the window system fails and this
+// cannot be had either, the lack of memory is taken as its reason. Safe in a signal handler.
+bool memory_is_short() {
+    constexpr std::size_t kProbe = std::size_t{256} << 20;
+    void* p = ::mmap(nullptr, kProbe, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return true;
+    ::munmap(p, kProbe);
+    return false;
+}
+
+// The window system's libraries do not all check their allocations (Mesa's software renderer,
+// for one, writes through a failed one or frees twice). A crash while the memory is short ends
+// the program as a failed allocation of ours would; any other crash takes its course under the
+// action that was there before.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
+struct sigaction g_previous_actions[std::size(kCrashSignals)];
+
+void on_crash(int signal, siginfo_t* info, void*) {
+    if (memory_is_short()) end_for_lack_of_memory();
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == signal) ::sigaction(signal, &g_previous_actions[i], nullptr);
+    // A fault happens again when the handler returns; a signal that was sent is sent again.
+    if (info->si_code <= 0) ::raise(signal);
+}
+
+// While it lives, the crashes go through `on_crash`.
+class CrashesTaken {
+public:
+    CrashesTaken() {
+        struct sigaction action {};
+        action.sa_sigaction = on_crash;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+            ::sigaction(kCrashSignals[i], &action, &g_previous_actions[i]);
+    }
+    ~CrashesTaken() {
+        for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+            ::sigaction(kCrashSignals[i], &g_previous_actions[i], nullptr);
+    }
+    CrashesTaken(const CrashesTaken&) = delete;
+    CrashesTaken& operator=(const CrashesTaken&) = delete;
+};
+
 std::string glfw_error_text(const char* fallback) {
     const char* description = nullptr;
     glfwGetError(&description);
@@ -36,7 +115,13 @@ class GlfwClipboard final : public Clipboard {
 public:
     explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
     void set_text(std::string_view text) override {
-        glfwSetClipboardString(window_, std::string(text).c_str());
+        const std::string copy(text);
+        // GLFW copies the text again without checking its allocation: the memory for that copy
+        // is tried first, and its lack thrown as ours.
+        void* room = std::malloc(copy.size() + 1);
+        if (!room) throw std::bad_alloc();
+        std::free(room);
+        glfwSetClipboardString(window_, copy.c_str());
     }
     std::optional<std::string> get_text() override {
         const char* text = glfwGetClipboardString(window_);
@@ -217,11 +302,34 @@ private:
     bool ok_ = false;
 };
 
+// Opens the window and runs the frames (see run_glfw).
+Result<void> run_window(const RunOptions& options, const AppCreator& create);
+
 }  // namespace
 
 Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
+    g_out_of_memory.at_start = &options.out_of_memory_at_start;
+    g_out_of_memory.while_running = &options.out_of_memory_while_running;
+    g_out_of_memory.running = false;
+    const CrashesTaken crashes;
+    try {
+        return run_window(options, create);
+    } catch (const std::bad_alloc&) {
+        end_for_lack_of_memory();
+    }
+}
+
+namespace {
+
+// A start step of the window system failed: for want of memory, or for the reason given.
+Result<void> start_failure(std::string reason) {
+    if (memory_is_short()) end_for_lack_of_memory();
+    return fail(std::move(reason));
+}
+
+Result<void> run_window(const RunOptions& options, const AppCreator& create) {
     Glfw glfw;
-    if (!glfw.init()) return fail(glfw_error_text("GLFW could not be initialised"));
+    if (!glfw.init()) return start_failure(glfw_error_text("GLFW could not be initialised"));
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -231,7 +339,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
     GLFWwindow* window =
         glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
-    if (!window) return fail(glfw_error_text("the window could not be created"));
+    if (!window) return start_failure(glfw_error_text("the window could not be created"));
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     glfwSetWindowIcon(window, 0, nullptr);
@@ -242,6 +350,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     install_callbacks(window);
 
     IMGUI_CHECKVERSION();
+    ImGui::SetAllocatorFunctions(imgui_alloc, imgui_free);
     ImGuiContext* imgui = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -251,7 +360,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     if (!ImGui_ImplGlfw_InitForOpenGL(window, false) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(imgui);
         glfwDestroyWindow(window);
-        return fail("the OpenGL 3 renderer could not be started");
+        return start_failure("the OpenGL 3 renderer could not be started");
     }
     create_renderer_objects(io);
     FontTexture font_texture;
@@ -299,6 +408,8 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             glfwSwapBuffers(window);
+            // The first frame drawn ends the start (the renderer makes its shaders on first use).
+            g_out_of_memory.running = true;
             // Characters that appeared in this frame are baked now and drawn in the next.
             if (options.refresh_fonts && options.refresh_fonts()) {
                 font_texture.upload(*io.Fonts);
@@ -317,5 +428,7 @@ Result<void> run_glfw(const RunOptions& options, const AppCreator& create) {
     glfwDestroyWindow(window);
     return {};
 }
+
+}  // namespace
 
 }  // namespace morvandel

@@ -29,6 +29,10 @@ struct RunOptions {
     // Called between frames: rebuilds the atlas when characters it lacks were drawn, and says
     // whether it did (the texture is then made anew and another frame drawn).
     std::function<bool()> refresh_fonts;
+    // The lines written to standard error when the memory runs out where no command catches
+    // it: before the first frame, and later. The program then ends at once with status 1.
+    std::string out_of_memory_at_start;
+    std::string out_of_memory_while_running;
 };
 
 using AppCreator = std::function<std::unique_ptr<App>(const CreationContext&)>;
@@ -36,6 +40,13 @@ using AppCreator = std::function<std::unique_ptr<App>(const CreationContext&)>;
 // Opens the window, creates the application once and runs frames until the window closes;
 // saves through the application at exit. Fails, with GLFW's or the back end's description,
 // only when the window cannot be started.
+//
+// Memory: ImGui's allocations go through an allocator that ends the program with the lines of
+// RunOptions when malloc answers none (ImGui writes through what it gets without a check), and
+// so does a std::bad_alloc that reaches the runner. A start step of GLFW or OpenGL that fails
+// while not even 256 MiB more can be had ends the same way, as the lack of memory is then the
+// likely reason, and so does a crash inside those libraries (not all of them check their
+// allocations) while not even that can be had.
 Result<void> run_glfw(const RunOptions& options, const AppCreator& create);
 
 }  // namespace morvandel

@@ -13,13 +13,32 @@
 
 namespace morvandel {
 
+namespace {
+
+// Frees the subtree below `root` without any memory of its own, leaf by leaf from the end of
+// the last path down; slower than the work list, for when that list cannot grow.
+void free_in_place(XmlElement& root) noexcept {
+    while (!root.children.empty()) {
+        XmlElement* parent = &root;
+        while (!parent->children.back().children.empty()) parent = &parent->children.back();
+        parent->children.pop_back();  // a leaf
+    }
+}
+
+}  // namespace
+
 XmlElement::~XmlElement() {
     if (children.empty()) return;
     std::vector<XmlElement> pending = std::move(children);
     while (!pending.empty()) {
         XmlElement last = std::move(pending.back());
         pending.pop_back();
-        for (auto& c : last.children) pending.push_back(std::move(c));
+        try {
+            for (auto& c : last.children) pending.push_back(std::move(c));
+        } catch (const std::bad_alloc&) {
+            // A destructor must not fail: what the list could not take is freed where it is.
+            free_in_place(last);
+        }
         last.children.clear();  // moved-from shells without children
     }
 }

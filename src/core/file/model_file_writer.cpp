@@ -1,10 +1,12 @@
 #include "core/file/model_file_writer.hpp"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "core/file/atomic_write.hpp"
 #include "core/file/element_codec.hpp"
+#include "core/file/file_read.hpp"
 #include "core/file/json_writer.hpp"
 #include "core/file/model_file_lines.hpp"
 
@@ -80,9 +82,14 @@ std::string model_file_text(const Document& doc) {
 
 Result<void> write_model_file(const std::filesystem::path& path, const Document& document,
                               std::optional<FileIdentity>* identity) {
-    const std::string text = model_file_text(document);
-    if (auto written = write_file_atomically(path, text, identity); !written)
-        return fail("opslaan mislukt: " + written.error());
+    // A document whose text the memory left cannot hold fails its save, never the program.
+    try {
+        const std::string text = model_file_text(document);
+        if (auto written = write_file_atomically(path, text, identity); !written)
+            return fail("opslaan mislukt: " + written.error());
+    } catch (const std::bad_alloc&) {
+        return fail(std::string("opslaan mislukt: ") + kOutOfMemory);
+    }
     return {};
 }
 

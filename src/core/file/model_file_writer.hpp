@@ -17,7 +17,8 @@ namespace morvandel {
 std::string model_file_text(const Document& document);
 
 // Stores the model file text as the whole content of the file at `path`, atomically: on a
-// failure ("opslaan mislukt: {}" with the system's text) the old file is left as it was.
+// failure ("opslaan mislukt: {}" with the system's text, or "onvoldoende geheugen" when the
+// memory left cannot hold the text) the old file is left as it was.
 // `identity` gets the identity of the file written, as `write_file_atomically` gives it.
 Result<void> write_model_file(const std::filesystem::path& path, const Document& document,
                               std::optional<FileIdentity>* identity = nullptr);
