@@ -121,7 +121,9 @@ void Diagram::grow_ancestors(std::span<const Id> elements) {
         auto it = position.find(id);
         return it == position.end() ? kNoNode : it->second;
     };
-    auto held = [](const Node& n) { return n.rect.widened(n.bpmn == BpmnKind::Lane ? 0.0f : kNestingMargin); };
+    auto held = [](const Node& n) {
+        return n.rect.widened(n.bpmn == BpmnKind::Lane ? 0.0f : kNestingMargin);
+    };
 
     // The nodes on the walks up, each with its distance from the top of its walk and the
     // position of the parent it grows (none where its walk ends).
