@@ -289,13 +289,13 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
         }
     }
 
-    // Nestings whose three parts were all placed.
+    // Nestings whose three parts were all placed, by a relationship between the two.
     for (const Node& copy : content.nodes) {
         if (!copy.parent || !copy.nesting) continue;
         const Id* element = mapped(element_map, copy.element);
         const Id* parent = mapped(element_map, *copy.parent);
         const Id* nesting = mapped(relationship_map, *copy.nesting);
-        if (!element || !parent || !nesting) continue;
+        if (!element || !parent || !nesting || !model.joins(*nesting, *element, *parent)) continue;
         if (auto at = node_at.find(*element); at != node_at.end()) {
             view.nodes[at->second].parent = *parent;
             view.nodes[at->second].nesting = *nesting;

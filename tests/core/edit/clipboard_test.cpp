@@ -273,6 +273,23 @@ TEST(Paste, DuplicateAlwaysCopiesAndNotesAndViewReferencesFollow) {
     EXPECT_EQ(paste_status(PasteResult{}), "Niets om hier te plakken");
 }
 
+// A node nested by a relationship that does not join it to its parent (the view was built so in
+// memory) is pasted without that nesting; the relationship comes along as any other.
+TEST(Paste, ANestingByARelationshipBetweenOtherElementsIsNotTakenOver) {
+    Fixture f;
+    f.view_a().node_mut(f.process)->nesting = f.serving;  // from the service, not the group
+    ClipboardContent c = f.copy({f.group});
+    const PasteResult dup = paste_clipboard(f.model(), f.view_a(), c, true, Routing::Straight, 40, 40);
+    ASSERT_EQ(dup.elements.size(), 3u);
+    const Node& process = *f.view_a().node(dup.elements[1]);
+    const Node& service = *f.view_a().node(dup.elements[2]);
+    EXPECT_EQ(process.parent, std::nullopt);
+    EXPECT_EQ(process.nesting, std::nullopt);
+    EXPECT_EQ(service.parent, dup.elements[0]);
+    const Relationship* serving = f.model().relationship(f.model().relationships.back().id);
+    EXPECT_EQ(std::pair(serving->source, serving->target), std::pair(dup.elements[2], dup.elements[1]));
+}
+
 // A chain of 2,000 nodes of one size, each nested in the one before by a composition and
 // standing 10 further right and down, copied whole. Duplicated in its own view it comes back as
 // a chain of copies as deep, moved by (40, 40), each copy grown to hold the next with 10 to
