@@ -1,5 +1,6 @@
-// Editing at speed on the reference models: pasting a large selection, one keystroke of the
-// search (every count and highlight a frame computes), and the clean-up candidates.
+// Editing at speed on the reference models: pasting a large selection, duplicating a deep chain
+// of nested nodes, one keystroke of the search (every count and highlight a frame computes),
+// and the clean-up candidates.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include "core/edit/clipboard.hpp"
 #include "core/edit/find_replace.hpp"
 #include "support/generated_model.hpp"
+#include "support/nested_chain.hpp"
 
 using namespace morvandel;
 
@@ -68,6 +70,29 @@ void BM_PasteReused(benchmark::State& state) { paste_bench(state, false); }
 void BM_PasteCopies(benchmark::State& state) { paste_bench(state, true); }
 BENCHMARK(BM_PasteReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteCopies)->Unit(benchmark::kMillisecond);
+
+// "Dupliceren" of a whole chain of nested nodes (each in the one before), everything selected:
+// the copy, the paste of the copies with their nestings, and the painting order the next frame
+// takes. The cost grows with the nodes, not with the square of the depth.
+void BM_DuplicateNestedChain(benchmark::State& state) {
+    const Document base = bench::make_nested_chain(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc = base;
+        Diagram& view = doc.diagrams[0];
+        state.ResumeTiming();
+        const std::vector<Id> all = view.draw_order();
+        const auto copy = copy_selection(doc.model, view, all, {}, {});
+        const PasteResult r = paste_clipboard(doc.model, view, *copy, true, Routing::Straight, 40, 40);
+        const std::vector<Id> order = view.draw_order();
+        benchmark::DoNotOptimize(r.elements.data());
+        benchmark::DoNotOptimize(order.data());
+        state.PauseTiming();
+        doc = Document{};  // freed outside the timing
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DuplicateNestedChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // What one frame computes after a keystroke in the search field: the Repository pane's count
 // and its list filter, the canvas highlight, the bar's model count and the hits of the view.

@@ -61,6 +61,19 @@ std::optional<std::string> nest_archimate(Model& model, Diagram& view, const Id&
 
 }  // namespace
 
+void take_out_of_parent(Model& model, Diagram& view, const Id& child, const std::vector<Id>& kept) {
+    const Node* node = view.node(child);
+    if (!node) return;
+    const std::optional<Id> parent = node->parent, nesting = node->nesting;
+    if (parent && nesting && model.joins(*nesting, child, *parent)) {
+        view.remove_connection(*nesting);
+        model.release_nesting_relationship(*nesting, child, *parent, kept);
+    }
+    Node* out = view.node_mut(child);
+    out->parent.reset();
+    out->nesting.reset();
+}
+
 NestingIndex::NestingIndex(const Model& model) {
     first_.reserve(model.relationships.size());
     for (const Relationship& r : model.relationships)

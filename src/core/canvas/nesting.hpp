@@ -21,6 +21,13 @@ namespace morvandel {
 std::optional<std::string> nest_node_archimate(Model& model, Diagram& view, const Id& child,
                                                const std::optional<Id>& parent, Routing routing);
 
+// Takes the node out of its parent, as the notations that keep a nesting's relationship only
+// while it nests do: its nesting's line leaves the view and its relationship the repository
+// (`Model::release_nesting_relationship`, `kept` as there), but only when that relationship
+// joins the node's element and its parent's; any other stays with its line. The node keeps no
+// parent and no nesting.
+void take_out_of_parent(Model& model, Diagram& view, const Id& child, const std::vector<Id>& kept);
+
 // For many ArchiMate nestings in a row (a drop of thousands of nodes): the first nesting
 // relationship from each parent to each child in model order, taken once and kept up to date
 // with the relationships those nestings add. Valid while nothing else changes the

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/by_notation/placing.hpp"
+#include "core/canvas/move_ops.hpp"
 #include "core/canvas/placing.hpp"
 #include "core/notations/bpmn/bpmn_flows.hpp"
 #include "core/notations/dmn/drd.hpp"
@@ -39,11 +40,18 @@ void add_reused_connections(const Model& model, Diagram& view, const std::vector
         if (r.target != r.source)
             if (auto it = touching.find(r.target); it != touching.end()) it->second.push_back(i);
     }
+    // Which elements are shown and which relationships have a line, asked of sets: the view's
+    // indexes search the whole list for every id they do not hold.
+    IdSet shown, drawn;
+    shown.reserve(view.nodes.size());
+    for (const Node& n : view.nodes) shown.insert(n.element);
+    drawn.reserve(view.connections.size());
+    for (const Connection& c : view.connections) drawn.insert(c.relationship);
     for (const Id& id : reused) {
         for (std::size_t i : touching[id]) {
             const Relationship& r = model.relationships[i];
             const Id& other = r.source == id ? r.target : r.source;
-            if (!view.node(other) || view.connection(r.id)) continue;
+            if (!contains(shown, other) || !drawn.insert(r.id).second) continue;
             view.connections.push_back(Connection{r.id, routing, {}});
         }
     }
@@ -112,9 +120,8 @@ std::optional<ClipboardContent> copy_selection(const Model& model, const Diagram
                                                const std::vector<std::size_t>& notes,
                                                const std::vector<std::size_t>& view_refs) {
     IdSet collected;
-    for (const Id& selected : elements)
-        for (const Id& id : view.subtree(selected))
-            if (view.node(id)) collected.insert(id);
+    for (const Id& id : collect_unique_subtree_ids(elements, view))
+        if (view.node(id)) collected.insert(id);
 
     ClipboardContent out;
     for (const Id& id : view.draw_order()) {
@@ -162,12 +169,19 @@ std::optional<ClipboardContent> copy_selection(const Model& model, const Diagram
 
 Point paste_offset(ClipboardContent& content, const Model& model, const Diagram& view) {
     bool unchanged = false;
-    for (const Node& copy : content.nodes) {
-        if (!model.element(copy.element)) continue;
-        const Node* shown = view.node(copy.element);
-        if (shown && shown->rect == copy.rect) {
-            unchanged = true;
-            break;
+    if (!content.nodes.empty()) {
+        // The rect of each element's first node, asked of a table: the view's index searches the
+        // whole list for every element the view does not show.
+        std::unordered_map<Id, const Rect*, IdHash> shown;
+        shown.reserve(view.nodes.size());
+        for (const Node& n : view.nodes) shown.try_emplace(n.element, &n.rect);
+        for (const Node& copy : content.nodes) {
+            if (!model.element(copy.element)) continue;
+            auto it = shown.find(copy.element);
+            if (it != shown.end() && *it->second == copy.rect) {
+                unchanged = true;
+                break;
+            }
         }
     }
     for (const Note& copy : content.notes)
@@ -196,6 +210,13 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
     std::unordered_map<Id, const Element*, IdHash> copied;
     for (const Element& e : content.elements) copied.emplace(e.id, &e);
 
+    // Where each element's node stands, the first of its nodes, kept up to date as nodes and
+    // lines are added: the view's own indexes would search the whole list for every id they
+    // have not yet met.
+    std::unordered_map<Id, std::size_t, IdHash> node_at, connection_at;
+    node_at.reserve(view.nodes.size() + content.nodes.size());
+    for (std::size_t i = 0; i < view.nodes.size(); ++i) node_at.try_emplace(view.nodes[i].element, i);
+
     // Nodes: the same element where it can be shown, else a copy.
     IdMap element_map;
     std::vector<Id> reused;
@@ -209,7 +230,7 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
             continue;
         }
         Id placed = element.id;
-        if (!duplicate && model.element(element.id) && !view.node(element.id)) {
+        if (!duplicate && model.element(element.id) && !node_at.count(element.id)) {
             reused.push_back(placed);
         } else {
             placed = model.add_element(element.kind, element.name + " (kopie)");
@@ -228,6 +249,7 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
                          {centre.x + shape->w / 2, centre.y + shape->h / 2}};
         node.bpmn = shape->bpmn;
         node.dmn = shape->dmn;
+        node_at.try_emplace(placed, view.nodes.size());
         view.nodes.push_back(std::move(node));
         result.elements.push_back(placed);
     }
@@ -252,32 +274,41 @@ PasteResult paste_clipboard(Model& model, Diagram& view, const ClipboardContent&
 
     // Connections with their routing and bendpoints.
     if (!relationship_map.empty()) {
+        connection_at.reserve(view.connections.size() + content.connections.size());
+        for (std::size_t i = 0; i < view.connections.size(); ++i)
+            connection_at.try_emplace(view.connections[i].relationship, i);
         for (const Connection& copy : content.connections) {
             const Id* placed = mapped(relationship_map, copy.relationship);
             if (!placed) continue;
-            Connection& c = view.ensure_connection(*placed, copy.routing);
+            const auto [at, added] = connection_at.try_emplace(*placed, view.connections.size());
+            if (added) view.connections.push_back(Connection{*placed, copy.routing, {}});
+            Connection& c = view.connections[at->second];
             c.routing = copy.routing;
             c.bendpoints = copy.bendpoints;
             for (Point& p : c.bendpoints) p = Point{p.x + dx, p.y + dy};
         }
     }
 
-    // Nestings whose three parts were all placed.
+    // Nestings whose three parts were all placed, by a relationship between the two.
     for (const Node& copy : content.nodes) {
         if (!copy.parent || !copy.nesting) continue;
         const Id* element = mapped(element_map, copy.element);
         const Id* parent = mapped(element_map, *copy.parent);
         const Id* nesting = mapped(relationship_map, *copy.nesting);
-        if (!element || !parent || !nesting) continue;
-        if (Node* node = view.node_mut(*element)) {
-            node->parent = *parent;
-            node->nesting = *nesting;
+        if (!element || !parent || !nesting || !model.joins(*nesting, *element, *parent)) continue;
+        if (auto at = node_at.find(*element); at != node_at.end()) {
+            view.nodes[at->second].parent = *parent;
+            view.nodes[at->second].nesting = *nesting;
         }
     }
-    for (const Id& id : result.elements) view.grow_ancestors(id);
+    view.grow_ancestors(result.elements);
+    view.reindex();
 
     // The other lines of the reused elements.
-    paste_of(view.notation).reused_lines(model, view, reused, routing);
+    if (!reused.empty()) {
+        paste_of(view.notation).reused_lines(model, view, reused, routing);
+        view.reindex();
+    }
 
     for (const Note& copy : content.notes) {
         view.notes.push_back(Note{moved(copy.rect, dx, dy), copy.text});

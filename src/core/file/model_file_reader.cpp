@@ -276,8 +276,9 @@ std::string element_label(const Element& e) { return e.name.empty() ? std::strin
 
 // The checks every read ends with. A cost beyond the range of doubles (the JSON reader reads
 // such a number as an infinity) is left out with a message; the direct reader never reads one.
-// A node nested by a relationship the model lacks is taken out of its parent (by
-// `normalize`), with a message.
+// A node nested by a relationship the model lacks, or by one that does not join its element
+// and its parent's, is taken out of its parent (by `normalize`), with a message; so is a
+// nesting without a parent.
 Result<Document> finish_read(Result<Document> read, std::vector<std::string>* left_out) {
     if (!read) return read;
     Document& doc = *read;
@@ -290,10 +291,20 @@ Result<Document> finish_read(Result<Document> read, std::vector<std::string>* le
     }
     if (left_out)
         for (const Diagram& d : doc.diagrams)
-            for (const Node& n : d.nodes)
-                if (const Element* e = doc.model.element(n.element); e && n.nesting && !doc.model.relationship(*n.nesting))
-                    left_out->push_back("nesting van \"" + element_label(*e) + "\" in view \"" + d.name +
-                                        "\" overgeslagen (relatie bestaat niet)");
+            for (const Node& n : d.nodes) {
+                const Element* e = n.nesting ? doc.model.element(n.element) : nullptr;
+                if (!e) continue;
+                const std::string left =
+                    "nesting van \"" + element_label(*e) + "\" in view \"" + d.name + "\" overgeslagen (";
+                if (!doc.model.relationship(*n.nesting))
+                    left_out->push_back(left + "relatie bestaat niet)");
+                else if (!n.parent)
+                    left_out->push_back(left + "geen omvattend element)");
+                else if (const Element* p = doc.model.element(*n.parent);
+                         p && !doc.model.joins(*n.nesting, n.element, *n.parent))
+                    left_out->push_back(left + "relatie loopt niet tussen \"" + element_label(*e) +
+                                        "\" en \"" + element_label(*p) + "\")");
+            }
     if (doc.diagrams.empty()) doc.diagrams = Document::new_default().diagrams;
     doc.normalize();
     return read;

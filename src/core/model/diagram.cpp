@@ -25,6 +25,11 @@ std::optional<std::size_t> Diagram::connection_position(const Id& relationship) 
     return connection_index_.position(connections, relationship, connection_key);
 }
 
+void Diagram::reindex() const {
+    node_index_.rebuild(nodes, node_key);
+    connection_index_.rebuild(connections, connection_key);
+}
+
 const Node* Diagram::node(const Id& element) const {
     auto p = node_position(element);
     return p ? &nodes[*p] : nullptr;

@@ -3,6 +3,7 @@
 // views and notes. It refers to the repository by id only.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ public:
     // `grid`, a left or top edge that moves goes on to the grid line before it, where a model
     // file keeps it.
     void grow_ancestors(const Id& element, float grid = 0);
+    // The same as grow_ancestors (without a grid) for each element in turn, in time linear in
+    // the nodes however deep they are nested: each node on the way up is grown once.
+    void grow_ancestors(std::span<const Id> elements);
     // The union of the rooms taken by the node's direct children: a child's rect widened by
     // 10, or for a lane the bounds of its own children (min to min + (80, 40) when it has
     // none); none without children.
@@ -117,6 +121,10 @@ public:
     // The topmost node whose rect holds the point (edges included), passing over `skip`.
     std::optional<Id> topmost_node_at(const std::vector<Id>& skip, Point p) const;
     std::optional<std::size_t> connection_position(const Id& relationship) const;
+
+    // Enters every node and connection into the lookup indexes at once: after appending many,
+    // so that the first lookup of each does not search the whole list.
+    void reindex() const;
 
     const IdIndex& node_index() const { return node_index_; }
     const IdIndex& connection_index() const { return connection_index_; }

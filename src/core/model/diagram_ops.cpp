@@ -104,6 +104,68 @@ void Diagram::grow_ancestors(const Id& element, float grid) {
     }
 }
 
+void Diagram::grow_ancestors(std::span<const Id> elements) {
+    if (elements.empty()) return;
+    // Growing one node's ancestors unites each node on the way up with its child as it stands
+    // then, and every growth is carried on up; so in the end each node on the walks holds its
+    // own rect and those of its children on the walks, widened, whatever the order of the walks.
+    // The nodes on the walks are therefore grown once each, children before parents. A walk
+    // ends at a node whose rect is not finite; growing never makes a rect finite or the other
+    // way round, so every walk through that node ends there. Only a parent cycle makes the
+    // order of the walks matter: then they are made one by one.
+    constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+    std::unordered_map<Id, std::size_t, IdHash> position;
+    position.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) position.try_emplace(nodes[i].element, i);
+    auto position_of = [&](const Id& id) {
+        auto it = position.find(id);
+        return it == position.end() ? kNoNode : it->second;
+    };
+    auto held = [](const Node& n) {
+        return n.rect.widened(n.bpmn == BpmnKind::Lane ? 0.0f : kNestingMargin);
+    };
+
+    // The nodes on the walks up, each with its distance from the top of its walk and the
+    // position of the parent it grows (none where its walk ends).
+    enum : char { kUnseen, kOnWalk, kWalked };
+    std::vector<char> state(nodes.size(), kUnseen);
+    std::vector<std::size_t> depth(nodes.size(), 0), grows(nodes.size(), kNoNode);
+    std::vector<std::size_t> walked, path;
+    for (const Id& id : elements) {
+        std::size_t at = position_of(id);
+        if (at == kNoNode || state[at] != kUnseen) continue;
+        path.clear();
+        std::size_t base = 0;  // the depth of the top of this walk
+        while (true) {
+            state[at] = kOnWalk;
+            path.push_back(at);
+            const std::size_t up = nodes[at].parent ? position_of(*nodes[at].parent) : kNoNode;
+            if (up == kNoNode) break;
+            if (state[up] == kOnWalk) {
+                for (const Id& each : elements) grow_ancestors(each);
+                return;
+            }
+            if (!is_finite(held(nodes[at]))) break;
+            grows[at] = up;
+            if (state[up] == kWalked) {
+                base = depth[up] + 1;
+                break;
+            }
+            at = up;
+        }
+        for (std::size_t i = path.size(); i-- > 0;) {
+            depth[path[i]] = base + (path.size() - 1 - i);
+            state[path[i]] = kWalked;
+            walked.push_back(path[i]);
+        }
+    }
+
+    std::stable_sort(walked.begin(), walked.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    for (std::size_t i : walked)
+        if (grows[i] != kNoNode) nodes[grows[i]].rect = nodes[grows[i]].rect.united(held(nodes[i]));
+}
+
 std::optional<Rect> Diagram::children_bounds(const Id& element) const {
     std::unordered_map<Id, std::vector<std::size_t>, IdHash> children;
     for (std::size_t i = 0; i < nodes.size(); ++i)

@@ -61,7 +61,8 @@ struct Document {
 
     // Restores the references of views and folders after anything was removed or read:
     // unique view ids, existing folders without cycles, existing views, elements and
-    // relationships. Never touches the model.
+    // relationships, and nestings by a relationship between the node's element and its
+    // parent's (a node nested otherwise loses parent and nesting). Never touches the model.
     void normalize();
 
     friend bool operator==(const Document&, const Document&) = default;

@@ -333,8 +333,15 @@ void Document::normalize() {
             }
         }
         std::erase_if(d.connections, [&](const Connection& c) { return !ends.contains(c.relationship); });
+        // A nesting names a relationship between the node's element and its parent's, either
+        // way; by any other (or without a parent) the node is not nested.
         for (Node& n : d.nodes) {
-            if (n.nesting && !ends.contains(*n.nesting)) {
+            if (!n.nesting) continue;
+            const std::size_t* at = ends.find(*n.nesting);
+            const Relationship* r = at ? &model.relationships[*at] : nullptr;
+            if (!r || !n.parent ||
+                !((r->source == n.element && r->target == *n.parent) ||
+                  (r->source == *n.parent && r->target == n.element))) {
                 n.nesting.reset();
                 n.parent.reset();
             }

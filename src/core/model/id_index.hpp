@@ -35,14 +35,20 @@ public:
             }
         }
         if (found == list.size()) return std::nullopt;
-        if (!stale && entries_before >= list.size() / 2) {
+        if (!stale && entries_before >= list.size() / 2)
             map_.assign(key, found);
-        } else {
-            map_ = OpenIdTable<std::size_t>(list.size());
-            // The first item of a repeated key, as the scan finds it.
-            for (std::size_t j = 0; j < list.size(); ++j) map_.emplace(key_of(list[j]), j);
-        }
+        else
+            rebuild(list, key_of);
         return found;
+    }
+
+    // Enters every item of the list at once, in place of what was held: after many items were
+    // appended, so that the first lookup of each does not search the list.
+    template <class List, class KeyOf>
+    void rebuild(const List& list, KeyOf key_of) const {
+        map_ = OpenIdTable<std::size_t>(list.size());
+        // The first item of a repeated key, as the scan finds it.
+        for (std::size_t j = 0; j < list.size(); ++j) map_.emplace(key_of(list[j]), j);
     }
 
     // Enters one pair at once; the repository's appends call this just before appending.

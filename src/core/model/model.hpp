@@ -90,11 +90,16 @@ public:
     // As add_relationship, the new relationship marked as made by a nesting.
     Expected<Id, RelationshipError> add_nesting_relationship(RelationshipType kind, const Id& source,
                                                              const Id& target);
-    // Undoing a nesting: removes its relationship only when a nesting made it, it carries no
-    // name, RACI letter or cardinality, and no other view shows it or nests by it (it is not in
-    // `kept`). A relationship the user had, or has since given something of their own, stays.
-    // True when it was removed. Views are not touched.
-    bool release_nesting_relationship(const Id& id, const std::vector<Id>& kept);
+    // Whether the relationship exists and runs between the two elements, either way: the only
+    // relationship a nesting of one in the other may name.
+    bool joins(const Id& relationship, const Id& one, const Id& other) const;
+    // Undoing the nesting of `child` in `parent`: removes its relationship only when it joins the
+    // two, a nesting made it, it carries no name, RACI letter or cardinality, and no other view
+    // shows it or nests by it (it is not in `kept`). A relationship the user had, or has since
+    // given something of their own, stays, and so does any that joins other elements. True when
+    // it was removed. Views are not touched.
+    bool release_nesting_relationship(const Id& id, const Id& child, const Id& parent,
+                                      const std::vector<Id>& kept);
 
     const IdIndex& element_index() const { return element_index_; }
     const IdIndex& relationship_index() const { return relationship_index_; }

@@ -196,9 +196,16 @@ Expected<Id, RelationshipError> Model::add_nesting_relationship(RelationshipType
     return added;
 }
 
-bool Model::release_nesting_relationship(const Id& id, const std::vector<Id>& kept) {
+bool Model::joins(const Id& id, const Id& one, const Id& other) const {
     const Relationship* r = relationship(id);
-    if (!r || !r->made_by_nesting || !r->name.empty() || r->raci || r->cardinality) return false;
+    return r && ((r->source == one && r->target == other) || (r->source == other && r->target == one));
+}
+
+bool Model::release_nesting_relationship(const Id& id, const Id& child, const Id& parent,
+                                         const std::vector<Id>& kept) {
+    if (!joins(id, child, parent)) return false;
+    const Relationship* r = relationship(id);
+    if (!r->made_by_nesting || !r->name.empty() || r->raci || r->cardinality) return false;
     if (std::find(kept.begin(), kept.end(), id) != kept.end()) return false;
     remove_relationship(id);
     return true;

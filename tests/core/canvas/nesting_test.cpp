@@ -120,6 +120,62 @@ TEST(NestNode, DecisionModelViewsNestByTheirOwnRule) {
     EXPECT_EQ(f.view().connection(r->id)->routing, Routing::Straight);
 }
 
+// A node whose nesting names a relationship that does not join it to its parent (the view was
+// built so in memory): moving it into another parent leaves that relationship and its line in
+// place, and the node nested by it rightly, though a nesting made it and nothing else holds
+// it. So does a nesting without a parent.
+TEST(NestNode, TakingANodeOutNeverRemovesARelationshipThatDoesNotJoinItToItsParent) {
+    struct Shapes {
+        Notation notation;
+        ElementType outer, inner;
+        std::optional<BpmnKind> outer_bpmn, inner_bpmn;
+        std::optional<DmnKind> outer_dmn, inner_dmn;
+    };
+    const Shapes notations[] = {
+        {Notation::Bpmn, ElementType::Role, ElementType::Process, BpmnKind::Lane, BpmnKind::Task, {}, {}},
+        {Notation::Erd, ElementType::DataObject, ElementType::Artifact, {}, {}, {}, {}},
+        {Notation::Dmn, ElementType::Grouping, ElementType::Process, {}, {}, DmnKind::Group, DmnKind::Decision},
+    };
+    // Which relationship the node's nesting names: one between two other elements, one from its
+    // parent to another element, one from itself to another, or the right one with no parent.
+    enum class Names { Others, ParentAndOther, ChildAndOther, NoParent };
+    for (const Shapes& n : notations) {
+        for (Names names : {Names::Others, Names::ParentAndOther, Names::ChildAndOther, Names::NoParent}) {
+            SCOPED_TRACE(EnumInfo<Notation>::names[static_cast<std::size_t>(n.notation)]);
+            SCOPED_TRACE(static_cast<int>(names));
+            ViewFixture f(n.notation);
+            auto place = [&](ElementType kind, Rect r, std::optional<BpmnKind> bpmn, std::optional<DmnKind> dmn) {
+                const Id id = f.add(kind, r, bpmn);
+                f.view().node_mut(id)->dmn = dmn;
+                return id;
+            };
+            const Id first = place(n.outer, box(0, 0, 400, 200), n.outer_bpmn, n.outer_dmn);
+            const Id second = place(n.outer, box(0, 300, 400, 200), n.outer_bpmn, n.outer_dmn);
+            const Id inner = place(n.inner, box(20, 20, 120, 60), n.inner_bpmn, n.inner_dmn);
+            const Id holder = place(n.outer, box(600, 0, 400, 200), n.outer_bpmn, n.outer_dmn);
+            const Id held = place(n.inner, box(620, 20, 120, 60), n.inner_bpmn, n.inner_dmn);
+            const Id source = names == Names::ParentAndOther || names == Names::NoParent ? first
+                              : names == Names::ChildAndOther                           ? inner
+                                                                                        : holder;
+            const Id target = names == Names::NoParent ? inner : held;
+            const Id other = f.relate(RelationshipKind::Aggregation, source, target);
+            f.model().relationship_mut(other)->made_by_nesting = true;
+            if (names == Names::Others) f.nest(held, holder, other);
+            f.nest(inner, first, other);
+            if (names == Names::NoParent) f.view().node_mut(inner)->parent.reset();
+
+            EXPECT_FALSE(nest_node(Routing::Straight, f.model(), f.view(), inner, second, {}));
+            EXPECT_TRUE(f.model().relationship(other));
+            EXPECT_TRUE(f.view().connection(other));
+            EXPECT_NE(f.node(inner).nesting, other);
+            if (names == Names::Others) {
+                EXPECT_EQ(f.node(held).nesting, other);
+                EXPECT_EQ(f.node(held).parent, holder);
+            }
+        }
+    }
+}
+
 // Every notation that deletes a nesting relationship on un-nesting deletes only one that the
 // nesting made, that carries nothing of the user's and that no other view shows or nests by
 // (without drawing its line).

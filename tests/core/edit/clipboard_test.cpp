@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/edit/clipboard.hpp"
 #include "support/document_builder.hpp"
@@ -268,6 +271,94 @@ TEST(Paste, DuplicateAlwaysCopiesAndNotesAndViewReferencesFollow) {
     EXPECT_EQ(dup.view_refs, std::vector<std::size_t>{1});
     EXPECT_EQ(paste_status(dup), std::nullopt);
     EXPECT_EQ(paste_status(PasteResult{}), "Niets om hier te plakken");
+}
+
+// A node nested by a relationship that does not join it to its parent (the view was built so in
+// memory) is pasted without that nesting; the relationship comes along as any other.
+TEST(Paste, ANestingByARelationshipBetweenOtherElementsIsNotTakenOver) {
+    Fixture f;
+    f.view_a().node_mut(f.process)->nesting = f.serving;  // from the service, not the group
+    ClipboardContent c = f.copy({f.group});
+    const PasteResult dup = paste_clipboard(f.model(), f.view_a(), c, true, Routing::Straight, 40, 40);
+    ASSERT_EQ(dup.elements.size(), 3u);
+    const Node& process = *f.view_a().node(dup.elements[1]);
+    const Node& service = *f.view_a().node(dup.elements[2]);
+    EXPECT_EQ(process.parent, std::nullopt);
+    EXPECT_EQ(process.nesting, std::nullopt);
+    EXPECT_EQ(service.parent, dup.elements[0]);
+    const Relationship* serving = f.model().relationship(f.model().relationships.back().id);
+    EXPECT_EQ(std::pair(serving->source, serving->target), std::pair(dup.elements[2], dup.elements[1]));
+}
+
+// A chain of 2,000 nodes of one size, each nested in the one before by a composition and
+// standing 10 further right and down, copied whole. Duplicated in its own view it comes back as
+// a chain of copies as deep, moved by (40, 40), each copy grown to hold the next with 10 to
+// spare; pasted into another view it shows the same elements nested and grown the same way.
+TEST(Paste, ADeepChainComesBackAsDeepWhenDuplicatedAndWhenPastedElsewhere) {
+    constexpr std::size_t kDepth = 2000;
+    DocumentBuilder b;
+    const std::size_t source = b.view("Keten");
+    const std::size_t other = b.view("Elders");
+    std::vector<Id> chain, nestings;
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        chain.push_back(b.element(ElementType::ApplicationComponent, "C" + std::to_string(i)));
+        const float corner = 10.0f * static_cast<float>(i);
+        if (i == 0) {
+            b.place(source, chain[i], at(corner, corner));
+            continue;
+        }
+        nestings.push_back(b.relate(RelationshipKind::Composition, chain[i - 1], chain[i]));
+        b.place(source, chain[i], at(corner, corner), chain[i - 1]);
+        b.doc.diagrams[source].nodes.back().nesting = nestings.back();
+        b.draw(source, nestings.back());
+    }
+    Model& model = b.doc.model;
+    Diagram& view = b.doc.diagrams[source];
+    const std::vector<Node> before = view.nodes;
+    ClipboardContent c = *copy_selection(model, view, view.draw_order(), {}, {});
+    ASSERT_EQ(c.nodes.size(), kDepth);
+
+    // Each node of `placed` keeps the corner of its original, moved by `d`, and reaches 10
+    // beyond the next, nested in the node before it by a relationship from that one's element
+    // to its own, drawn in the view.
+    auto expect_chain = [&](const Diagram& v, const std::vector<Id>& placed, float d) {
+        ASSERT_EQ(placed.size(), kDepth);
+        const float last = 10.0f * static_cast<float>(kDepth - 1);
+        for (std::size_t i = 0; i < kDepth; ++i) {
+            const Node* n = v.node(placed[i]);
+            ASSERT_TRUE(n) << i;
+            const float corner = 10.0f * static_cast<float>(i) + d, reach = 2 * last - corner + 2 * d;
+            EXPECT_EQ(n->rect, (Rect{{corner, corner}, {reach + 140, reach + 60}})) << i;
+            if (i == 0) {
+                EXPECT_FALSE(n->parent);
+                continue;
+            }
+            ASSERT_EQ(n->parent, placed[i - 1]) << i;
+            ASSERT_TRUE(n->nesting) << i;
+            const Relationship* r = model.relationship(*n->nesting);
+            ASSERT_TRUE(r) << i;
+            EXPECT_EQ(r->kind.kind, RelationshipKind::Composition);
+            EXPECT_EQ(std::pair(r->source, r->target), std::pair(placed[i - 1], placed[i])) << i;
+            EXPECT_TRUE(v.connection(r->id)) << i;
+        }
+    };
+
+    const PasteResult copies = paste_clipboard(model, view, c, true, Routing::Straight, 40, 40);
+    expect_chain(view, copies.elements, 40);
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        EXPECT_EQ(model.element(copies.elements[i])->name, "C" + std::to_string(i) + " (kopie)");
+        EXPECT_EQ(view.nodes[i], before[i]) << "the original stays as it was";
+    }
+    EXPECT_EQ(view.nodes.size(), 2 * kDepth);
+    EXPECT_EQ(view.connections.size(), 2 * (kDepth - 1));
+
+    Diagram& elsewhere = b.doc.diagrams[other];
+    EXPECT_EQ(paste_offset(c, model, elsewhere), (Point{0, 0}));
+    const PasteResult same = paste_clipboard(model, elsewhere, c, false, Routing::Straight, 0, 0);
+    EXPECT_EQ(same.elements, chain);
+    expect_chain(elsewhere, same.elements, 0);
+    EXPECT_EQ(elsewhere.node(chain[1])->nesting, nestings[0]);
+    EXPECT_EQ(elsewhere.connections.size(), kDepth - 1);
 }
 
 TEST(Paste, OffsetCountsPerViewAndSeesUnchangedNotes) {

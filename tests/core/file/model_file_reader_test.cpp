@@ -298,6 +298,82 @@ TEST(ModelFileReader, ANestingByAMissingRelationshipIsLeftOutWithAMessage) {
     }
 }
 
+// A nesting names a relationship between the node's element and its parent's, either way. One
+// that names a relationship between other elements (taking the node out would once delete it),
+// or that has no parent, is left out with a message, and the node opens out of its parent; the
+// relationship and its line stay. Both forms, and both readers alike; a file whose nestings
+// all join their elements opens and saves to the same bytes.
+TEST(ModelFileReader, ANestingByARelationshipBetweenOtherElementsIsLeftOutWithAMessage) {
+    Document doc;
+    doc.model.name = "m";
+    Model& m = doc.model;
+    const Id db = m.add_element(ElementType::DataObject, "Magazijn");
+    const Id archive = m.add_element(ElementType::DataObject, "Archief");
+    const Id artikel = m.add_element(ElementType::Artifact, "artikel");
+    const Id klant = m.add_element(ElementType::Artifact, "klant");
+    const Id group = m.add_element(ElementType::Grouping, "Groep");
+    const Id a = m.add_element(ElementType::Process, "Proces A");
+    const Id b = m.add_element(ElementType::Process, "");
+    const Id stored = m.add_relationship(RelationshipKind::Realization, artikel, db).value();     // child to parent
+    const Id archived = m.add_relationship(RelationshipKind::Realization, klant, archive).value();  // not to db
+    const Id holds = m.add_relationship(RelationshipKind::Aggregation, group, a).value();         // parent to child
+    const Rect r{{0, 0}, {400, 300}};
+    Diagram erd = Diagram::make("Opslag");
+    erd.id = id_of(kA);  // before the second view in both forms
+    erd.notation = Notation::Erd;
+    erd.nodes = {Node{db, r, {}, {}, {}, {}}, Node{archive, r, {}, {}, {}, {}}, Node{artikel, r, db, stored, {}, {}},
+                 Node{klant, r, db, archived, {}, {}}};
+    erd.connections = {Connection{stored, Routing::Straight, {}}, Connection{archived, Routing::Straight, {}}};
+    Diagram plain = Diagram::make("Tweede");
+    plain.id = id_of(kB);
+    plain.nodes = {Node{group, r, {}, {}, {}, {}}, Node{a, r, group, holds, {}, {}}, Node{b, r, group, archived, {}, {}}};
+    Diagram third = Diagram::make("Derde");
+    third.id = id_of(kE);
+    third.nodes = {Node{artikel, r, {}, stored, {}, {}}};
+    doc.diagrams = {erd, plain, third};
+
+    const std::vector<std::string> expected = {
+        "nesting van \"klant\" in view \"Opslag\" overgeslagen (relatie loopt niet tussen \"klant\" en \"Magazijn\")",
+        "nesting van \"Process\" in view \"Tweede\" overgeslagen (relatie loopt niet tussen \"Process\" en \"Groep\")",
+        "nesting van \"artikel\" in view \"Derde\" overgeslagen (geen omvattend element)"};
+    for (const std::string& text : {model_file_text(doc), serialize_document(doc)}) {
+        for (auto read : {parse_model_file, parse_model_file_generally}) {
+            std::vector<std::string> left_out;
+            auto opened = read(text, &left_out);
+            ASSERT_TRUE(opened.ok()) << opened.error();
+            EXPECT_EQ(left_out, expected);
+            ASSERT_EQ(opened->diagrams.size(), 3u);
+            const Diagram& first = opened->diagrams[0];
+            const Diagram& second = opened->diagrams[1];
+            EXPECT_EQ(first.node(artikel)->nesting, stored);
+            EXPECT_EQ(first.node(klant)->parent, std::nullopt);
+            EXPECT_EQ(first.node(klant)->nesting, std::nullopt);
+            EXPECT_TRUE(opened->model.relationship(archived));
+            EXPECT_TRUE(first.connection(archived));
+            EXPECT_EQ(second.node(a)->parent, group);
+            EXPECT_EQ(second.node(a)->nesting, holds);
+            EXPECT_EQ(second.node(b)->parent, std::nullopt);
+            EXPECT_EQ(second.node(b)->nesting, std::nullopt);
+            EXPECT_EQ(opened->diagrams[2].node(artikel)->nesting, std::nullopt);
+        }
+    }
+
+    doc.diagrams[0].nodes.pop_back();
+    doc.diagrams[0].connections.pop_back();
+    doc.diagrams[1].nodes.pop_back();
+    doc.diagrams.pop_back();
+    for (auto write : {model_file_text, serialize_document}) {
+        const std::string text = write(doc);
+        for (auto read : {parse_model_file, parse_model_file_generally}) {
+            std::vector<std::string> left_out;
+            auto opened = read(text, &left_out);
+            ASSERT_TRUE(opened.ok()) << opened.error();
+            EXPECT_TRUE(left_out.empty());
+            EXPECT_EQ(write(*opened), text);
+        }
+    }
+}
+
 TEST(ModelFileReader, LinesReadInEveryAcceptedForm) {
     const std::string text = lines({
         R"(["model","Naam"])",

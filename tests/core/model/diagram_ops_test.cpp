@@ -110,6 +110,57 @@ TEST(ViewOps, GrowAncestorsOnAGridTakesAMovedLeftOrTopEdgeOnToTheGridLineBefore)
     EXPECT_EQ(d.node(outer)->rect, rect(-60, -20, 300, 300));
 }
 
+// Growing the ancestors of many nodes at once ends exactly as growing them one by one, in the
+// given order: when a later walk grows a node an earlier one passed, through lanes, and where a
+// walk stops early (a parent cycle, a rect beyond the float range, a parent without a node, an
+// element shown twice).
+TEST(ViewOps, GrowingManyAncestorsAtOnceEndsAsGrowingThemOneByOne) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Id a = fresh(), b = fresh(), c = fresh(), d = fresh(), e = fresh(), f = fresh();
+    // A chain a > b > c > d whose nodes reach out of their parents each to another side, and
+    // e beside d in c.
+    const std::vector<Node> chain = {node(a, rect(0, 0, 100, 100)), node(b, rect(50, 50, 200, 120), a),
+                                     node(c, rect(-30, 60, 120, 90), b), node(d, rect(10, 70, 60, 400), c),
+                                     node(e, rect(-90, -80, -70, -60), c)};
+    // b reaches out of a; c in b is not finite, d beside it is.
+    const std::vector<Node> beyond = {node(a, rect(0, 0, 100, 100)), node(b, rect(50, 50, 200, 120), a),
+                                      node(c, rect(-20, 0, inf, 10), b), node(d, rect(-60, -60, 0, 0), b)};
+    struct Case {
+        const char* what;
+        std::vector<Node> nodes;
+        std::vector<Id> grown;
+    };
+    const Case cases[] = {
+        {"parents first", chain, {a, b, c, d, e}},
+        {"children first, one twice", chain, {e, d, c, e, b}},
+        {"through a lane",
+         {node(a, rect(0, 0, 50, 50), {}, {}, BpmnKind::Pool), node(b, rect(0, 0, 60, 40), a, {}, BpmnKind::Lane),
+          node(c, rect(-5, 10, 30, 90), b, {}, BpmnKind::Task)},
+         {b, c}},
+        {"a parent cycle",
+         {node(a, rect(0, 0, 100, 100), b), node(b, rect(0, 0, 50, 50), a), node(c, rect(-40, 10, 20, 20), a),
+          node(d, rect(200, 0, 300, 300), b)},
+         {d, c, b}},
+        {"a node that is its own parent", {node(a, rect(0, 0, 10, 10), a), node(b, rect(50, 0, 60, 10), a)}, {b, a}},
+        {"beyond the float range", beyond, {c}},
+        {"beyond the float range, beside a finite node", beyond, {d, c}},
+        {"no node for a parent or an element, an element shown twice",
+         {node(a, rect(0, 0, 100, 100)), node(b, rect(90, 90, 150, 150), a), node(b, rect(-500, 0, 0, 10), a),
+          node(c, rect(0, 0, 10, 10), f)},
+         {c, fresh(), b}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Diagram each = Diagram::make("v");
+        each.nodes = k.nodes;
+        Diagram all = each;
+        for (const Id& id : k.grown) each.grow_ancestors(id);
+        all.grow_ancestors(std::span<const Id>(k.grown));
+        ASSERT_EQ(all.nodes.size(), each.nodes.size());
+        for (std::size_t i = 0; i < all.nodes.size(); ++i) EXPECT_EQ(all.nodes[i].rect, each.nodes[i].rect) << i;
+    }
+}
+
 TEST(ViewOps, ChildrenBoundsOfLanesAndOtherChildren) {
     const Id pool = fresh(), lane1 = fresh(), lane2 = fresh(), task = fresh();
     Diagram d = Diagram::make("v");

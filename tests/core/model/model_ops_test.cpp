@@ -203,6 +203,26 @@ TEST(ModelOps, FindNestingRelationshipMatchesVariantOnly) {
               std::nullopt);
 }
 
+// Releasing a nesting removes a relationship a nesting made only when it joins the child and
+// the parent named, either way.
+TEST(ModelOps, ReleasingANestingRemovesOnlyARelationshipBetweenTheChildAndItsParent) {
+    Model m = Model::make("m");
+    const Id group = m.add_element(ElementType::Grouping, "groep");
+    const Id a = m.add_element(ElementType::Process, "a");
+    const Id b = m.add_element(ElementType::Process, "b");
+    struct Case {
+        Id child, parent;
+        bool removed;
+    };
+    const Case cases[] = {{a, group, true}, {group, a, true}, {b, group, false}, {a, b, false}, {b, a, false}};
+    for (const Case& c : cases) {
+        const Id made = m.add_nesting_relationship(RelationshipKind::Aggregation, group, a).value();
+        EXPECT_EQ(m.release_nesting_relationship(made, c.child, c.parent, {}), c.removed);
+        EXPECT_EQ(m.relationship(made) == nullptr, c.removed);
+        if (m.relationship(made)) m.remove_relationship(made);
+    }
+}
+
 TEST(ModelOps, RaciRoleAndCriticalityFromText) {
     const std::pair<const char*, std::optional<RaciRole>> roles[] = {
         {" r ", RaciRole::Responsible},

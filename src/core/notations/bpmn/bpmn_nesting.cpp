@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/canvas/nesting.hpp"
 #include "core/model/relationship_rules.hpp"
 
 namespace morvandel {
@@ -56,13 +57,8 @@ std::optional<std::string> nest_bpmn_node(Model& model, Diagram& view, const Id&
     }
     if (node->parent == parent) return std::nullopt;
 
-    if (const std::optional<Id> former = node->nesting) {
-        view.remove_connection(*former);
-        model.release_nesting_relationship(*former, kept);
-    }
+    take_out_of_parent(model, view, child, kept);
     Node* moved = view.node_mut(child);
-    moved->parent.reset();
-    moved->nesting.reset();
     if (!parent) return std::nullopt;
 
     const Node* outer = view.node(*parent);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/canvas/nesting.hpp"
 #include "core/model/relationship_rules.hpp"
 
 namespace morvandel {
@@ -217,13 +218,8 @@ std::optional<std::string> apply_dmn_nesting(Model& model, Diagram& view, const 
     if (nesting ? node->parent == new_parent : !node->parent) return std::nullopt;
 
     // Out of the former parent.
-    if (const std::optional<Id> former = node->nesting) {
-        view.remove_connection(*former);
-        model.release_nesting_relationship(*former, keep);
-    }
+    take_out_of_parent(model, view, element, keep);
     Node* moved = view.node_mut(element);
-    moved->parent.reset();
-    moved->nesting.reset();
     if (!nesting) return std::nullopt;
 
     // Into the new one.

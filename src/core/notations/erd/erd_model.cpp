@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/canvas/canvas_geometry.hpp"
+#include "core/canvas/nesting.hpp"
 #include "core/text/unicode.hpp"
 
 namespace morvandel {
@@ -17,21 +18,6 @@ bool is_kind(const Model& model, const Id& id, ElementType kind) {
 }
 
 bool listed(const std::vector<Id>& ids, const Id& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-// Takes the node out of its database: the Realization that expressed the nesting loses its
-// connection here and leaves the model only when the nesting made it and nothing else holds it.
-void take_out(Model& model, Diagram& view, const Id& element, const std::vector<Id>& keep) {
-    Node* node = view.node_mut(element);
-    if (!node) return;
-    if (const std::optional<Id> nesting = node->nesting) {
-        view.remove_connection(*nesting);
-        model.release_nesting_relationship(*nesting, keep);
-    }
-    node = view.node_mut(element);
-    if (!node) return;
-    node->parent.reset();
-    node->nesting.reset();
-}
 
 }  // namespace
 
@@ -95,11 +81,11 @@ std::optional<std::string> nest_erd_node(Model& model, Diagram& view, const Id& 
         if (database && node->parent == database) return std::nullopt;
     }
     if (!database) {
-        if (node->parent) take_out(model, view, element, keep);
+        if (node->parent) take_out_of_parent(model, view, element, keep);
         return std::nullopt;
     }
 
-    take_out(model, view, element, keep);
+    take_out_of_parent(model, view, element, keep);
     std::optional<Id> realization;
     for (const Relationship& r : model.relationships)
         if (r.kind.kind == RelationshipKind::Realization && r.source == element && r.target == *database) {

@@ -35,9 +35,10 @@ std::unordered_set<Id, IdHash> elements_below(const Model& model, const Diagram&
 
 // The line leaves the view; its relationship leaves the model only when hanging the node made it
 // and nothing else holds it.
-void take_off(Model& model, Diagram& view, const OrgParent& line, const std::vector<Id>& kept) {
+void take_off(Model& model, Diagram& view, const Id& child, const OrgParent& line,
+              const std::vector<Id>& kept) {
     view.remove_connection(line.relationship);
-    model.release_nesting_relationship(line.relationship, kept);
+    model.release_nesting_relationship(line.relationship, child, line.parent, kept);
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ std::string_view org_kind_label(ElementType kind) {
 std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id& child,
                                           const std::optional<Id>& parent, const std::vector<Id>& kept) {
     if (!parent) {
-        if (auto current = find_org_parent(model, view, child)) take_off(model, view, *current, kept);
+        if (auto current = find_org_parent(model, view, child)) take_off(model, view, child, *current, kept);
         return std::nullopt;
     }
     const Element* p = model.element(*parent);
@@ -106,7 +107,7 @@ std::optional<std::string> set_org_parent(Model& model, Diagram& view, const Id&
 
     const std::optional<OrgParent> current = find_org_parent(model, view, child);
     if (current && current->parent == *parent) return std::nullopt;
-    if (current) take_off(model, view, *current, kept);
+    if (current) take_off(model, view, child, *current, kept);
 
     std::optional<Id> line;
     for (const Relationship& r : model.relationships) {
