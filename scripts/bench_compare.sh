@@ -41,6 +41,12 @@ build_side() {
   if [ ! -d "$tree" ]; then
     git worktree add --detach "$tree" "$commit" >&2
   fi
+  # Commits before Dear ImGui was kept in third_party/ built against Debian's package of it.
+  if [ ! -d "$tree/third_party/imgui" ] && ! dpkg-query -W -f='${Status}' libimgui-dev 2>/dev/null | grep -q 'ok installed'; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get install -y libimgui-dev >&2
+  fi
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

@@ -19,9 +19,10 @@ constexpr std::pair<char32_t, char32_t> kInterfaceRanges[] = {
     {0x2190, 0x2193}, {0x21A9, 0x21A9}, {0x21E7, 0x21E7},  // arrows, return, shift
     {0x2212, 0x2212}, {0x2264, 0x2265},                    // minus, ≤ ≥
     {0x232B, 0x232B},                                      // erase to the left
+    {0x25A1, 0x25A1},                                      // the mark of a missing glyph
     {0x25B2, 0x25C0},                                      // triangles
     {0x26A0, 0x26A0}, {0x2713, 0x2717},                    // warning, check marks and crosses
-    {0xFFFD, 0xFFFD},                                      // the fallback character
+    {0xFFFD, 0xFFFD},                                      // malformed text
 };
 
 constexpr char32_t kAlphabetsEnd = 0x3000;

@@ -22,6 +22,8 @@ ImFont* add_font(ImFontAtlas& atlas, float size, int oversample_h) {
                                                    static_cast<int>(data.size()), size, &cfg, ranges);
         if (!font) font = added;
     }
+    // A character the faces lack shows as the same mark as in the layouts and exports.
+    if (font) font->FallbackChar = static_cast<ImWchar>(embedded_font_metrics().missing_glyph());
     return font;
 }
 

@@ -46,8 +46,9 @@ StbFontMetrics::StbFontMetrics(std::span<const std::span<const unsigned char>> f
         ascent_ = static_cast<float>(asc) * faces_->list.front().unit_scale;
     }
     fallback_ = 0;
-    for (char32_t c : {U'\uFFFD', U'?', U' '}) {
+    for (char32_t c : {kMissingGlyph, U'\uFFFD', U'?', U' '}) {
         if (face_of(c) >= 0) {
+            missing_ = c;
             fallback_ = unit_advance(c);
             break;
         }

@@ -2,7 +2,9 @@
 // Font metrics read from the embedded font files with stb_truetype, for layouts on screen and
 // in every export alike. They mirror what the GUI atlas bakes: a character comes from the
 // first of Ubuntu Light, DejaVu Sans and Droid Sans Fallback that holds it; a character none
-// of them holds is drawn and measured as U+FFFD; a tab is four blanks wide.
+// of them holds is drawn and measured as a white square (□, U+25A1), the mark of a glyph the
+// fonts lack, so that it is never taken for a changed or broken character; a tab is four
+// blanks wide.
 
 #include <array>
 #include <bitset>
@@ -26,7 +28,9 @@ public:
     float advance(char32_t c, float size) const override;
     float ascent(float size) const override { return ascent_ * size; }
     float line_height(float size) const override { return size; }
-    char32_t drawn(char32_t c) const override { return holds(c) ? c : U'\uFFFD'; }
+    char32_t drawn(char32_t c) const override { return holds(c) ? c : missing_; }
+    // What a character no face holds is drawn as.
+    char32_t missing_glyph() const { return missing_; }
 
     // Whether one of the faces has a glyph for the character (a tab counts as held).
     bool holds(char32_t c) const;
@@ -42,6 +46,7 @@ private:
     std::array<float, kTable> table_{};  // advances at size 1
     std::bitset<kTable> held_;
     float fallback_ = 0;
+    char32_t missing_ = kMissingGlyph;
     float ascent_ = 0;
 };
 

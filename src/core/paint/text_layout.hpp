@@ -26,11 +26,12 @@ public:
     virtual float ascent(float size) const = 0;
     // Distance between the tops of two rows.
     virtual float line_height(float size) const = 0;
-    // The character drawn for `c`: itself, or U+FFFD when no font holds it.
+    // The character drawn for `c`: itself, or the missing-glyph mark (kMissingGlyph) when no
+    // font holds it.
     virtual char32_t drawn(char32_t c) const { return c; }
 };
 
-// One placed character (as drawn: U+FFFD for one no font holds). `x` is relative to the row's left end, `y` is the baseline's
+// One placed character (as drawn: the missing-glyph mark for one no font holds). `x` is relative to the row's left end, `y` is the baseline's
 // distance below the row's top.
 struct LaidOutGlyph {
     char32_t ch = 0;
@@ -68,6 +69,10 @@ struct TextLayout {
         return std::string_view(text).substr(row.byte_begin, row.byte_end - row.byte_begin);
     }
 };
+
+// What a character no font holds is drawn as, in the window and in every export: a white
+// square, as programs show a glyph their fonts lack (U+FFFD stays the mark of malformed text).
+inline constexpr char32_t kMissingGlyph = U'\u25A1';
 
 inline constexpr float kNoWrap = std::numeric_limits<float>::infinity();
 

@@ -243,6 +243,7 @@ TEST(RenderViewSvg, ErdCardTextsStayOnTheirCard) {
 TEST(SvgWriter, TextOfEveryScriptIsWrittenInTheFaceThatHoldsItAtItsMeasuredWidth) {
     // Greek and Cyrillic (Ubuntu Light), Hebrew (DejaVu Sans), Chinese (Droid Sans Fallback), a
     // Thai letter no face holds, an emoji beyond U+FFFF (DejaVu Sans) and U+1D11E, held by none.
+    // The two no face holds are written as the white square of a missing glyph (DejaVu Sans).
     const TextLayout layout = layout_text(metrics(), "Ωμέγα Дмитрий שלום中文\u0e01😀𝄞", 13);
     const std::string svg = svg_of(TextShape{{0, 0}, 0, colors::kBlack, layout});
     struct Run {
@@ -254,7 +255,7 @@ TEST(SvgWriter, TextOfEveryScriptIsWrittenInTheFaceThatHoldsItAtItsMeasuredWidth
         {"Ωμέγα Дмитрий ", "Ubuntu, 'Helvetica Neue', Arial, sans-serif", svg_font_size(13, 0)},
         {"שלום", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
         {"中文", "'Droid Sans Fallback', sans-serif", svg_font_size(13, 2)},
-        {"\uFFFD😀\uFFFD", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
+        {"□😀□", "'DejaVu Sans', Verdana, sans-serif", svg_font_size(13, 1)},
     };
     // Each run's length is the sum of its own characters' advances, so no run is stretched to
     // another character's width.

@@ -161,11 +161,13 @@ TEST(StbFontMetrics, MeasuresTheEmbeddedFaceLikeTheGuiAtlas) {
     EXPECT_GT(m.advance(U'→', 13), 0);
     EXPECT_GT(m.ascent(13), 0.6f * 13);
     EXPECT_LT(m.ascent(13), 13);
-    // Characters no embedded face holds (Thai, control characters) measure as the fallback
-    // character and are drawn as it.
-    for (char32_t c : {U'\u0e01', U'\x01'}) {
-        EXPECT_FLOAT_EQ(m.advance(c, 13), m.advance(U'\uFFFD', 13));
-        EXPECT_EQ(m.drawn(c), U'\uFFFD');
+    // Characters no embedded face holds (Thai, a musical symbol, CJK Extension B, control
+    // characters) measure as the missing-glyph square and are drawn as it, never as U+FFFD.
+    ASSERT_TRUE(m.holds(kMissingGlyph));
+    for (char32_t c : {U'\u0e01', U'\U0001D11E', U'\U00020BB7', U'\x01'}) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_FLOAT_EQ(m.advance(c, 13), m.advance(kMissingGlyph, 13));
+        EXPECT_EQ(m.drawn(c), kMissingGlyph);
     }
 }
 
@@ -188,14 +190,14 @@ TEST(StbFontMetrics, MeasuresEveryScriptTheEmbeddedFacesHoldByItsOwnGlyphs) {
     }
     // Their widths are their own: a narrow ι and a wide Ш are not both the fallback's width.
     EXPECT_LT(m.advance(U'ι', 13), 0.5f * m.advance(U'Ш', 13));
-    EXPECT_NE(m.advance(U'Ω', 13), m.advance(U'\uFFFD', 13));
+    EXPECT_NE(m.advance(U'Ω', 13), m.advance(kMissingGlyph, 13));
     // A wide character measures about one em, twice a Latin letter.
     EXPECT_GT(m.advance(U'中', 13), 1.5f * m.advance(U'n', 13));
-    // Beyond U+FFFF a character no face holds (U+1D11E, U+20BB7) is one fallback character.
+    // Beyond U+FFFF a character no face holds (U+1D11E, U+20BB7) is one missing-glyph square.
     const TextLayout t = layout_text(m, "Ωμέγα Дмитрий שלום 中文 \u0e01 😀 𝄞 𠮷", 13);
     std::u32string drawn;
     for (const LaidOutGlyph& g : t.glyphs) drawn += g.ch;
-    EXPECT_EQ(drawn, U"Ωμέγα Дмитрий שלום 中文 \uFFFD 😀 \uFFFD \uFFFD");
+    EXPECT_EQ(drawn, U"Ωμέγα Дмитрий שלום 中文 □ 😀 □ □");
 }
 
 }  // namespace

@@ -64,6 +64,16 @@ TEST(AtlasGlyphs, LettersDrawnOnTheCanvasAreBakedBetweenFramesAtTheirMeasuredWid
     EXPECT_FALSE(gui.refresh_fonts());
     EXPECT_EQ(gui.fonts().fonts[0]->FindGlyphNoFallback(0x0e01), nullptr);
     EXPECT_EQ(gui.fonts().fonts[0]->FindGlyphNoFallback(0x1D11E), nullptr);
+    // Such a letter shows as the white square, as wide as the layouts and exports measure it,
+    // never as the U+FFFD of malformed text.
+    for (ImFont* f : every_font(gui)) {
+        SCOPED_TRACE(f->FontSize);
+        EXPECT_EQ(f->FallbackChar, static_cast<ImWchar>(kMissingGlyph));
+        const ImFontGlyph* g = f->FindGlyph(static_cast<ImWchar>(0x1D11E));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Codepoint, kMissingGlyph);
+        EXPECT_NEAR(g->AdvanceX, file.advance(U'𝄞', f->FontSize), 0.01f);
+    }
 }
 
 TEST(AtlasGlyphs, WidgetTextsAndFieldContentsAreNoted) {
