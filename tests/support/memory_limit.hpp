@@ -3,6 +3,10 @@
 // test's process of its own), and a view whose picture takes hundreds of megabytes.
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 
 #include <cstdlib>
 #include <string>
@@ -27,6 +31,16 @@ inline constexpr bool kAddressSanitizer = false;
 inline constexpr const char* kNoLimitUnderAddressSanitizer =
     "AddressSanitizer reserves terabytes of address space at start: no process of this build runs under a "
     "limit of the address space";
+
+// The bytes of address space this process has mapped now.
+inline std::uint64_t mapped_bytes() {
+    std::uint64_t pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
 
 // Limits this process's address space to `bytes` (the soft limit, so that
 // lift_address_space_limit can take it back); ends the process with status 2 when it cannot.

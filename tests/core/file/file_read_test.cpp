@@ -17,6 +17,7 @@
 #include "core/file/file_read.hpp"
 #include "core/file/model_file_reader.hpp"
 #include "core/file/model_file_writer.hpp"
+#include "support/memory_limit.hpp"
 #include "temp_dir.hpp"
 
 namespace morvandel {
@@ -93,21 +94,11 @@ TEST(FileRead, AFileBeyondTheLimitIsRefusedBeforeReading) {
 #endif
 
 #ifndef MORVANDEL_UNDER_ASAN
-// The bytes of address space this process has mapped now.
-std::uint64_t mapped_bytes() {
-    std::uint64_t pages = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // Opens `file` with `room` bytes of address space to spare, says on the error stream what
 // came of it and ends the process: 0 when the open failed, 1 when it read the file.
 [[noreturn]] void open_with_little_room(const fs::path& file, std::uint64_t room) {
     rlimit limit{};
-    limit.rlim_cur = mapped_bytes() + room;
+    limit.rlim_cur = testing::mapped_bytes() + room;
     limit.rlim_max = RLIM_INFINITY;
     if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
     auto opened = open_model_file(file);
@@ -118,7 +109,7 @@ std::uint64_t mapped_bytes() {
 // The same for the import: reads `file` and takes it as an exchange file.
 [[noreturn]] void import_with_little_room(const fs::path& file, std::uint64_t room) {
     rlimit limit{};
-    limit.rlim_cur = mapped_bytes() + room;
+    limit.rlim_cur = testing::mapped_bytes() + room;
     limit.rlim_max = RLIM_INFINITY;
     if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
     auto text = read_regular_file(file);

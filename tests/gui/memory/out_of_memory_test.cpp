@@ -170,16 +170,6 @@ struct Shell {
 
 // --- Under a limit of the address space ---------------------------------------------------------
 
-// The bytes of address space this process has mapped now.
-std::uint64_t mapped_bytes() {
-    std::uint64_t pages = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 // A view "Groot" of 40 processes whose documentation takes 256 KiB each, some 10 MB of text.
