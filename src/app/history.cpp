@@ -300,22 +300,20 @@ std::optional<HistoryMove> UndoHistory::prepare_record(std::string text) {
     return move;
 }
 
-std::optional<HistoryMove> UndoHistory::prepare_back() {
-    if (undo.empty()) return std::nullopt;
+std::optional<HistoryMove> UndoHistory::prepare_step(HistoryMove::Kind kind, SnapshotSteps& from,
+                                                      SnapshotSteps& to) {
+    if (from.empty()) return std::nullopt;
     HistoryMove move;
-    move.kind = HistoryMove::Kind::Back;
-    move.text = undo.peek_back(take_buffer());
-    move.step = redo.prepare_push(current, delta_ends(current.str(), move.text.str()), move.text);
+    move.kind = kind;
+    move.text = from.peek_back(take_buffer());
+    move.step = to.prepare_push(current, delta_ends(current.str(), move.text.str()), move.text);
     return move;
 }
 
+std::optional<HistoryMove> UndoHistory::prepare_back() { return prepare_step(HistoryMove::Kind::Back, undo, redo); }
+
 std::optional<HistoryMove> UndoHistory::prepare_forward() {
-    if (redo.empty()) return std::nullopt;
-    HistoryMove move;
-    move.kind = HistoryMove::Kind::Forward;
-    move.text = redo.peek_back(take_buffer());
-    move.step = undo.prepare_push(current, delta_ends(current.str(), move.text.str()), move.text);
-    return move;
+    return prepare_step(HistoryMove::Kind::Forward, redo, undo);
 }
 
 void UndoHistory::make(HistoryMove move) {

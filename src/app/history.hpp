@@ -205,6 +205,8 @@ struct UndoHistory {
     void settle();
 
 private:
+    // An undo (from `undo` to `redo`) or a redo (the other way) worked out.
+    std::optional<HistoryMove> prepare_step(HistoryMove::Kind kind, SnapshotSteps& from, SnapshotSteps& to);
     void retire(SnapshotText text);
     // Gives up the oldest undo texts while more than 200 are kept or their whole texts hold
     // more than 256 MiB together; the newest always stays.
