@@ -35,8 +35,35 @@ void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const Tex
     ++text_count_;
 }
 
-void DeferredTarget::replay(PaintTarget& target) const {
-    for (const Op& op : ops_) {
+bool DeferredTarget::has_rgb(std::size_t shape, Color c) const {
+    auto same = [c](Color k) { return k.r == c.r && k.g == c.g && k.b == c.b; };
+    auto either = [&](Color fill, Stroke stroke) { return same(fill) || same(stroke.color); };
+    const Op& op = ops_[shape];
+    switch (op.kind) {
+        case Kind::Rect:
+            return either(rects_[op.index].fill, rects_[op.index].stroke);
+        case Kind::Circle:
+            return either(circles_[op.index].fill, circles_[op.index].stroke);
+        case Kind::Ellipse:
+            return either(ellipses_[op.index].fill, ellipses_[op.index].stroke);
+        case Kind::LineSegment:
+            return same(segments_[op.index].stroke.color);
+        case Kind::Path:
+        case Kind::Dashed:
+            return either(lines_[op.index].fill, lines_[op.index].stroke);
+        case Kind::Quadratic:
+            return either(quadratics_[op.index].fill, quadratics_[op.index].stroke);
+        case Kind::Cubic:
+            return either(cubics_[op.index].fill, cubics_[op.index].stroke);
+        case Kind::Text:
+            return same(texts_[op.index].color);
+    }
+    return true;
+}
+
+void DeferredTarget::replay(PaintTarget& target, std::size_t first, std::size_t last) const {
+    for (std::size_t k = first; k < last; ++k) {
+        const Op& op = ops_[k];
         switch (op.kind) {
             case Kind::Rect:
                 target.rect(op.clip, rects_[op.index]);
