@@ -526,8 +526,8 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
 
     // The nodes from `first` to before `last` in draw order, through `shown` (or `left_out`,
     // when a search leaves them out), laying out text in `scratch`.
-    auto paint_nodes = [&](const Painter& shown, const Painter& left_out, TextLayout& scratch, std::size_t first,
-                           std::size_t last) {
+    auto paint_nodes = [&](const Painter& shown, const Painter& left_out, TextLayout& scratch,
+                           std::size_t first, std::size_t last) {
         const NodeContext cx{style, scratch};
         for (std::size_t i = first; i < last; ++i) {
             const Id& id = order[i];
@@ -545,7 +545,7 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
                 paint_archimate_box(style, scratch, p, *element, r, size, selected);
             if (hit && !selected)
                 shown.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
-                                    StrokePlacement::Outside);
+                                  StrokePlacement::Outside);
         }
     };
 
@@ -564,7 +564,8 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         for (std::size_t i = 0; i < view.notes.size(); ++i) {
             const Note& note = view.notes[i];
             const Point size{note.rect.width() * transform.scale, note.rect.height() * transform.scale};
-            paint_note(style, scratch, frame_painter, note, transform.apply(note.rect), size, selection.note == i);
+            paint_note(style, scratch, frame_painter, note, transform.apply(note.rect), size,
+                       selection.note == i);
         }
     };
 

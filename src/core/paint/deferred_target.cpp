@@ -17,10 +17,12 @@ void DeferredTarget::path(const Rect& clip, std::span<const Point> points, bool 
 
 void DeferredTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
                                  Stroke stroke, float phase) {
-    keep_line(Kind::Dashed, clip, points, PathOp{0, 0, false, Color::transparent(), stroke, dash, gap, phase});
+    keep_line(Kind::Dashed, clip, points,
+              PathOp{0, 0, false, Color::transparent(), stroke, dash, gap, phase});
 }
 
-void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
+void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
+                          Color color) {
     ops_.push_back(Op{Kind::Text, static_cast<std::uint32_t>(text_count_), clip});
     if (text_count_ == texts_.size()) {
         texts_.push_back(TextOp{anchor, angle, layout, color});
@@ -37,24 +39,24 @@ void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const Tex
 
 bool DeferredTarget::has_rgb(std::size_t shape, Color c) const {
     auto same = [c](Color k) { return k.r == c.r && k.g == c.g && k.b == c.b; };
-    auto either = [&](Color fill, Stroke stroke) { return same(fill) || same(stroke.color); };
+    auto either = [&](const auto& s) { return same(s.fill) || same(s.stroke.color); };
     const Op& op = ops_[shape];
     switch (op.kind) {
         case Kind::Rect:
-            return either(rects_[op.index].fill, rects_[op.index].stroke);
+            return either(rects_[op.index]);
         case Kind::Circle:
-            return either(circles_[op.index].fill, circles_[op.index].stroke);
+            return either(circles_[op.index]);
         case Kind::Ellipse:
-            return either(ellipses_[op.index].fill, ellipses_[op.index].stroke);
+            return either(ellipses_[op.index]);
         case Kind::LineSegment:
             return same(segments_[op.index].stroke.color);
         case Kind::Path:
         case Kind::Dashed:
-            return either(lines_[op.index].fill, lines_[op.index].stroke);
+            return either(lines_[op.index]);
         case Kind::Quadratic:
-            return either(quadratics_[op.index].fill, quadratics_[op.index].stroke);
+            return either(quadratics_[op.index]);
         case Kind::Cubic:
-            return either(cubics_[op.index].fill, cubics_[op.index].stroke);
+            return either(cubics_[op.index]);
         case Kind::Text:
             return same(texts_[op.index].color);
     }

@@ -250,7 +250,8 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
             bool whole = false;
             if (may_cover) {
                 const Rect cr = cell_rect(x, y);
-                whole = box.min.x <= cr.min.x && box.max.x >= cr.max.x && box.min.y <= cr.min.y && box.max.y >= cr.max.y;
+                whole = box.min.x <= cr.min.x && box.max.x >= cr.max.x && box.min.y <= cr.min.y &&
+                        box.max.y >= cr.max.y;
             }
             links_.push_back(Link{index, whole ? kNone : head});
             head = static_cast<std::uint32_t>(links_.size() - 1);

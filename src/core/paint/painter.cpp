@@ -63,7 +63,9 @@ bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
     if (!(clip.min.x > -INFINITY && clip.min.y > -INFINITY && clip.max.x < INFINITY && clip.max.y < INFINITY))
         return false;
     const Rect box = clip.widened(kLineClipMargin);
-    auto beyond = [&box](Point p) { return p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y; };
+    auto beyond = [&box](Point p) {
+        return p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y;
+    };
     // A long line is looked at in stretches of 64 points first: most lie wholly within.
     std::size_t i = 0;
     for (; i + 64 <= points.size(); i += 64) {

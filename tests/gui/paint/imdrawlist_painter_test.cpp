@@ -270,9 +270,10 @@ TEST(ImDrawListPainter, AViewOfManyConnectionsDrawsAlikeOnHelperThreadsAndOnOne)
         b.node(ElementType::Node, -20, -20, 1600, 800, "Onder alles");
         std::vector<Id> ids;
         for (int i = 0; i < 80; ++i)
-            ids.push_back(b.node(i % 9 == 4 ? ElementType::Grouping : kinds[static_cast<std::size_t>(i) % kinds.size()],
-                                 static_cast<float>(i % 10) * 150, static_cast<float>(i / 10) * 90, 120, 60,
-                                 "E" + std::to_string(i)));
+            ids.push_back(
+                b.node(i % 9 == 4 ? ElementType::Grouping : kinds[static_cast<std::size_t>(i) % kinds.size()],
+                       static_cast<float>(i % 10) * 150, static_cast<float>(i / 10) * 90, 120, 60,
+                       "E" + std::to_string(i)));
         b.view->notes.push_back(Note{Rect{{400, 300}, {560, 360}}, "Notitie op de grond"});
         for (int i = 0; i < 700; ++i) {
             const std::size_t from = static_cast<std::size_t>(i * 37) % ids.size();
@@ -295,9 +296,10 @@ TEST(ImDrawListPainter, AViewOfManyConnectionsDrawsAlikeOnHelperThreadsAndOnOne)
                     {
                         ImDrawListPainter back(list, gui.fonts());
                         paint_view(back.painter(Rect{{0, 0}, {1500, 900}}), b.doc.model, view, {},
-                                   ViewTransform{0.9f, {5, 5}}, theme_paint_style(ImGui::GetStyle(), 0.9f), selection,
-                                   helpers);
-                        back.painter(Rect{{0, 0}, {1500, 900}}).rect_filled(Rect{{10, 10}, {50, 50}}, {}, colors::kWhite);
+                                   ViewTransform{0.9f, {5, 5}}, theme_paint_style(ImGui::GetStyle(), 0.9f),
+                                   selection, helpers);
+                        back.painter(Rect{{0, 0}, {1500, 900}})
+                            .rect_filled(Rect{{10, 10}, {50, 50}}, {}, colors::kWhite);
                     }
                     (helpers == 0 ? one : many) = drawn(list);
                     (helpers == 0 ? commands_one : commands_many) = list.CmdBuffer.Size;
