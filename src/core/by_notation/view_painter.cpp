@@ -120,14 +120,44 @@ const NotationPainting& painting_of(Notation notation) {
     return archimate;
 }
 
+// A back end that drops what it is given.
+class DiscardTarget final : public PaintTarget {
+public:
+    explicit DiscardTarget(const FontMetrics& metrics) : metrics_(&metrics) {}
+    void rect(const Rect&, const RectShape&) override {}
+    void circle(const Rect&, const CircleShape&) override {}
+    void ellipse(const Rect&, const EllipseShape&) override {}
+    void line_segment(const Rect&, const LineSegmentShape&) override {}
+    void path(const Rect&, std::span<const Point>, bool, Color, Stroke) override {}
+    void dashed_path(const Rect&, std::span<const Point>, float, float, Stroke, float) override {}
+    void quadratic_bezier(const Rect&, const QuadraticBezierShape&) override {}
+    void cubic_bezier(const Rect&, const CubicBezierShape&) override {}
+    void text(const Rect&, Point, float, const TextLayout&, Color) override {}
+    const FontMetrics& font_metrics() const override { return *metrics_; }
+
+private:
+    const FontMetrics* metrics_;
+};
+
 // Threads kept for painting the connections of large views: started when first needed and
 // then waiting between frames, so that a frame starts none. One caller at a time uses them
 // (it holds `use`), with the slots its batches are painted into.
 struct Slot {
-    explicit Slot(const FontMetrics& metrics) : kept(metrics) {}
+    explicit Slot(const FontMetrics& metrics) : kept(metrics), painted(metrics) {}
     DeferredTarget kept;
     PaintTarget* target = nullptr;  // a fork of the back end, or `kept`
+    // A batch of nodes is first painted into `painted` (on any thread), then handed through the
+    // ground into `kept` in draw order (on the caller's thread), then into its fork.
+    DeferredTarget painted;
+    TextLayout text;  // the batch's own room for laying out text
+    // Only the shapes the ground may change go through it into `kept`: shape `shape` of
+    // `painted` is replaced by those of `kept` from `first` to before `last`.
+    struct Swap {
+        std::size_t shape, first, last;
+    };
+    std::vector<Swap> swaps;
     // Flags, 0 or 1, of the width the system waits on directly.
+    std::atomic<std::uint32_t> drawn{0};     // a batch of nodes: `painted` holds its shapes
     std::atomic<std::uint32_t> recorded{0};  // a batch of nodes: its shapes are kept
     std::atomic<std::uint32_t> filled{0};
     std::exception_ptr failure;
@@ -224,6 +254,12 @@ std::vector<std::unique_ptr<Slot>>& ready_slots(HelperThreads& threads, PaintTar
         slot.kept.clear();
         slot.kept.measure_with(target.font_metrics());
         slot.target = forked ? &target.fork(b) : &slot.kept;
+        // A fork measures text on its own, so the batch painted for it may lay out text on
+        // another thread than this one.
+        slot.painted.clear();
+        slot.painted.measure_with(slot.target->font_metrics());
+        slot.swaps.clear();
+        slot.drawn.store(0, std::memory_order_relaxed);
         slot.recorded.store(0, std::memory_order_relaxed);
         slot.filled.store(0, std::memory_order_relaxed);
         slot.failure = nullptr;
@@ -245,11 +281,13 @@ void join_forks(PaintTarget& target, HelperThreads& threads, unsigned helpers, s
     target.end_forks(n);
 }
 
-// A large view painted into forks of the back end, with `helpers` threads. This thread paints
-// the nodes batch by batch through the ground into kept shapes, which the helpers meanwhile
-// hand on to a fork each; then this thread and the helpers take the batches of connections,
-// each painting through its own copy of the ground into a fork of its own. At the end the
-// forks are joined in order. The caller holds the helper threads and readied the forks.
+// A large view painted into forks of the back end, with `helpers` threads. The helpers (and
+// this thread, while it waits for them) paint the batches of nodes, each into shapes of its
+// own; this thread hands them through the ground in draw order into kept shapes, which the
+// helpers hand on to a fork each; then this thread and the helpers take the batches of
+// connections, each painting through its own copy of the ground into a fork of its own. At
+// the end the forks are joined in order. The caller holds the helper threads and readied the
+// forks.
 template <class NodeBatch, class ConnectionBatch>
 void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t node_batches,
                     std::size_t connection_batches, unsigned helpers, NodeBatch& paint_node_batch,
@@ -260,8 +298,26 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
     std::atomic<std::uint32_t> ground_ready{0};
     std::exception_ptr ground_failure;
 
+    // Paints the next batch of nodes not yet taken; false when every one is taken.
+    std::atomic<std::size_t> next_drawn{0};
+    auto draw_next = [&] {
+        const std::size_t b = next_drawn.fetch_add(1);
+        if (b >= node_batches) return false;
+        Slot& slot = *slots[b];
+        try {
+            paint_node_batch(slot.painted, slot.text, b);
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+        slot.drawn.store(1, std::memory_order_release);
+        slot.drawn.notify_all();
+        return true;
+    };
+
     std::atomic<std::size_t> next{0};
     const std::function<void()> help = [&] {
+        while (draw_next()) {
+        }
         std::optional<GroundInkTarget> own;
         std::vector<Point> route;
         for (std::size_t b; (b = next.fetch_add(1)) < batches;) {
@@ -270,7 +326,15 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
             try {
                 if (b < node_batches) {
                     slot.recorded.wait(0, std::memory_order_acquire);
-                    if (!slot.failure) slot.kept.replay(*slot.target);
+                    if (!slot.failure) {
+                        std::size_t at = 0;
+                        for (const Slot::Swap& swap : slot.swaps) {
+                            slot.painted.replay(*slot.target, at, swap.shape);
+                            slot.kept.replay(*slot.target, swap.first, swap.last);
+                            at = swap.shape + 1;
+                        }
+                        slot.painted.replay(*slot.target, at, slot.painted.size());
+                    }
                 } else {
                     ground_ready.wait(0, std::memory_order_acquire);
                     if (ground_failure) std::rethrow_exception(ground_failure);
@@ -287,14 +351,33 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
     };
     threads.start(helpers, help);
 
-    // The nodes, here; after a failure the batches left are marked failed at once.
+    // The nodes through the ground, here, in draw order; after a failure the batches left are
+    // marked failed at once.
+    DiscardTarget discard(target.font_metrics());
     std::exception_ptr failure;
     for (std::size_t b = 0; b < node_batches; ++b) {
         Slot& slot = *slots[b];
+        while (slot.drawn.load(std::memory_order_acquire) == 0)
+            if (!draw_next()) slot.drawn.wait(0, std::memory_order_acquire);
+        if (!failure && slot.failure) failure = slot.failure;
         if (!failure) {
             try {
-                ground.paint_into(slot.kept);
-                paint_node_batch(b);
+                // Shapes without the line colour only lay ground; the others are kept as the
+                // ground hands them on.
+                const DeferredTarget& shapes = slot.painted;
+                std::size_t at = 0;
+                for (std::size_t k = 0; k < shapes.size(); ++k) {
+                    if (!shapes.has_rgb(k, ground.line())) continue;
+                    ground.paint_into(discard);
+                    shapes.replay(ground, at, k);
+                    ground.paint_into(slot.kept);
+                    const std::size_t first = slot.kept.size();
+                    shapes.replay(ground, k, k + 1);
+                    slot.swaps.push_back(Slot::Swap{k, first, slot.kept.size()});
+                    at = k + 1;
+                }
+                ground.paint_into(discard);
+                shapes.replay(ground, at, shapes.size());
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -326,7 +409,10 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
     threads.wait();
     ground.paint_into(target);
     join_forks(target, threads, helpers, good);
-    for (std::size_t b = 0; b < batches; ++b) slots[b]->kept.clear();
+    for (std::size_t b = 0; b < batches; ++b) {
+        slots[b]->kept.clear();
+        slots[b]->painted.clear();
+    }
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -400,7 +486,6 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     const float margin = 80 * z;
     const Rect clip = given.clip_rect();
     TextLayout text;
-    const NodeContext cx{style, text};
     const NotationPainting& painting = painting_of(view.notation);
 
     // Membership sets and the node table, built once per paint.
@@ -438,10 +523,12 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
     GroundInkTarget ground(given.target(), style.line_color, style.background, extent, in_view, covered);
     const Painter painter = Painter(ground, clip).with_opacity(given.opacity());
     const Painter dimmed = painter.with_opacity(kDimmedOpacity);
-    auto painter_for = [&](bool shown) -> const Painter& { return !searching || shown ? painter : dimmed; };
 
-    // The nodes from `first` to before `last` in draw order.
-    auto paint_nodes = [&](std::size_t first, std::size_t last) {
+    // The nodes from `first` to before `last` in draw order, through `shown` (or `left_out`,
+    // when a search leaves them out), laying out text in `scratch`.
+    auto paint_nodes = [&](const Painter& shown, const Painter& left_out, TextLayout& scratch,
+                           std::size_t first, std::size_t last) {
+        const NodeContext cx{style, scratch};
         for (std::size_t i = first; i < last; ++i) {
             const Id& id = order[i];
             const auto [node, element] = found[i];
@@ -451,19 +538,19 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
             const Point size{node->rect.width() * transform.scale, node->rect.height() * transform.scale};
             const bool selected = selection.element == id || extra.contains(id);
             const bool hit = searching && highlight.contains(id);
-            const Painter& p = painter_for(hit);
+            const Painter& p = !searching || hit ? shown : left_out;
 
             if (!painting.node || !painting.node(cx, p, *node, *element, r, size, selected))
                 // ArchiMate and RACI views, and shapes the notation has no form for.
-                paint_archimate_box(style, text, p, *element, r, size, selected);
+                paint_archimate_box(style, scratch, p, *element, r, size, selected);
             if (hit && !selected)
-                painter.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
-                                    StrokePlacement::Outside);
+                shown.rect_stroke(r, CornerRadii::square(), Stroke{2.5f, colors::kSearchHit},
+                                  StrokePlacement::Outside);
         }
     };
 
-    auto paint_refs_and_notes = [&] {
-        const Painter& frame_painter = painter_for(false);
+    auto paint_refs_and_notes = [&](const Painter& shown, const Painter& left_out, TextLayout& scratch) {
+        const Painter& frame_painter = !searching ? shown : left_out;
         for (const ViewRef& ref : view.view_refs) {
             std::string_view caption = "?";
             for (const ViewName& vn : view_names)
@@ -472,12 +559,13 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
                     break;
                 }
             const Point size{ref.rect.width() * transform.scale, ref.rect.height() * transform.scale};
-            paint_view_ref(style, text, frame_painter, caption, transform.apply(ref.rect), size);
+            paint_view_ref(style, scratch, frame_painter, caption, transform.apply(ref.rect), size);
         }
         for (std::size_t i = 0; i < view.notes.size(); ++i) {
             const Note& note = view.notes[i];
             const Point size{note.rect.width() * transform.scale, note.rect.height() * transform.scale};
-            paint_note(style, text, frame_painter, note, transform.apply(note.rect), size, selection.note == i);
+            paint_note(style, scratch, frame_painter, note, transform.apply(note.rect), size,
+                       selection.note == i);
         }
     };
 
@@ -533,9 +621,11 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         const std::size_t connection_batches = (count + kConnectionBatch - 1) / kConnectionBatch;
         if (given.target().fork_slots(node_batches + connection_batches) == node_batches + connection_batches) {
             // The last batch of nodes holds the view references and notes.
-            auto paint_node_batch = [&](std::size_t b) {
-                if (b + 1 == node_batches) return paint_refs_and_notes();
-                paint_nodes(b * kNodeBatch, std::min(order.size(), (b + 1) * kNodeBatch));
+            auto paint_node_batch = [&](PaintTarget& into, TextLayout& batch_text, std::size_t b) {
+                const Painter p = Painter(into, clip).with_opacity(given.opacity());
+                const Painter dim = p.with_opacity(kDimmedOpacity);
+                if (b + 1 == node_batches) return paint_refs_and_notes(p, dim, batch_text);
+                paint_nodes(p, dim, batch_text, b * kNodeBatch, std::min(order.size(), (b + 1) * kNodeBatch));
             };
             auto paint_connection_batch = [&](GroundInkTarget& own, std::size_t b, std::vector<Point>& route) {
                 const Painter p = Painter(own, clip).with_opacity(given.opacity());
@@ -549,8 +639,8 @@ void paint_view(const Painter& given, const Model& model, const Diagram& view,
         }
     }
 
-    paint_nodes(0, order.size());
-    paint_refs_and_notes();
+    paint_nodes(painter, dimmed, text, 0, order.size());
+    paint_refs_and_notes(painter, dimmed, text);
     ground.begin_connections();
     if (count < kManyConnections || !using_helpers.owns_lock()) {
         std::vector<Point> route;

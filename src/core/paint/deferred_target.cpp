@@ -17,10 +17,12 @@ void DeferredTarget::path(const Rect& clip, std::span<const Point> points, bool 
 
 void DeferredTarget::dashed_path(const Rect& clip, std::span<const Point> points, float dash, float gap,
                                  Stroke stroke, float phase) {
-    keep_line(Kind::Dashed, clip, points, PathOp{0, 0, false, Color::transparent(), stroke, dash, gap, phase});
+    keep_line(Kind::Dashed, clip, points,
+              PathOp{0, 0, false, Color::transparent(), stroke, dash, gap, phase});
 }
 
-void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout, Color color) {
+void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const TextLayout& layout,
+                          Color color) {
     ops_.push_back(Op{Kind::Text, static_cast<std::uint32_t>(text_count_), clip});
     if (text_count_ == texts_.size()) {
         texts_.push_back(TextOp{anchor, angle, layout, color});
@@ -35,8 +37,35 @@ void DeferredTarget::text(const Rect& clip, Point anchor, float angle, const Tex
     ++text_count_;
 }
 
-void DeferredTarget::replay(PaintTarget& target) const {
-    for (const Op& op : ops_) {
+bool DeferredTarget::has_rgb(std::size_t shape, Color c) const {
+    auto same = [c](Color k) { return k.r == c.r && k.g == c.g && k.b == c.b; };
+    auto either = [&](const auto& s) { return same(s.fill) || same(s.stroke.color); };
+    const Op& op = ops_[shape];
+    switch (op.kind) {
+        case Kind::Rect:
+            return either(rects_[op.index]);
+        case Kind::Circle:
+            return either(circles_[op.index]);
+        case Kind::Ellipse:
+            return either(ellipses_[op.index]);
+        case Kind::LineSegment:
+            return same(segments_[op.index].stroke.color);
+        case Kind::Path:
+        case Kind::Dashed:
+            return either(lines_[op.index]);
+        case Kind::Quadratic:
+            return either(quadratics_[op.index]);
+        case Kind::Cubic:
+            return either(cubics_[op.index]);
+        case Kind::Text:
+            return same(texts_[op.index].color);
+    }
+    return true;
+}
+
+void DeferredTarget::replay(PaintTarget& target, std::size_t first, std::size_t last) const {
+    for (std::size_t k = first; k < last; ++k) {
+        const Op& op = ops_[k];
         switch (op.kind) {
             case Kind::Rect:
                 target.rect(op.clip, rects_[op.index]);

@@ -16,7 +16,12 @@ public:
     explicit DeferredTarget(const FontMetrics& metrics) : metrics_(&metrics) {}
 
     // Hands everything kept on to `target`, as it was given.
-    void replay(PaintTarget& target) const;
+    void replay(PaintTarget& target) const { replay(target, 0, ops_.size()); }
+    // The shapes kept, in order, and those from `first` to before `last` handed on.
+    std::size_t size() const { return ops_.size(); }
+    void replay(PaintTarget& target, std::size_t first, std::size_t last) const;
+    // Whether the shape has a fill, stroke or text colour of the red, green and blue of `c`.
+    bool has_rgb(std::size_t shape, Color c) const;
     void clear();
     // From here on `font_metrics` gives these.
     void measure_with(const FontMetrics& metrics) { metrics_ = &metrics; }

@@ -241,13 +241,18 @@ void GroundInkTarget::add_area(const Rect& box, bool round, Color fill) {
     areas_box_ = Rect{{std::min(areas_box_.min.x, box.min.x), std::min(areas_box_.min.y, box.min.y)},
                       {std::max(areas_box_.max.x, box.max.x), std::max(areas_box_.max.y, box.max.y)}};
     const CellSpan c = cells_of(box);
+    // Only a rectangle at least a cell wide and high can cover one.
+    const bool may_cover = !round && box.width() >= cell_w_ && box.height() >= cell_h_;
     for (int y = c.y0; y <= c.y1; ++y)
         for (int x = c.x0; x <= c.x1; ++x) {
             std::uint32_t& head = heads_[cell(x, y)];
             // A rectangle over the whole cell hides all the cell held before.
-            const Rect cr = cell_rect(x, y);
-            const bool whole = !round && box.min.x <= cr.min.x && box.max.x >= cr.max.x && box.min.y <= cr.min.y &&
-                               box.max.y >= cr.max.y;
+            bool whole = false;
+            if (may_cover) {
+                const Rect cr = cell_rect(x, y);
+                whole = box.min.x <= cr.min.x && box.max.x >= cr.max.x && box.min.y <= cr.min.y &&
+                        box.max.y >= cr.max.y;
+            }
             links_.push_back(Link{index, whole ? kNone : head});
             head = static_cast<std::uint32_t>(links_.size() - 1);
         }

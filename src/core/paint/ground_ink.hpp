@@ -42,6 +42,10 @@ public:
     // with the line or background colour are recoloured.
     void begin_connections();
 
+    // The line colour. Until the connections begin, a shape none of whose colours has its red,
+    // green and blue goes on to the back end as it came: only its fill counts, as ground.
+    Color line() const { return line_; }
+
     // Once the connections have begun, a copy has the same ground and shares nothing that
     // changes: copies may paint on several threads at once while this one is left alone.
     // Each can be turned to another back end.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/paint/dashes.hpp"
+#include "core/paint/point_box.hpp"
 #include "core/paint/point_math.hpp"
 
 namespace morvandel {
@@ -62,8 +63,19 @@ bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
     if (!(clip.min.x > -INFINITY && clip.min.y > -INFINITY && clip.max.x < INFINITY && clip.max.y < INFINITY))
         return false;
     const Rect box = clip.widened(kLineClipMargin);
-    for (const Point p : points)
-        if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y) return true;
+    auto beyond = [&box](Point p) {
+        return p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y;
+    };
+    // A long line is looked at in stretches of 64 points first: most lie wholly within.
+    std::size_t i = 0;
+    for (; i + 64 <= points.size(); i += 64) {
+        const PointsBox stretch = box_of_points(&points[i], 64);
+        if (stretch.finite && !beyond(stretch.box.min) && !beyond(stretch.box.max)) continue;
+        for (std::size_t k = i; k < i + 64; ++k)
+            if (beyond(points[k])) return true;
+    }
+    for (; i < points.size(); ++i)
+        if (beyond(points[i])) return true;
     return false;
 }
 
@@ -103,17 +115,9 @@ void for_each_part_within(std::span<const Point> points, const Rect& box, std::v
             // A stretch of a long line wholly beyond one side of the box, or wholly inside it, is
             // taken at once.
             const std::size_t last = i + kStretch;
-            Point lo = points[i], hi = points[i];
-            float bad = 0;  // not a number when a point is not a finite number
-            for (std::size_t k = i; k <= last; ++k) {
-                const Point q = points[k];
-                lo.x = q.x < lo.x ? q.x : lo.x;
-                lo.y = q.y < lo.y ? q.y : lo.y;
-                hi.x = q.x > hi.x ? q.x : hi.x;
-                hi.y = q.y > hi.y ? q.y : hi.y;
-                bad += (q.x - q.x) + (q.y - q.y);
-            }
-            if (bad == 0) {
+            const PointsBox stretch = box_of_points(&points[i], last - i + 1);
+            if (stretch.finite) {
+                const Point lo = stretch.box.min, hi = stretch.box.max;
                 const bool beyond = hi.x < box.min.x || lo.x > box.max.x || hi.y < box.min.y || lo.y > box.max.y;
                 const bool within = lo.x >= box.min.x && hi.x <= box.max.x && lo.y >= box.min.y && hi.y <= box.max.y;
                 if (beyond || within) {

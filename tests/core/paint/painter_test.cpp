@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "paint_fixture.hpp"
 
@@ -185,6 +186,29 @@ TEST(Painter, AnOpenLineGoesToTheBackEndOnlyAsFarAsItCanBeSeen) {
     EXPECT_TRUE(std::equal(near.begin(), near.end(), kept[0].points.begin(), kept[0].points.end()));
     // Nothing in sight: nothing at all.
     EXPECT_TRUE(parts({{-1e9f, -1e9f}, {-1e9f, 1e9f}}).empty());
+
+    // A long line (looked at in stretches) within reach but for one point: cut there, every
+    // other point kept as it was; with a point that is not a number instead, it goes on whole.
+    std::vector<Point> wave;
+    for (int i = 0; i < 1000; ++i)
+        wave.push_back({10 + 0.25f * static_cast<float>(i), 20 + static_cast<float>(i % 7)});
+    for (const std::size_t far : {std::size_t{1}, std::size_t{130}, std::size_t{500}, std::size_t{998}}) {
+        std::vector<Point> out = wave;
+        out[far].y = 1e9f;
+        const auto cut = parts(out);
+        ASSERT_EQ(cut.size(), 2u) << far;
+        EXPECT_TRUE(
+            std::equal(wave.begin(), wave.begin() + static_cast<std::ptrdiff_t>(far), cut[0].points.begin()));
+        EXPECT_EQ(cut[0].points.size(), far + 1);
+        EXPECT_NEAR(cut[0].points.back().y, reach.max.y, 1e-3f);
+        EXPECT_TRUE(std::equal(wave.begin() + static_cast<std::ptrdiff_t>(far) + 1, wave.end(),
+                               cut[1].points.begin() + 1));
+        EXPECT_EQ(cut[1].points.size(), wave.size() - far);
+        out[far].y = std::numeric_limits<float>::quiet_NaN();
+        const auto whole = parts(out);
+        ASSERT_EQ(whole.size(), 1u) << far;
+        EXPECT_EQ(whole[0].points.size(), wave.size());
+    }
 }
 
 TEST(Painter, OpacityCopiesMultiplyAlphaAndClipCopiesIntersect) {

@@ -265,10 +265,16 @@ TEST(ImDrawListPainter, AViewOfManyConnectionsDrawsAlikeOnHelperThreadsAndOnOne)
         SCOPED_TRACE(static_cast<int>(notation));
         samples::SampleBuilder b;
         b.start_view("many", notation);
+        // Everything lies on a light node, and groupings and notes draw in the line colour:
+        // their marks take the ink of the ground while the nodes are painted.
+        b.node(ElementType::Node, -20, -20, 1600, 800, "Onder alles");
         std::vector<Id> ids;
         for (int i = 0; i < 80; ++i)
-            ids.push_back(b.node(kinds[static_cast<std::size_t>(i) % kinds.size()], static_cast<float>(i % 10) * 150,
-                                 static_cast<float>(i / 10) * 90, 120, 60, "E" + std::to_string(i)));
+            ids.push_back(
+                b.node(i % 9 == 4 ? ElementType::Grouping : kinds[static_cast<std::size_t>(i) % kinds.size()],
+                       static_cast<float>(i % 10) * 150, static_cast<float>(i / 10) * 90, 120, 60,
+                       "E" + std::to_string(i)));
+        b.view->notes.push_back(Note{Rect{{400, 300}, {560, 360}}, "Notitie op de grond"});
         for (int i = 0; i < 700; ++i) {
             const std::size_t from = static_cast<std::size_t>(i * 37) % ids.size();
             const std::size_t to = (from + 1 + static_cast<std::size_t>(i) % 23) % ids.size();
@@ -276,22 +282,32 @@ TEST(ImDrawListPainter, AViewOfManyConnectionsDrawsAlikeOnHelperThreadsAndOnOne)
                       static_cast<Routing>(i % 3));
         }
         const Diagram& view = *b.view;
-        std::vector<std::string> one, many;
-        int commands_one = 0, commands_many = 0;
-        for (const unsigned helpers : {0u, 3u})
-            gui.frame([&](ImDrawList& list) {
-                {
-                    ImDrawListPainter back(list, gui.fonts());
-                    paint_view(back.painter(Rect{{0, 0}, {1500, 900}}), b.doc.model, view, {},
-                               ViewTransform{0.9f, {5, 5}}, theme_paint_style(ImGui::GetStyle(), 0.9f), {}, helpers);
-                    back.painter(Rect{{0, 0}, {1500, 900}}).rect_filled(Rect{{10, 10}, {50, 50}}, {}, colors::kWhite);
-                }
-                (helpers == 0 ? one : many) = drawn(list);
-                (helpers == 0 ? commands_one : commands_many) = list.CmdBuffer.Size;
-            });
-        EXPECT_GT(one.size(), 100000u);
-        EXPECT_GT(commands_many, commands_one);  // the helpers drew into draw lists of their own
-        EXPECT_TRUE(one == many);
+        // Plain, and with a search that dims every other element.
+        std::vector<Id> found;
+        for (std::size_t i = 0; i < ids.size(); i += 2) found.push_back(ids[i]);
+        for (const bool searching : {false, true}) {
+            SCOPED_TRACE(searching);
+            PaintSelection selection;
+            if (searching) selection.highlight = std::span<const Id>(found);
+            std::vector<std::string> one, many;
+            int commands_one = 0, commands_many = 0;
+            for (const unsigned helpers : {0u, 3u})
+                gui.frame([&](ImDrawList& list) {
+                    {
+                        ImDrawListPainter back(list, gui.fonts());
+                        paint_view(back.painter(Rect{{0, 0}, {1500, 900}}), b.doc.model, view, {},
+                                   ViewTransform{0.9f, {5, 5}}, theme_paint_style(ImGui::GetStyle(), 0.9f),
+                                   selection, helpers);
+                        back.painter(Rect{{0, 0}, {1500, 900}})
+                            .rect_filled(Rect{{10, 10}, {50, 50}}, {}, colors::kWhite);
+                    }
+                    (helpers == 0 ? one : many) = drawn(list);
+                    (helpers == 0 ? commands_one : commands_many) = list.CmdBuffer.Size;
+                });
+            EXPECT_GT(one.size(), 100000u);
+            EXPECT_GT(commands_many, commands_one);  // the helpers drew into draw lists of their own
+            EXPECT_TRUE(one == many);
+        }
     }
 }
 
