@@ -163,6 +163,37 @@ struct Slot {
     std::exception_ptr failure;
 };
 
+// Hands a batch of nodes painted into `slot.painted` through the ground. A shape without the
+// line colour only lays ground (the ground hands it on unchanged, into `discard`); the others
+// are kept as the ground hands them on, in place of the painted ones.
+void lay_ground(GroundInkTarget& ground, PaintTarget& discard, Slot& slot) {
+    const DeferredTarget& shapes = slot.painted;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        if (!shapes.has_rgb(k, ground.line())) continue;
+        ground.paint_into(discard);
+        shapes.replay(ground, at, k);
+        ground.paint_into(slot.kept);
+        const std::size_t first = slot.kept.size();
+        shapes.replay(ground, k, k + 1);
+        slot.swaps.push_back(Slot::Swap{k, first, slot.kept.size()});
+        at = k + 1;
+    }
+    ground.paint_into(discard);
+    shapes.replay(ground, at, shapes.size());
+}
+
+// Hands a batch of nodes on to its fork: the painted shapes, each swapped one as it was kept.
+void hand_on_nodes(const Slot& slot) {
+    std::size_t at = 0;
+    for (const Slot::Swap& swap : slot.swaps) {
+        slot.painted.replay(*slot.target, at, swap.shape);
+        slot.kept.replay(*slot.target, swap.first, swap.last);
+        at = swap.shape + 1;
+    }
+    slot.painted.replay(*slot.target, at, slot.painted.size());
+}
+
 class HelperThreads {
 public:
     HelperThreads() = default;
@@ -326,15 +357,7 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
             try {
                 if (b < node_batches) {
                     slot.recorded.wait(0, std::memory_order_acquire);
-                    if (!slot.failure) {
-                        std::size_t at = 0;
-                        for (const Slot::Swap& swap : slot.swaps) {
-                            slot.painted.replay(*slot.target, at, swap.shape);
-                            slot.kept.replay(*slot.target, swap.first, swap.last);
-                            at = swap.shape + 1;
-                        }
-                        slot.painted.replay(*slot.target, at, slot.painted.size());
-                    }
+                    if (!slot.failure) hand_on_nodes(slot);
                 } else {
                     ground_ready.wait(0, std::memory_order_acquire);
                     if (ground_failure) std::rethrow_exception(ground_failure);
@@ -362,22 +385,7 @@ void paint_in_forks(PaintTarget& target, GroundInkTarget& ground, std::size_t no
         if (!failure && slot.failure) failure = slot.failure;
         if (!failure) {
             try {
-                // Shapes without the line colour only lay ground; the others are kept as the
-                // ground hands them on.
-                const DeferredTarget& shapes = slot.painted;
-                std::size_t at = 0;
-                for (std::size_t k = 0; k < shapes.size(); ++k) {
-                    if (!shapes.has_rgb(k, ground.line())) continue;
-                    ground.paint_into(discard);
-                    shapes.replay(ground, at, k);
-                    ground.paint_into(slot.kept);
-                    const std::size_t first = slot.kept.size();
-                    shapes.replay(ground, k, k + 1);
-                    slot.swaps.push_back(Slot::Swap{k, first, slot.kept.size()});
-                    at = k + 1;
-                }
-                ground.paint_into(discard);
-                shapes.replay(ground, at, shapes.size());
+                lay_ground(ground, discard, slot);
             } catch (...) {
                 failure = std::current_exception();
             }

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/paint/point_box.hpp"
 
 namespace morvandel {
 
@@ -41,50 +39,6 @@ constexpr std::size_t kShortLine = 16;
 
 // A long line is first looked at in stretches of this many segments.
 constexpr std::size_t kStretch = 64;
-
-// The box of the points p[0] to p[n - 1] (n at least 2). A point that is not a number is
-// passed over, unless it is the first: then the box is not a number either, as with std::min
-// and std::max taken point after point. On x86-64 four pairs of points are taken at once.
-inline Rect box_of(const Point* p, std::size_t n) {
-#if defined(__SSE2__)
-    static_assert(sizeof(Point) == 2 * sizeof(float) && offsetof(Point, y) == sizeof(float));
-    // Each register holds two points; every lane starts from the first two, so a first point
-    // that is not a number stays in every lane (_mm_min_ps(q, m) keeps m where q is NaN).
-    const __m128 first = _mm_loadu_ps(&p[0].x);
-    __m128 lo0 = first, lo1 = first, lo2 = first, lo3 = first;
-    __m128 hi0 = first, hi1 = first, hi2 = first, hi3 = first;
-    std::size_t k = 2;
-    for (; k + 8 <= n; k += 8) {
-        const __m128 q0 = _mm_loadu_ps(&p[k].x), q1 = _mm_loadu_ps(&p[k + 2].x);
-        const __m128 q2 = _mm_loadu_ps(&p[k + 4].x), q3 = _mm_loadu_ps(&p[k + 6].x);
-        lo0 = _mm_min_ps(q0, lo0), lo1 = _mm_min_ps(q1, lo1), lo2 = _mm_min_ps(q2, lo2), lo3 = _mm_min_ps(q3, lo3);
-        hi0 = _mm_max_ps(q0, hi0), hi1 = _mm_max_ps(q1, hi1), hi2 = _mm_max_ps(q2, hi2), hi3 = _mm_max_ps(q3, hi3);
-    }
-    for (; k + 2 <= n; k += 2) {
-        const __m128 q = _mm_loadu_ps(&p[k].x);
-        lo0 = _mm_min_ps(q, lo0), hi0 = _mm_max_ps(q, hi0);
-    }
-    if (k < n) {  // one point left: the last two again
-        const __m128 q = _mm_loadu_ps(&p[n - 2].x);
-        lo0 = _mm_min_ps(q, lo0), hi0 = _mm_max_ps(q, hi0);
-    }
-    __m128 lo = _mm_min_ps(lo3, _mm_min_ps(lo2, _mm_min_ps(lo1, lo0)));
-    __m128 hi = _mm_max_ps(hi3, _mm_max_ps(hi2, _mm_max_ps(hi1, hi0)));
-    lo = _mm_min_ps(_mm_movehl_ps(lo, lo), lo);
-    hi = _mm_max_ps(_mm_movehl_ps(hi, hi), hi);
-    alignas(16) float out[8];
-    _mm_store_ps(out, lo);
-    _mm_store_ps(out + 4, hi);
-    return Rect{{out[0], out[1]}, {out[4], out[5]}};
-#else
-    Point lo = p[0], hi = p[0];
-    for (std::size_t k = 1; k < n; ++k) {
-        lo = {std::min(lo.x, p[k].x), std::min(lo.y, p[k].y)};
-        hi = {std::max(hi.x, p[k].x), std::max(hi.y, p[k].y)};
-    }
-    return Rect{lo, hi};
-#endif
-}
 
 // How far apart (along a segment, 0 to 1) the sides of a box may be crossed for the segment
 // still to count as touching it.
@@ -614,9 +568,10 @@ bool GroundInkTarget::walk_pieces(std::span<const Point> points, Stroke stroke, 
         if (i % kStretch == 0 && points.size() > kStretch) {
             // A stretch of a long line wholly beside the fills keeps the stroke's ink.
             const std::size_t last = std::min(i + kStretch, points.size() - 1);
-            const Rect stretch = box_of(&points[i], last - i + 1);
-            if (stretch.max.x < all.min.x || stretch.min.x > all.max.x || stretch.max.y < all.min.y ||
-                stretch.min.y > all.max.y) {
+            const PointsBox box = box_of_points(&points[i], last - i + 1);
+            const Rect& stretch = box.box;
+            if (box.finite && (stretch.max.x < all.min.x || stretch.min.x > all.max.x ||
+                               stretch.max.y < all.min.y || stretch.min.y > all.max.y)) {
                 if (build)
                     for (std::size_t k = i; k < last; ++k) {
                         const Point a = points[k], b = points[k + 1];

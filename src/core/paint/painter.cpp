@@ -57,6 +57,9 @@ void Painter::line_segment(Point a, Point b, Stroke stroke) const {
 }
 namespace {
 
+// A long line is looked at in stretches of this many segments.
+constexpr std::size_t kStretch = 64;
+
 // Whether an open line must be cut to the clip rectangle grown by the margin first: the
 // rectangle is bounded and some point lies beyond it (points that are not numbers aside).
 bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
@@ -66,12 +69,12 @@ bool reaches_beyond(std::span<const Point> points, const Rect& clip) {
     auto beyond = [&box](Point p) {
         return p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y;
     };
-    // A long line is looked at in stretches of 64 points first: most lie wholly within.
+    // A long line is looked at in stretches first: most lie wholly within.
     std::size_t i = 0;
-    for (; i + 64 <= points.size(); i += 64) {
-        const PointsBox stretch = box_of_points(&points[i], 64);
+    for (; i + kStretch <= points.size(); i += kStretch) {
+        const PointsBox stretch = box_of_points(&points[i], kStretch);
         if (stretch.finite && !beyond(stretch.box.min) && !beyond(stretch.box.max)) continue;
-        for (std::size_t k = i; k < i + 64; ++k)
+        for (std::size_t k = i; k < i + kStretch; ++k)
             if (beyond(points[k])) return true;
     }
     for (; i < points.size(); ++i)
@@ -83,9 +86,6 @@ std::vector<Point>& part_scratch() {
     thread_local std::vector<Point> scratch;
     return scratch;
 }
-
-// A long line is looked at in stretches of this many segments.
-constexpr std::size_t kStretch = 64;
 
 // On which sides of the box a point lies, one bit per side; a point that is not a number lies
 // on none.

@@ -1,6 +1,7 @@
 #pragma once
-// The box of a run of points, for the painters' quick looks at long lines: whether a stretch
-// lies wholly beyond or wholly within a rectangle. On x86-64 several points are taken at once.
+// The box of a run of points, for quick looks at long lines: whether a stretch lies wholly
+// beyond or wholly within a rectangle (the painter's clip, the fills of the ground). On x86-64
+// several points are taken at once.
 
 #include <cstddef>
 
@@ -20,7 +21,7 @@ struct PointsBox {
 // The box of p[0] to p[n - 1] (n at least 2).
 inline PointsBox box_of_points(const Point* p, std::size_t n) {
 #if defined(__SSE2__)
-    static_assert(sizeof(Point) == 2 * sizeof(float));
+    static_assert(sizeof(Point) == 2 * sizeof(float) && offsetof(Point, y) == sizeof(float));
     // Each register holds two points; v - v is 0 for a finite number and NaN for any other.
     const __m128 first = _mm_loadu_ps(&p[0].x);
     __m128 lo0 = first, lo1 = first, hi0 = first, hi1 = first;
